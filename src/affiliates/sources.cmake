@@ -1,0 +1,1 @@
+# affiliates: sources are added here as its screens are built.

@@ -1,0 +1,26 @@
+#pragma once
+// A screen of the main window: one page of TabControl1 (or of a nested page control), with
+// its controls named as the system names them.
+#include <QWidget>
+
+class TFMulti;
+class TSeguridad;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+class Page : public QWidget
+{
+    Q_OBJECT
+public:
+    Page(TFMulti& win, const QString& name);
+
+protected:
+    TFMulti& win;
+    TSeguridad& db;
+
+    // Controls carrying their names, parented to `parent` (this page by default).
+    QLabel* label(const QString& name, const QString& text, QWidget* parent = nullptr);
+    QPushButton* button(const QString& name, const QString& text, QWidget* parent = nullptr);
+    QLineEdit* edit(const QString& name, const QString& prompt = QString(), QWidget* parent = nullptr);
+};

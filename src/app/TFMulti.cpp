@@ -1,0 +1,230 @@
+#include "app/TFMulti.h"
+
+#include "app/TPrincipal.h"
+#include "orders/TOrdenes.h"
+#include "data/EventLog.h"
+#include "data/TSeguridad.h"
+#include "platform/FileVersion.h"
+#include "signin/TConexion.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QFile>
+#include <QLabel>
+#include <QPushButton>
+#include <QStyleFactory>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+namespace {
+constexpr auto kCaption = "VELMORA PRESTADORES";
+}
+
+void TFMulti::initApplication(QApplication& app)
+{
+    app.setApplicationName(QStringLiteral("VELMORA PRESTADORES"));
+    app.setApplicationDisplayName(QString::fromUtf8(kCaption));
+    app.setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    QFile style(QStringLiteral(":/app/style.qss"));
+    if (style.open(QIODevice::ReadOnly))
+        app.setStyleSheet(QString::fromUtf8(style.readAll()));
+}
+
+TFMulti::TFMulti(TSeguridad& seguridad, QWidget* parent)
+    : QWidget(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
+      m_db(seguridad)
+{
+    setObjectName(QStringLiteral("FMulti"));
+    setFixedSize(433, 640);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    auto* header = new QLabel(this);
+    header->setObjectName(QStringLiteral("imgLogo"));
+    header->setText(QStringLiteral("VELMORA <span style='font-weight:normal'>prestadores</span>"));
+    header->setAlignment(Qt::AlignCenter);
+    header->setFixedHeight(56);
+    layout->addWidget(header);
+    m_busy = new QLabel(QStringLiteral("Aguarde por favor..."), header);
+    m_busy->setObjectName(QStringLiteral("lOcupado"));
+    m_busy->setGeometry(300, 36, 130, 18);
+    m_busy->hide();
+    m_tabs = addTabControl(this, QStringLiteral("TabControl1"));
+    layout->addWidget(m_tabs);
+
+    // The page catalogue, in order. Pages hidden at start become available when entered.
+    m_conexion = new TConexion(*this);
+    m_principal = new TPrincipal(*this);
+    m_ordenes = new TOrdenes(*this);
+    addPage(m_tabs, m_conexion, QStringLiteral("Ingreso"), false);
+    addPage(m_tabs, m_ordenes, QStringLiteral("Ordenes"), true);
+    addPage(m_tabs, placeholder(QStringLiteral("tInforme")), QStringLiteral("Informes"), true);
+    addPage(m_tabs, placeholder(QStringLiteral("tRegistro")), QStringLiteral("Registro"), true);
+    addPage(m_tabs, placeholder(QStringLiteral("tAyuda")), QStringLiteral("Ayuda"), true);
+    addPage(m_tabs, placeholder(QStringLiteral("tAfiliados")), QStringLiteral("Afiliados"), true);
+    addPage(m_tabs, m_principal, QStringLiteral("Inicio"), true);
+    addPage(m_tabs, placeholder(QStringLiteral("tSinOrden")), QString::fromUtf8("Atención Sin Orden"), true);
+    addPage(m_tabs, placeholder(QStringLiteral("tInternaciones")), QStringLiteral("Internaciones"), true);
+    addPage(m_tabs, placeholder(QStringLiteral("tInternacionDenuncia")), QString(), false);
+    addPage(m_tabs, placeholder(QStringLiteral("tInternacionDetalle")), QString(), false);
+    addPage(m_tabs, placeholder(QStringLiteral("tPracticas")), QString(), false);
+    QWidget* historiales = placeholder(QStringLiteral("tHistoriales"));
+    addPage(m_tabs, historiales, QString(), false);
+    m_historiales = addTabControl(historiales, QStringLiteral("tabHISTORIALES"));
+    for (const char* name : {"tHistorialConsultas", "tAlta", "tHistorialInternaciones", "tHistorialFarmacia", "tInterDeta"})
+        addPage(m_historiales, placeholder(QString::fromLatin1(name)), QString(), false);
+    QWidget* opciones = placeholder(QStringLiteral("tInternacionesOpciones"));
+    addPage(m_tabs, opciones, QString(), false);
+    m_opciones = addTabControl(opciones, QStringLiteral("tabInternacionesOpciones"));
+    for (const char* name : {"tInternacionesOpcionesTraslados", "tImpFarma", "tfarmaInformes"})
+        addPage(m_opciones, placeholder(QString::fromLatin1(name)), QString(), false);
+    addPage(m_tabs, placeholder(QStringLiteral("tFarmacia")), QString(), false);
+    addPage(m_tabs, placeholder(QStringLiteral("tActualizacion")), QString(), false);
+    addPage(m_tabs, placeholder(QStringLiteral("tConsultaMedicamentos")), QString(), false);
+
+    m_tabs->setCurrentWidget(m_conexion);
+    VersionActual = VerVersion(QCoreApplication::applicationFilePath());
+    setWindowTitle(QString::fromUtf8(kCaption) + QStringLiteral(" - ") + VersionActual);
+
+    IoThread::setBusyIndicator([this](bool on) {
+        m_busy->setVisible(on);
+        if (on)
+            QApplication::setOverrideCursor(Qt::WaitCursor);
+        else
+            QApplication::restoreOverrideCursor();
+    });
+    m_conexion->startCheck();
+}
+
+TFMulti::~TFMulti()
+{
+    IoThread::setBusyIndicator({});
+}
+
+QTabWidget* TFMulti::addTabControl(QWidget* holder, const QString& name)
+{
+    auto* tabs = new QTabWidget(holder);
+    tabs->setObjectName(name);
+    tabs->tabBar()->hide();
+    tabs->setDocumentMode(true);
+    if (holder != this) {
+        auto* l = new QVBoxLayout(holder);
+        l->setContentsMargins(0, 0, 0, 0);
+        l->addWidget(tabs);
+    }
+    return tabs;
+}
+
+void TFMulti::addPage(QTabWidget* control, QWidget* page, const QString& caption, bool hiddenAtStart)
+{
+    const int index = control->addTab(page, caption);
+    if (hiddenAtStart)
+        control->setTabVisible(index, false);
+}
+
+QWidget* TFMulti::placeholder(const QString& name)
+{
+    auto* w = new QWidget;
+    w->setObjectName(name);
+    return w;
+}
+
+QWidget* TFMulti::page(const QString& name) const
+{
+    auto* p = m_tabs->findChild<QWidget*>(name);
+    if (!p)
+        qFatal("no page %s", qPrintable(name));
+    return p;
+}
+
+static QTabWidget* controlOf(QWidget* page)
+{
+    for (QWidget* w = page->parentWidget(); w; w = w->parentWidget()) {
+        if (auto* tabs = qobject_cast<QTabWidget*>(w))
+            return tabs;
+    }
+    return nullptr;
+}
+
+void TFMulti::showPage(QWidget* p)
+{
+    QTabWidget* control = controlOf(p);
+    if (control != m_tabs) {
+        for (QWidget* w = control->parentWidget(); w; w = w->parentWidget()) {
+            if (controlOf(w) == m_tabs && m_tabs->indexOf(w) >= 0) {
+                showPage(w);
+                break;
+            }
+        }
+    }
+    const int index = control->indexOf(p);
+    control->setTabVisible(index, true);
+    control->setCurrentIndex(index);
+}
+
+void TFMulti::showPage(const QString& name)
+{
+    showPage(page(name));
+}
+
+void TFMulti::hidePage(QWidget* p)
+{
+    QTabWidget* control = controlOf(p);
+    control->setTabVisible(control->indexOf(p), false);
+}
+
+void TFMulti::hidePage(const QString& name)
+{
+    hidePage(page(name));
+}
+
+bool TFMulti::isPageHidden(const QString& name) const
+{
+    QWidget* p = page(name);
+    QTabWidget* control = controlOf(p);
+    return !control->isTabVisible(control->indexOf(p));
+}
+
+QWidget* TFMulti::currentPage() const
+{
+    QWidget* current = m_tabs->currentWidget();
+    if (current && current->objectName() == u"tHistoriales")
+        return m_historiales->currentWidget();
+    if (current && current->objectName() == u"tInternacionesOpciones")
+        return m_opciones->currentWidget();
+    return current;
+}
+
+void TFMulti::FormActivate()
+{
+    m_conexion->FormActivate(!primera_vista);
+    primera_vista = true;
+}
+
+void TFMulti::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::ActivationChange && isActiveWindow())
+        FormActivate();
+    QWidget::changeEvent(event);
+}
+
+void TFMulti::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (!primera_vista)
+        FormActivate();
+}
+
+void TFMulti::closeEvent(QCloseEvent* event)
+{
+    EventLog::cierre(m_db, cinterno);
+    event->accept();
+}
+
+void TFMulti::setLocalConfigurationButtons()
+{
+    m_principal->bPrincipalInternacion->hide();
+    m_ordenes->bNoPoseeOrden->show();
+}

@@ -1,0 +1,78 @@
+#pragma once
+// The main window: a fixed portrait window with a header bar and the page control TabControl1
+// holding every screen. Switching pages, the window-wide shortcuts and the closing live here.
+#include <QWidget>
+
+class TSeguridad;
+class QTabWidget;
+class QLabel;
+class QApplication;
+class TConexion;
+class TPrincipal;
+class TOrdenes;
+
+class TFMulti : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit TFMulti(TSeguridad& seguridad, QWidget* parent = nullptr);
+    ~TFMulti() override;
+
+    // Style, fonts and names shared by every window of the program.
+    static void initApplication(QApplication& app);
+
+    TSeguridad& seguridad() { return m_db; }
+
+    // Shows a page: makes it available if hidden and current in its page control; a page of a
+    // nested control first makes its holder page current in TabControl1.
+    void showPage(QWidget* page);
+    void showPage(const QString& name);
+    // Makes a page unavailable (it keeps its controls' contents).
+    void hidePage(QWidget* page);
+    void hidePage(const QString& name);
+    QWidget* page(const QString& name) const;
+    QWidget* currentPage() const;
+    bool isPageHidden(const QString& name) const;
+
+    TConexion* conexion() const { return m_conexion; }
+    TPrincipal* principal() const { return m_principal; }
+    TOrdenes* ordenes() const { return m_ordenes; }
+
+    // A local configuration file is in use: "Internaciones" is never offered, the no-order
+    // button is shown.
+    void setLocalConfigurationButtons();
+
+    // Fields of the main window that the screens share.
+    QString servidor;
+    int puerto = 0;
+    QString base_de_datos_central;
+    QString VersionActual;
+    bool primera_vista = false;
+    // A local configuration file was in use at the last connectivity check.
+    bool configuracionLocal = false;
+    QString cinterno;
+    QString cval1, cval2, cval3, cval4;
+    QString prKairos1, prKairos2, prKairos3, prKairos4;
+
+    // Every activation of the window.
+    void FormActivate();
+
+protected:
+    void changeEvent(QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    QTabWidget* addTabControl(QWidget* holder, const QString& name);
+    void addPage(QTabWidget* control, QWidget* page, const QString& caption, bool hiddenAtStart);
+    QWidget* placeholder(const QString& name);
+
+    TSeguridad& m_db;
+    QTabWidget* m_tabs = nullptr;
+    QTabWidget* m_historiales = nullptr;
+    QTabWidget* m_opciones = nullptr;
+    QLabel* m_busy = nullptr;
+    TConexion* m_conexion = nullptr;
+    TPrincipal* m_principal = nullptr;
+    TOrdenes* m_ordenes = nullptr;
+};

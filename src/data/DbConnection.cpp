@@ -1,0 +1,200 @@
+#include "data/DbConnection.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QTime>
+#include <mysql.h>
+#include <errmsg.h>
+
+namespace {
+
+QVariant toVariant(const char* data, unsigned long length, const MYSQL_FIELD& field)
+{
+    if (!data)
+        return QVariant();
+    const QByteArray raw(data, qsizetype(length));
+    switch (field.type) {
+    case MYSQL_TYPE_TINY:
+    case MYSQL_TYPE_SHORT:
+    case MYSQL_TYPE_INT24:
+    case MYSQL_TYPE_LONG:
+    case MYSQL_TYPE_LONGLONG:
+    case MYSQL_TYPE_YEAR:
+        return (field.flags & UNSIGNED_FLAG) ? QVariant(raw.toULongLong()) : QVariant(raw.toLongLong());
+    case MYSQL_TYPE_BIT:
+        return QVariant(raw.isEmpty() ? 0 : qlonglong(uchar(raw.back())));
+    case MYSQL_TYPE_FLOAT:
+    case MYSQL_TYPE_DOUBLE:
+    case MYSQL_TYPE_DECIMAL:
+    case MYSQL_TYPE_NEWDECIMAL:
+        return QVariant(raw.toDouble());
+    case MYSQL_TYPE_DATE:
+    case MYSQL_TYPE_NEWDATE:
+        return QVariant(QDate::fromString(QString::fromLatin1(raw), QStringLiteral("yyyy-MM-dd")));
+    case MYSQL_TYPE_DATETIME:
+    case MYSQL_TYPE_TIMESTAMP: {
+        QDateTime dt = QDateTime::fromString(QString::fromLatin1(raw.left(19)), QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+        return dt.isValid() ? QVariant(dt) : QVariant(QMetaType(QMetaType::QDateTime));
+    }
+    case MYSQL_TYPE_TIME:
+        return QVariant(QTime::fromString(QString::fromLatin1(raw.left(8)), QStringLiteral("HH:mm:ss")));
+    default:
+        if (field.charsetnr == 63 && (field.type == MYSQL_TYPE_BLOB || field.type == MYSQL_TYPE_TINY_BLOB ||
+                                      field.type == MYSQL_TYPE_MEDIUM_BLOB || field.type == MYSQL_TYPE_LONG_BLOB))
+            return QVariant(raw);
+        return QVariant(QString::fromUtf8(raw));
+    }
+}
+
+} // namespace
+
+DbConnection::~DbConnection()
+{
+    close();
+}
+
+bool DbConnection::open(const DbSettings& s, DbError* error)
+{
+    close();
+    MYSQL* m = mysql_init(nullptr);
+    if (!m) {
+        *error = {CR_OUT_OF_MEMORY, QStringLiteral("out of memory")};
+        return false;
+    }
+    unsigned timeout = unsigned(s.connectTimeoutSeconds);
+    mysql_options(m, MYSQL_OPT_CONNECT_TIMEOUT, &timeout);
+    mysql_options(m, MYSQL_SET_CHARSET_NAME, "utf8mb4");
+    my_bool off = 0;
+    mysql_options(m, MYSQL_OPT_RECONNECT, &off);
+    if (s.tls) {
+        my_bool on = 1;
+        mysql_options(m, MYSQL_OPT_SSL_ENFORCE, &on);
+        mysql_options(m, MYSQL_OPT_SSL_VERIFY_SERVER_CERT, &on);
+    }
+    const QByteArray host = s.host.toUtf8(), user = s.user.toUtf8(), pass = s.password.toUtf8(),
+                     db = s.database.toUtf8();
+    // CLIENT_FOUND_ROWS: an UPDATE reports the rows it matched, so "no row" means the row is gone.
+    if (!mysql_real_connect(m, host.isEmpty() ? nullptr : host.constData(), user.constData(), pass.constData(),
+                            db.isEmpty() ? nullptr : db.constData(), unsigned(s.port), nullptr,
+                            CLIENT_FOUND_ROWS)) {
+        *error = {mysql_errno(m), QString::fromUtf8(mysql_error(m))};
+        mysql_close(m);
+        return false;
+    }
+    m_mysql = m;
+    return true;
+}
+
+void DbConnection::close()
+{
+    if (m_mysql) {
+        mysql_close(m_mysql);
+        m_mysql = nullptr;
+    }
+}
+
+QString DbConnection::literal(const QVariant& v) const
+{
+    if (!v.isValid() || v.isNull())
+        return QStringLiteral("NULL");
+    switch (v.metaType().id()) {
+    case QMetaType::Bool:
+        return v.toBool() ? QStringLiteral("1") : QStringLiteral("0");
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::Long:
+    case QMetaType::LongLong:
+    case QMetaType::Short:
+    case QMetaType::Char:
+    case QMetaType::SChar:
+        return QString::number(v.toLongLong());
+    case QMetaType::ULong:
+    case QMetaType::ULongLong:
+    case QMetaType::UShort:
+    case QMetaType::UChar:
+        return QString::number(v.toULongLong());
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return QString::number(v.toDouble(), 'g', 17);
+    case QMetaType::QDate:
+        return QLatin1Char('\'') + v.toDate().toString(QStringLiteral("yyyy-MM-dd")) + QLatin1Char('\'');
+    case QMetaType::QDateTime:
+        return QLatin1Char('\'') + v.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")) + QLatin1Char('\'');
+    case QMetaType::QTime:
+        return QLatin1Char('\'') + v.toTime().toString(QStringLiteral("HH:mm:ss")) + QLatin1Char('\'');
+    default:
+        break;
+    }
+    const QByteArray text = v.metaType().id() == QMetaType::QByteArray ? v.toByteArray() : v.toString().toUtf8();
+    QByteArray out(text.size() * 2 + 3, '\0');
+    out[0] = '\'';
+    // Connector/C escapes by the connection's character set, and doubles quotes instead of using
+    // backslashes when the server runs with NO_BACKSLASH_ESCAPES.
+    const unsigned long n = mysql_real_escape_string(m_mysql, out.data() + 1, text.constData(), text.size());
+    out[qsizetype(n) + 1] = '\'';
+    out.truncate(qsizetype(n) + 2);
+    return QString::fromUtf8(out);
+}
+
+bool DbConnection::execute(const DbSettings& settings, const Statement& statement, DbResult* result,
+                           DbError* error)
+{
+    const QStringList missing = statement.unbound();
+    if (!missing.isEmpty()) {
+        *error = {0, QStringLiteral("parameter without a value: ") + missing.join(u", ")};
+        return false;
+    }
+    if (!m_mysql && !open(settings, error))
+        return false;
+    return run(statement.render([this](const QVariant& v) { return literal(v); }), result, error);
+}
+
+bool DbConnection::run(const QString& sql, DbResult* result, DbError* error)
+{
+    *result = DbResult();
+    const QByteArray text = sql.toUtf8();
+    if (mysql_real_query(m_mysql, text.constData(), text.size()) != 0) {
+        takeError(error);
+        return false;
+    }
+    MYSQL_RES* res = mysql_store_result(m_mysql);
+    if (!res) {
+        if (mysql_field_count(m_mysql) != 0) {
+            takeError(error);
+            return false;
+        }
+        result->affectedRows = mysql_affected_rows(m_mysql);
+        result->insertId = mysql_insert_id(m_mysql);
+        return true;
+    }
+    result->hasResultSet = true;
+    const unsigned count = mysql_num_fields(res);
+    const MYSQL_FIELD* fields = mysql_fetch_fields(res);
+    for (unsigned i = 0; i < count; ++i) {
+        const MYSQL_FIELD& f = fields[i];
+        result->columns.append({QString::fromUtf8(f.name),
+                                QString::fromUtf8(f.org_table && *f.org_table ? f.org_table : f.table),
+                                (f.flags & PRI_KEY_FLAG) != 0, int(f.type)});
+    }
+    result->rows.reserve(qsizetype(mysql_num_rows(res)));
+    while (MYSQL_ROW row = mysql_fetch_row(res)) {
+        const unsigned long* lengths = mysql_fetch_lengths(res);
+        QList<QVariant> values;
+        values.reserve(count);
+        for (unsigned i = 0; i < count; ++i)
+            values.append(toVariant(row[i], lengths[i], fields[i]));
+        result->rows.append(std::move(values));
+    }
+    mysql_free_result(res);
+    return true;
+}
+
+void DbConnection::takeError(DbError* error)
+{
+    *error = {mysql_errno(m_mysql), QString::fromUtf8(mysql_error(m_mysql))};
+    const unsigned code = error->code;
+    // The connection is gone: close it so that the next statement connects again.
+    if (code == CR_SERVER_GONE_ERROR || code == CR_SERVER_LOST || code == CR_CONNECTION_ERROR ||
+        code == CR_CONN_HOST_ERROR || code == 1927 /* ER_CONNECTION_KILLED */)
+        close();
+}

@@ -1,0 +1,33 @@
+#pragma once
+// One connection to the central database through MariaDB Connector/C. Not thread-safe: it is
+// used from one thread at a time (the data module's I/O thread, or the update worker's own).
+#include "data/DbTypes.h"
+#include "data/SqlText.h"
+
+struct st_mysql;
+
+class DbConnection
+{
+public:
+    DbConnection() = default;
+    ~DbConnection();
+    DbConnection(const DbConnection&) = delete;
+    DbConnection& operator=(const DbConnection&) = delete;
+
+    bool open(const DbSettings& settings, DbError* error);
+    void close();
+    bool isOpen() const { return m_mysql != nullptr; }
+
+    // Sends the statement with its values as literals: one round trip. Opens the connection with
+    // `settings` first when it is closed. A lost connection is closed, so the next call reconnects.
+    bool execute(const DbSettings& settings, const Statement& statement, DbResult* result, DbError* error);
+
+    // The value as an SQL literal: NULL, a plain decimal, or quoted text escaped by the server's rules.
+    QString literal(const QVariant& value) const;
+
+private:
+    bool run(const QString& sql, DbResult* result, DbError* error);
+    void takeError(DbError* error);
+
+    st_mysql* m_mysql = nullptr;
+};

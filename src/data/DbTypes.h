@@ -1,0 +1,41 @@
+#pragma once
+// Plain values that cross between the window's thread and the I/O thread: connection settings,
+// result sets copied out of the client library, and errors.
+#include <QList>
+#include <QString>
+#include <QVariant>
+
+struct DbSettings
+{
+    QString host;
+    int port = 3307;
+    QString database = QStringLiteral("prestdb");
+    QString user = QStringLiteral("prestadores");
+    QString password;
+    bool tls = false;
+    int connectTimeoutSeconds = 5;
+};
+
+struct DbColumn
+{
+    QString name;
+    QString table;       // the table the column comes from (for inserts and updates)
+    bool primaryKey = false;
+    int fieldType = 0;   // the client library's enum_field_types
+};
+
+struct DbResult
+{
+    QList<DbColumn> columns;
+    QList<QList<QVariant>> rows;
+    quint64 affectedRows = 0;
+    quint64 insertId = 0;
+    bool hasResultSet = false;
+};
+
+struct DbError
+{
+    unsigned code = 0;
+    QString message; // the server's or client library's text; never holds bound values
+    bool isError() const { return code != 0 || !message.isEmpty(); }
+};

@@ -1,0 +1,39 @@
+#include "data/DeploymentSettings.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QSettings>
+
+namespace DeploymentSettings {
+
+DbSettings load(const QString& programFolder)
+{
+    DbSettings s;
+    s.host = QStringLiteral("127.0.0.1");
+    QString file = qEnvironmentVariable("VELMORA_DEPLOY_INI");
+    if (file.isEmpty())
+        file = QDir(programFolder).filePath(QStringLiteral("velmora-deploy.ini"));
+    if (QFileInfo::exists(file)) {
+        QSettings ini(file, QSettings::IniFormat);
+        ini.beginGroup(QStringLiteral("Database"));
+        s.host = ini.value(QStringLiteral("Host"), s.host).toString();
+        s.port = ini.value(QStringLiteral("Port"), s.port).toInt();
+        s.database = ini.value(QStringLiteral("Database"), s.database).toString();
+        s.user = ini.value(QStringLiteral("User"), s.user).toString();
+        s.password = ini.value(QStringLiteral("Password"), s.password).toString();
+        s.tls = ini.value(QStringLiteral("Tls"), s.tls).toBool();
+    }
+    auto env = [](const char* name, auto apply) {
+        if (qEnvironmentVariableIsSet(name))
+            apply(qEnvironmentVariable(name));
+    };
+    env("VELMORA_DB_HOST", [&](const QString& v) { s.host = v; });
+    env("VELMORA_DB_PORT", [&](const QString& v) { s.port = v.toInt(); });
+    env("VELMORA_DB_NAME", [&](const QString& v) { s.database = v; });
+    env("VELMORA_DB_USER", [&](const QString& v) { s.user = v; });
+    env("VELMORA_DB_PASSWORD", [&](const QString& v) { s.password = v; });
+    env("VELMORA_DB_TLS", [&](const QString& v) { s.tls = v == QLatin1String("1") || v.toLower() == u"true"; });
+    return s;
+}
+
+} // namespace DeploymentSettings

@@ -1,0 +1,315 @@
+#include "data/NamedQuery.h"
+
+#include "data/TSeguridad.h"
+#include "platform/RegionalFormat.h"
+
+#include <QFile>
+
+namespace {
+
+QString quoteIdentifier(const QString& name)
+{
+    QString escaped = name;
+    escaped.replace(QLatin1Char('`'), QStringLiteral("``"));
+    return QLatin1Char('`') + escaped + QLatin1Char('`');
+}
+
+QStringList loadStoredSql(const QString& name)
+{
+    QFile file(QStringLiteral(":/sql/%1.sql").arg(name));
+    if (!file.open(QIODevice::ReadOnly))
+        qFatal("stored SQL of query %s is missing", qPrintable(name));
+    QStringList lines = QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'));
+    for (QString& line : lines) {
+        if (line.endsWith(QLatin1Char('\r')))
+            line.chop(1);
+    }
+    if (!lines.isEmpty() && lines.last().isEmpty())
+        lines.removeLast();
+    return lines;
+}
+
+} // namespace
+
+NamedQuery::NamedQuery(TSeguridad& db, const QString& name, bool hasStoredSql) : m_db(db), m_name(name)
+{
+    if (hasStoredSql)
+        m_lines = loadStoredSql(name);
+}
+
+void NamedQuery::setSql(const QString& text)
+{
+    m_lines = text.split(QLatin1Char('\n'));
+}
+
+void NamedQuery::clearSql()
+{
+    m_lines.clear();
+}
+
+void NamedQuery::replaceLine(int index, const QString& text)
+{
+    while (m_lines.size() <= index)
+        m_lines.append(QString());
+    m_lines[index] = text;
+}
+
+QString NamedQuery::sqlText() const
+{
+    return m_lines.join(QLatin1Char('\n'));
+}
+
+void NamedQuery::setParam(const QString& name, const QVariant& value)
+{
+    m_params.insert(name.toLower(), value);
+}
+
+void NamedQuery::clearParams()
+{
+    m_params.clear();
+}
+
+void NamedQuery::setCondition(const QString& condition)
+{
+    if (condition == m_condition)
+        return;
+    m_condition = condition;
+    close();
+}
+
+void NamedQuery::open()
+{
+    if (m_open)
+        return;
+    Statement statement(SqlText::joinCondition(sqlText(), m_condition));
+    statement.bindAll(m_params);
+    m_result = m_db.execute(statement);
+    m_open = true;
+    m_row = 0;
+    m_state = EditState::Browse;
+}
+
+void NamedQuery::close()
+{
+    m_open = false;
+    m_result = DbResult();
+    m_row = 0;
+    m_state = EditState::Browse;
+}
+
+void NamedQuery::execSql()
+{
+    Statement statement(sqlText());
+    statement.bindAll(m_params);
+    const DbResult result = m_db.execute(statement);
+    m_affected = result.affectedRows;
+    m_insertId = result.insertId;
+}
+
+void NamedQuery::first()
+{
+    m_row = 0;
+}
+
+void NamedQuery::next()
+{
+    if (m_row < recordCount())
+        ++m_row;
+}
+
+bool NamedQuery::eof() const
+{
+    return m_row >= recordCount();
+}
+
+void NamedQuery::moveTo(int index)
+{
+    m_row = qBound(0, index, recordCount());
+}
+
+int NamedQuery::columnIndex(const QString& column) const
+{
+    for (qsizetype i = 0; i < m_result.columns.size(); ++i) {
+        if (m_result.columns[i].name.compare(column, Qt::CaseInsensitive) == 0)
+            return int(i);
+    }
+    return -1;
+}
+
+bool NamedQuery::hasColumn(const QString& column) const
+{
+    return columnIndex(column) >= 0;
+}
+
+const QList<QVariant>* NamedQuery::currentRow() const
+{
+    if (m_state != EditState::Browse)
+        return &m_editRow;
+    if (m_row < 0 || m_row >= recordCount())
+        return nullptr;
+    return &m_result.rows[m_row];
+}
+
+QVariant NamedQuery::value(const QString& column) const
+{
+    const int i = columnIndex(column);
+    if (i < 0)
+        qFatal("query %s has no column %s", qPrintable(m_name), qPrintable(column));
+    const QList<QVariant>* row = currentRow();
+    return row ? row->at(i) : QVariant();
+}
+
+bool NamedQuery::isNull(const QString& column) const
+{
+    const QVariant v = value(column);
+    return !v.isValid() || v.isNull();
+}
+
+QString NamedQuery::asString(const QString& column) const
+{
+    const QVariant v = value(column);
+    if (!v.isValid() || v.isNull())
+        return QString();
+    switch (v.metaType().id()) {
+    case QMetaType::Double:
+        return RegionalFormat::formatNumber(v.toDouble());
+    case QMetaType::QDate:
+        return RegionalFormat::formatDate(v.toDate());
+    case QMetaType::QDateTime:
+        return RegionalFormat::formatDateTime(v.toDateTime());
+    case QMetaType::QTime:
+        return RegionalFormat::formatTime(v.toTime());
+    default:
+        return v.toString();
+    }
+}
+
+int NamedQuery::asInteger(const QString& column) const
+{
+    return int(asLargeInt(column));
+}
+
+qint64 NamedQuery::asLargeInt(const QString& column) const
+{
+    const QVariant v = value(column);
+    if (v.metaType().id() == QMetaType::Double)
+        return qint64(v.toDouble());
+    return v.toLongLong();
+}
+
+double NamedQuery::asFloat(const QString& column) const
+{
+    return value(column).toDouble();
+}
+
+bool NamedQuery::asBoolean(const QString& column) const
+{
+    return value(column).toLongLong() != 0;
+}
+
+QDateTime NamedQuery::asDateTime(const QString& column) const
+{
+    const QVariant v = value(column);
+    if (v.metaType().id() == QMetaType::QDate)
+        return v.toDate().startOfDay();
+    return v.toDateTime();
+}
+
+QString NamedQuery::tableName() const
+{
+    for (const DbColumn& c : m_result.columns) {
+        if (!c.table.isEmpty())
+            return c.table;
+    }
+    return QString();
+}
+
+void NamedQuery::append()
+{
+    if (!m_open)
+        qFatal("append on closed query %s", qPrintable(m_name));
+    m_editRow = QList<QVariant>(m_result.columns.size());
+    m_changed.clear();
+    m_state = EditState::Insert;
+}
+
+void NamedQuery::edit()
+{
+    if (!m_open || eof())
+        qFatal("edit without a current row in query %s", qPrintable(m_name));
+    m_editRow = m_result.rows[m_row];
+    m_changed.clear();
+    m_state = EditState::Edit;
+}
+
+void NamedQuery::setField(const QString& column, const QVariant& value)
+{
+    if (m_state == EditState::Browse)
+        qFatal("setField outside append/edit in query %s", qPrintable(m_name));
+    const int i = columnIndex(column);
+    if (i < 0)
+        qFatal("query %s has no column %s", qPrintable(m_name), qPrintable(column));
+    m_editRow[i] = value;
+    if (!m_changed.contains(i))
+        m_changed.append(i);
+}
+
+void NamedQuery::post()
+{
+    if (m_state == EditState::Browse)
+        return;
+    const QString table = quoteIdentifier(tableName());
+    QString sql;
+    Statement statement;
+    if (m_state == EditState::Insert) {
+        QStringList names, values;
+        for (int i : m_changed) {
+            names << quoteIdentifier(m_result.columns[i].name);
+            values << QStringLiteral(":v%1").arg(i);
+        }
+        sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(table, names.join(u", "), values.join(u", "));
+    } else {
+        if (m_changed.isEmpty()) {
+            m_state = EditState::Browse;
+            return;
+        }
+        QStringList sets, keys;
+        for (int i : m_changed)
+            sets << quoteIdentifier(m_result.columns[i].name) + QStringLiteral(" = :v%1").arg(i);
+        for (qsizetype i = 0; i < m_result.columns.size(); ++i) {
+            if (m_result.columns[i].primaryKey)
+                keys << quoteIdentifier(m_result.columns[i].name) + QStringLiteral(" = :k%1").arg(i);
+        }
+        if (keys.isEmpty())
+            m_db.fail({0, QStringLiteral("the result of %1 has no primary key").arg(m_name)});
+        sql = QStringLiteral("UPDATE %1 SET %2 WHERE %3").arg(table, sets.join(u", "), keys.join(u" AND "));
+    }
+    statement = Statement(sql);
+    for (int i : m_changed)
+        statement.bind(QStringLiteral("v%1").arg(i), m_editRow[i]);
+    if (m_state == EditState::Edit) {
+        for (qsizetype i = 0; i < m_result.columns.size(); ++i) {
+            if (m_result.columns[i].primaryKey)
+                statement.bind(QStringLiteral("k%1").arg(i), m_result.rows[m_row][i]);
+        }
+    }
+    const DbResult result = m_db.execute(statement);
+    if (m_state == EditState::Edit && result.affectedRows == 0)
+        m_db.fail({0, QStringLiteral("the row of %1 to update no longer exists").arg(m_name)});
+    m_affected = result.affectedRows;
+    m_insertId = result.insertId;
+    if (m_state == EditState::Insert) {
+        m_result.rows.append(m_editRow);
+        m_row = recordCount() - 1;
+    } else {
+        m_result.rows[m_row] = m_editRow;
+    }
+    m_state = EditState::Browse;
+}
+
+void NamedQuery::cancel()
+{
+    m_state = EditState::Browse;
+    m_editRow.clear();
+    m_changed.clear();
+}

@@ -1,0 +1,95 @@
+#pragma once
+// A named query of the data module: its stored SQL lines, named parameters bound by name, the
+// rows of its last opening (copied out, so reading them never touches the network), an extra
+// server-side condition, and inserting or updating one row of its table.
+#include "data/DbTypes.h"
+
+#include <QDateTime>
+#include <QMap>
+#include <QStringList>
+
+class TSeguridad;
+
+class NamedQuery
+{
+public:
+    // Loads the stored SQL from the resource ":/sql/<name>.sql" when hasStoredSql is true.
+    NamedQuery(TSeguridad& db, const QString& name, bool hasStoredSql = true);
+
+    const QString& name() const { return m_name; }
+
+    // The SQL lines. Changing them closes nothing: change them on a closed query.
+    const QStringList& sqlLines() const { return m_lines; }
+    void setSql(const QString& text);
+    void clearSql();
+    void replaceLine(int index, const QString& text);
+    QString sqlText() const;
+
+    // Binds a value to a named parameter (every place the name stands).
+    void setParam(const QString& name, const QVariant& value);
+    void clearParams();
+
+    // The extra condition joined to the stored WHERE with AND. It may use its own parameters,
+    // bound with setParam. A different condition closes the query so the next open runs it.
+    void setCondition(const QString& condition);
+    const QString& condition() const { return m_condition; }
+
+    // Runs the SELECT and keeps its rows; does nothing when the query is already open.
+    void open();
+    void close();
+    bool isOpen() const { return m_open; }
+    // Runs a statement that returns no rows (INSERT, UPDATE, DELETE, or a stored UPDATE).
+    void execSql();
+    quint64 rowsAffected() const { return m_affected; }
+    quint64 lastInsertId() const { return m_insertId; }
+
+    int recordCount() const { return int(m_result.rows.size()); }
+    bool isEmpty() const { return m_result.rows.isEmpty(); }
+    void first();
+    void next();
+    bool eof() const;
+    int recNo() const { return m_row; }
+    // Moves to the row at index (0-based).
+    void moveTo(int index);
+
+    bool hasColumn(const QString& column) const;
+    QVariant value(const QString& column) const;
+    bool isNull(const QString& column) const;
+    QString asString(const QString& column) const;
+    int asInteger(const QString& column) const;
+    qint64 asLargeInt(const QString& column) const;
+    double asFloat(const QString& column) const;
+    bool asBoolean(const QString& column) const;
+    QDateTime asDateTime(const QString& column) const;
+
+    // Appends an empty row to fill with setField; post() sends one INSERT naming exactly the
+    // columns set.
+    void append();
+    // Starts changing the current row; post() sends one UPDATE of the changed columns,
+    // identifying the row by the table's primary key.
+    void edit();
+    void setField(const QString& column, const QVariant& value);
+    void post();
+    void cancel();
+
+private:
+    enum class EditState { Browse, Insert, Edit };
+
+    int columnIndex(const QString& column) const;
+    const QList<QVariant>* currentRow() const;
+    QString tableName() const;
+
+    TSeguridad& m_db;
+    QString m_name;
+    QStringList m_lines;
+    QMap<QString, QVariant> m_params;
+    QString m_condition;
+    bool m_open = false;
+    DbResult m_result;
+    int m_row = 0;
+    quint64 m_affected = 0;
+    quint64 m_insertId = 0;
+    EditState m_state = EditState::Browse;
+    QList<QVariant> m_editRow;
+    QList<int> m_changed;
+};

@@ -1,0 +1,47 @@
+#pragma once
+// SQL text with named parameters. Values never become part of the text here: a Statement keeps
+// them apart and the connection turns each into a literal with its own escaping when it sends it.
+#include <QMap>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <functional>
+
+namespace SqlText {
+
+struct Placeholder
+{
+    qsizetype position; // of the ':'
+    qsizetype length;   // ':' and the name
+    QString name;       // as written
+};
+
+// The `:name` placeholders of a statement, skipping quoted strings, quoted identifiers and comments.
+QList<Placeholder> placeholders(const QString& sql);
+
+// Joins an extra condition to a statement's WHERE with AND (adding a WHERE when there is none),
+// keeping any trailing GROUP BY, HAVING, ORDER BY or LIMIT after it.
+QString joinCondition(const QString& sql, const QString& condition);
+
+} // namespace SqlText
+
+class Statement
+{
+public:
+    Statement() = default;
+    explicit Statement(QString sql) : m_sql(std::move(sql)) {}
+
+    const QString& sql() const { return m_sql; }
+    // Binds a value to every place its name stands (names compare without regard to case).
+    Statement& bind(const QString& name, const QVariant& value);
+    void bindAll(const QMap<QString, QVariant>& values);
+
+    // The names the text uses that have no value yet.
+    QStringList unbound() const;
+    // The text with every placeholder replaced by literal(value). Call only when unbound() is empty.
+    QString render(const std::function<QString(const QVariant&)>& literal) const;
+
+private:
+    QString m_sql;
+    QMap<QString, QVariant> m_values; // keyed by lower-case name
+};

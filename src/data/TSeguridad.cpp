@@ -1,0 +1,104 @@
+#include "data/TSeguridad.h"
+
+#include "platform/Dialogs.h"
+
+TSeguridad::TSeguridad(const DbSettings& settings, QObject* parent) : QObject(parent), m_settings(settings)
+{
+    readFtpSettings();
+}
+
+TSeguridad::~TSeguridad()
+{
+    m_io.run([this] { m_conn.close(); });
+}
+
+void TSeguridad::readFtpSettings()
+{
+    runOperation([this] {
+        ftp_datos_conexion.open();
+        if (!ftp_datos_conexion.isEmpty()) {
+            ftp.host = ftp_datos_conexion.asString(QStringLiteral("HOST"));
+            ftp.port = ftp_datos_conexion.asInteger(QStringLiteral("PUERTO"));
+            ftp.user = ftp_datos_conexion.asString(QStringLiteral("USUARIO"));
+            ftp.password = ftp_datos_conexion.asString(QStringLiteral("CLAVE"));
+            path_ftp = ftp_datos_conexion.asString(QStringLiteral("PATH_COMPLETO"));
+        }
+        ftp_datos_conexion.close();
+    });
+}
+
+void TSeguridad::setServer(const QString& host, int port, const QString& database)
+{
+    if (host == m_settings.host && port == m_settings.port && database == m_settings.database)
+        return;
+    m_settings.host = host;
+    m_settings.port = port;
+    m_settings.database = database;
+    disconnectDb();
+}
+
+void TSeguridad::connectDb()
+{
+    DbError error;
+    bool ok = false;
+    const DbSettings s = m_settings;
+    m_io.run([&] { ok = m_conn.open(s, &error); });
+    m_connected = ok;
+    if (!ok)
+        fail(error);
+}
+
+void TSeguridad::disconnectDb()
+{
+    m_io.run([this] { m_conn.close(); });
+    m_connected = false;
+}
+
+bool TSeguridad::executeQuietly(const Statement& statement, DbResult* result, DbError* error)
+{
+    DbResult localResult;
+    DbError localError;
+    DbResult* r = result ? result : &localResult;
+    DbError* e = error ? error : &localError;
+    bool ok = false;
+    bool open = false;
+    const DbSettings s = m_settings;
+    m_io.run([&] {
+        ok = m_conn.execute(s, statement, r, e);
+        open = m_conn.isOpen();
+    });
+    m_connected = open;
+    return ok;
+}
+
+DbResult TSeguridad::execute(const Statement& statement)
+{
+    DbResult result;
+    DbError error;
+    if (!executeQuietly(statement, &result, &error))
+        fail(error);
+    return result;
+}
+
+void TSeguridad::fail(const DbError& error)
+{
+    Dialogs::instance().message(QString::fromUtf8(kErrorMessage));
+    throw OperationAborted(error);
+}
+
+Transaction::Transaction(TSeguridad& db) : m_db(db)
+{
+    m_db.execute(Statement(QStringLiteral("START TRANSACTION")));
+}
+
+Transaction::~Transaction()
+{
+    if (!m_done)
+        m_db.executeQuietly(Statement(QStringLiteral("ROLLBACK")));
+}
+
+void Transaction::commit()
+{
+    m_db.execute(Statement(QStringLiteral("COMMIT")));
+    m_done = true;
+}

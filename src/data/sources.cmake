@@ -1,0 +1,12 @@
+list(APPEND VELMORA_CORE_SOURCES
+  ${CMAKE_CURRENT_LIST_DIR}/DbTypes.h
+  ${CMAKE_CURRENT_LIST_DIR}/SqlText.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/DbConnection.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/IoThread.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/NamedQuery.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/TSeguridad.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/DeploymentSettings.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/EventLog.cpp
+)
+file(GLOB data_sql CONFIGURE_DEPENDS ${CMAKE_CURRENT_LIST_DIR}/sql/*.sql)
+list(APPEND VELMORA_SQL_FILES ${data_sql})

@@ -1,0 +1,2 @@
+SELECT * FROM ftp_app
+WHERE vigente = 1

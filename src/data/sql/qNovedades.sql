@@ -1,0 +1,14 @@
+SELECT
+apk_prestadores_anuncios.CAPK_PRESTADORES_ANUNCIOS,
+apk_prestadores_anuncios.CUIL,
+apk_prestadores_anuncios.ANUNCIO,
+apk_prestadores_anuncios.ANUNCIO_DETALLE,
+apk_prestadores_anuncios.ANUNCIO_URL,
+apk_prestadores_anuncios.VIGENTE,
+apk_prestadores_anuncios.ANUNCIO_FEC_VENCIMIENTO
+FROM
+apk_prestadores_anuncios
+where
+apk_prestadores_anuncios.VIGENTE=1
+AND
+apk_prestadores_anuncios.ANUNCIO_FEC_VENCIMIENTO >= NOW()

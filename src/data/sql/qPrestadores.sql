@@ -1,0 +1,3 @@
+select * FROM prestadores WHERE CUIL= :cuil
+AND VIGENTE=1
+ORDER BY CPRESTADOR ASC

@@ -1,0 +1,1 @@
+# documents: sources are added here as its screens are built.

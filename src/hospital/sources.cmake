@@ -1,0 +1,1 @@
+# hospital: sources are added here as its screens are built.

@@ -1,0 +1,1 @@
+# pharmacy: sources are added here as its screens are built.

@@ -1,0 +1,199 @@
+#include "platform/FtpClient.h"
+
+#include <QSaveFile>
+#include <QUrl>
+#include <curl/curl.h>
+
+struct FtpClient::Impl
+{
+    FtpSettings settings;
+    CURL* curl = nullptr;
+    QStringList folder; // current folder, segments from the root
+    bool absolute = false;
+    bool connected = false;
+    QString errorText;
+    int errorCode = 0;
+    char errorBuffer[CURL_ERROR_SIZE] = {};
+
+    QString url(const QStringList& segments) const
+    {
+        QString path;
+        for (const QString& s : segments)
+            path += QLatin1Char('/') + QString::fromLatin1(QUrl::toPercentEncoding(s));
+        // "%2F" first makes the path absolute on servers whose login folder is not the root.
+        return QStringLiteral("ftp://%1:%2/%3%4")
+            .arg(settings.host)
+            .arg(settings.port)
+            .arg(absolute ? QStringLiteral("%2F") : QString())
+            .arg(path.mid(1));
+    }
+
+    bool perform(const QString& target, bool listOnly)
+    {
+        errorBuffer[0] = 0;
+        const QByteArray u = target.toUtf8();
+        curl_easy_setopt(curl, CURLOPT_URL, u.constData());
+        curl_easy_setopt(curl, CURLOPT_DIRLISTONLY, listOnly ? 1L : 0L);
+        const CURLcode rc = curl_easy_perform(curl);
+        if (rc == CURLE_OK) {
+            errorCode = 0;
+            errorText.clear();
+            return true;
+        }
+        errorCode = int(rc);
+        errorText = QString::fromUtf8(errorBuffer[0] ? errorBuffer : curl_easy_strerror(rc));
+        return false;
+    }
+};
+
+namespace {
+
+size_t discard(char*, size_t size, size_t count, void*)
+{
+    return size * count;
+}
+
+size_t writeToFile(char* data, size_t size, size_t count, void* file)
+{
+    const qint64 n = static_cast<QSaveFile*>(file)->write(data, qint64(size * count));
+    return n < 0 ? 0 : size_t(n);
+}
+
+int progressCallback(void* p, curl_off_t total, curl_off_t now, curl_off_t, curl_off_t)
+{
+    const auto* progress = static_cast<const FtpClient::Progress*>(p);
+    if (progress && *progress)
+        (*progress)(qint64(now), qint64(total));
+    return 0;
+}
+
+QStringList splitPath(const QString& path)
+{
+    QStringList out;
+    for (const QString& s : path.split(QLatin1Char('/'), Qt::SkipEmptyParts)) {
+        if (s == u"..") {
+            if (!out.isEmpty())
+                out.removeLast();
+        } else if (s != u".") {
+            out << s;
+        }
+    }
+    return out;
+}
+
+} // namespace
+
+FtpClient::FtpClient(FtpSettings settings) : d(new Impl)
+{
+    static const bool initialised = curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
+    Q_UNUSED(initialised);
+    d->settings = std::move(settings);
+}
+
+FtpClient::~FtpClient()
+{
+    disconnectFromHost();
+    delete d;
+}
+
+bool FtpClient::connectToHost()
+{
+    disconnectFromHost();
+    d->curl = curl_easy_init();
+    if (!d->curl) {
+        d->errorText = QStringLiteral("libcurl could not start");
+        return false;
+    }
+    const QByteArray user = d->settings.user.toUtf8(), pass = d->settings.password.toUtf8();
+    curl_easy_setopt(d->curl, CURLOPT_USERNAME, user.constData());
+    curl_easy_setopt(d->curl, CURLOPT_PASSWORD, pass.constData());
+    curl_easy_setopt(d->curl, CURLOPT_ERRORBUFFER, d->errorBuffer);
+    curl_easy_setopt(d->curl, CURLOPT_USE_SSL, long(CURLUSESSL_TRY));
+    curl_easy_setopt(d->curl, CURLOPT_FTP_USE_EPSV, 1L);
+    curl_easy_setopt(d->curl, CURLOPT_TRANSFERTEXT, 0L);
+    curl_easy_setopt(d->curl, CURLOPT_NOPROXY, "*");
+    curl_easy_setopt(d->curl, CURLOPT_CONNECTTIMEOUT, 20L);
+    curl_easy_setopt(d->curl, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(d->curl, CURLOPT_WRITEFUNCTION, discard);
+    d->folder.clear();
+    d->absolute = false;
+    d->connected = d->perform(d->url({}) + QLatin1Char('/'), true);
+    if (!d->connected) {
+        curl_easy_cleanup(d->curl);
+        d->curl = nullptr;
+    }
+    return d->connected;
+}
+
+bool FtpClient::changeDir(const QString& folder)
+{
+    if (!d->connected)
+        return false;
+    const bool absolute = folder.startsWith(QLatin1Char('/'));
+    const QStringList target = absolute ? splitPath(folder) : splitPath((d->folder + QStringList{folder}).join(u'/'));
+    const bool wasAbsolute = d->absolute;
+    d->absolute = d->absolute || absolute;
+    curl_easy_setopt(d->curl, CURLOPT_WRITEFUNCTION, discard);
+    if (!d->perform(d->url(target) + QLatin1Char('/'), true)) {
+        d->absolute = wasAbsolute;
+        return false;
+    }
+    d->folder = target;
+    return true;
+}
+
+bool FtpClient::download(const QString& remoteName, const QString& localPath, const Progress& progress)
+{
+    if (!d->connected)
+        return false;
+    QSaveFile file(localPath);
+    if (!file.open(QIODevice::WriteOnly)) {
+        d->errorCode = int(CURLE_WRITE_ERROR);
+        d->errorText = file.errorString();
+        return false;
+    }
+    curl_easy_setopt(d->curl, CURLOPT_WRITEFUNCTION, writeToFile);
+    curl_easy_setopt(d->curl, CURLOPT_WRITEDATA, &file);
+    curl_easy_setopt(d->curl, CURLOPT_NOPROGRESS, 0L);
+    curl_easy_setopt(d->curl, CURLOPT_XFERINFOFUNCTION, progressCallback);
+    curl_easy_setopt(d->curl, CURLOPT_XFERINFODATA, &progress);
+    const bool ok = d->perform(d->url(d->folder + splitPath(remoteName)), false);
+    curl_easy_setopt(d->curl, CURLOPT_NOPROGRESS, 1L);
+    curl_easy_setopt(d->curl, CURLOPT_WRITEFUNCTION, discard);
+    curl_easy_setopt(d->curl, CURLOPT_WRITEDATA, nullptr);
+    curl_easy_setopt(d->curl, CURLOPT_XFERINFODATA, nullptr);
+    if (!ok) {
+        file.cancelWriting();
+        return false;
+    }
+    if (!file.commit()) {
+        d->errorCode = int(CURLE_WRITE_ERROR);
+        d->errorText = file.errorString();
+        return false;
+    }
+    return true;
+}
+
+void FtpClient::disconnectFromHost()
+{
+    if (d->curl) {
+        curl_easy_cleanup(d->curl);
+        d->curl = nullptr;
+    }
+    d->connected = false;
+}
+
+bool FtpClient::isConnected() const
+{
+    return d->connected;
+}
+
+QString FtpClient::errorText() const
+{
+    return d->errorText;
+}
+
+int FtpClient::errorCode() const
+{
+    return d->errorCode;
+}

@@ -1,0 +1,57 @@
+#include "platform/RegionalFormat.h"
+
+#include <cmath>
+
+namespace {
+std::optional<QLocale> g_locale;
+}
+
+namespace RegionalFormat {
+
+QLocale locale()
+{
+    return g_locale ? *g_locale : QLocale::system();
+}
+
+void setLocale(const QLocale& l)
+{
+    g_locale = l;
+}
+
+QString formatNumber(double value)
+{
+    if (value == 0)
+        value = 0; // no "-0"
+    // 'g' with 15 significant digits: no trailing zeros, plain notation for everyday magnitudes.
+    QString text = QString::number(value, 'g', 15);
+    text.replace(QLatin1Char('.'), locale().decimalPoint());
+    return text;
+}
+
+std::optional<double> parseNumber(const QString& text)
+{
+    QLocale l = locale();
+    l.setNumberOptions(QLocale::RejectGroupSeparator);
+    bool ok = false;
+    const double v = l.toDouble(text.trimmed(), &ok);
+    if (!ok || !std::isfinite(v))
+        return std::nullopt;
+    return v;
+}
+
+QString formatDate(const QDate& date)
+{
+    return locale().toString(date, QLocale::ShortFormat);
+}
+
+QString formatTime(const QTime& time)
+{
+    return locale().toString(time, QLocale::LongFormat);
+}
+
+QString formatDateTime(const QDateTime& dateTime)
+{
+    return formatDate(dateTime.date()) + QLatin1Char(' ') + formatTime(dateTime.time());
+}
+
+} // namespace RegionalFormat
