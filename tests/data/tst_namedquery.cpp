@@ -1,0 +1,245 @@
+// The data module's named queries against a real server.
+#include "data/TSeguridad.h"
+#include "support/ScriptedDialogs.h"
+#include "support/TestDatabase.h"
+
+#include <QTest>
+
+namespace {
+const QString kError = QString::fromUtf8("Error, revise su conexión a internet.");
+}
+
+class TstNamedQuery : public QObject
+{
+    Q_OBJECT
+    std::unique_ptr<TestDatabase> tdb;
+    std::unique_ptr<TSeguridad> db;
+    ScriptedDialogs* dialogs = nullptr;
+
+private slots:
+    void initTestCase()
+    {
+        tdb = std::make_unique<TestDatabase>("t_namedquery");
+        tdb->exec("CREATE TABLE items (ID INT PRIMARY KEY, NAME VARCHAR(50), QTY INT NOT NULL DEFAULT 5, "
+                  "NOTE VARCHAR(20) NOT NULL DEFAULT 'sin nota', PRICE DOUBLE, FROM_DATE DATE)");
+    }
+    void init()
+    {
+        dialogs = &ScriptedDialogs::install();
+        tdb->exec("DELETE FROM items; INSERT INTO items VALUES (1,'uno',1,'a',1.5,'2026-01-02'),"
+                  "(2,'dos',2,'b',2.25,NULL),(3,'tres',3,'c',NULL,NULL)");
+        db = std::make_unique<TSeguridad>(tdb->settings());
+    }
+    void cleanup() { db.reset(); }
+
+    void storedQueriesCarryTheirLines()
+    {
+        QCOMPARE(db->qPrestadores.sqlLines(),
+                 QStringList({"select * FROM prestadores WHERE CUIL= :cuil", "AND VIGENTE=1", "ORDER BY CPRESTADOR ASC"}));
+        QCOMPARE(db->ftp_archivo_actualizar.sqlLines().at(1), QString("WHERE version_activa = 1  AND csistema = 6"));
+        QCOMPARE(db->qNovedades.sqlLines().size(), 14);
+        QVERIFY(db->qAux.sqlLines().isEmpty());
+    }
+
+    void repeatedParameterIsBoundOnce()
+    {
+        NamedQuery& q = db->qAux;
+        q.setSql("SELECT ID FROM items WHERE NAME = :n OR NOTE = :n ORDER BY ID");
+        q.setParam("n", "b");
+        q.open();
+        QCOMPARE(q.recordCount(), 1);
+        QCOMPARE(q.asInteger("ID"), 2);
+    }
+
+    void typedReadsByColumnName()
+    {
+        NamedQuery& q = db->qAux;
+        q.setSql("SELECT * FROM items ORDER BY ID");
+        q.open();
+        QCOMPARE(q.recordCount(), 3);
+        QCOMPARE(q.asString("name"), QString("uno"));
+        QCOMPARE(q.asLargeInt("QTY"), 1);
+        QCOMPARE(q.asFloat("PRICE"), 1.5);
+        QCOMPARE(q.asDateTime("FROM_DATE").date(), QDate(2026, 1, 2));
+        q.next();
+        QVERIFY(q.isNull("FROM_DATE"));
+        q.next();
+        q.next();
+        QVERIFY(q.eof());
+    }
+
+    void openingAnOpenQueryDoesNothing()
+    {
+        NamedQuery& q = db->qAux;
+        q.setSql("SELECT ID FROM items WHERE ID = :id");
+        q.setParam("id", 1);
+        q.open();
+        q.setParam("id", 2);
+        q.open();
+        QCOMPARE(q.asInteger("ID"), 1);
+        q.close();
+        q.open();
+        QCOMPARE(q.asInteger("ID"), 2);
+    }
+
+    void extraConditionWithAQuoteKeepsTheLimit()
+    {
+        tdb->exec("INSERT INTO items (ID, NAME) VALUES (4, 'd''artagnan'), (5, 'd''arcy')");
+        NamedQuery& q = db->qAux;
+        q.setSql("SELECT ID FROM items\nWHERE QTY = 5 OR ID = 1\nORDER BY ID\nLIMIT 1");
+        q.setCondition("NAME LIKE :p");
+        q.setParam("p", "%d'arc%");
+        q.open();
+        QCOMPARE(q.recordCount(), 1);
+        QCOMPARE(q.asInteger("ID"), 5);
+        QVERIFY(dialogs->messages.isEmpty());
+    }
+
+    void replacingALine()
+    {
+        NamedQuery& q = db->qAux;
+        q.setSql("SELECT ID FROM items\nWHERE ID = 1");
+        q.replaceLine(1, "WHERE ID = 3");
+        q.open();
+        QCOMPARE(q.asInteger("ID"), 3);
+    }
+
+    void insertNamesOnlyTheColumnsSet()
+    {
+        NamedQuery& q = db->qAux;
+        q.setSql("SELECT * FROM items ORDER BY ID DESC LIMIT 1");
+        q.open();
+        q.append();
+        q.setField("ID", 10);
+        q.setField("NAME", "O'Higgins; DROP TABLE items; --");
+        q.post();
+        const auto rows = tdb->rows("SELECT NAME, QTY, NOTE FROM items WHERE ID = 10");
+        QCOMPARE(rows.size(), 1);
+        QCOMPARE(rows[0]["NAME"].toString(), QString("O'Higgins; DROP TABLE items; --"));
+        QCOMPARE(rows[0]["QTY"].toString(), QString("5"));
+        QCOMPARE(rows[0]["NOTE"].toString(), QString("sin nota"));
+        QCOMPARE(tdb->value("SELECT COUNT(*) FROM items").toInt(), 4);
+    }
+
+    void updateByPrimaryKeyChangesOneRow()
+    {
+        NamedQuery& q = db->qAux;
+        q.setSql("SELECT * FROM items WHERE QTY >= :q ORDER BY ID");
+        q.setParam("q", 2);
+        q.open();
+        q.edit();
+        q.setField("NOTE", "cambiado");
+        q.post();
+        QCOMPARE(q.asString("NOTE"), QString("cambiado"));
+        const auto rows = tdb->rows("SELECT ID, NOTE, NAME FROM items ORDER BY ID");
+        QCOMPARE(rows[0]["NOTE"].toString(), QString("a"));
+        QCOMPARE(rows[1]["NOTE"].toString(), QString("cambiado"));
+        QCOMPARE(rows[1]["NAME"].toString(), QString("dos"));
+        QCOMPARE(rows[2]["NOTE"].toString(), QString("c"));
+    }
+
+    void reconnectsAfterCloseWithoutAMessage()
+    {
+        db->connectDb();
+        QVERIFY(db->connected());
+        db->disconnectDb();
+        QVERIFY(!db->connected());
+        db->qAux.setSql("SELECT COUNT(*) AS N FROM items");
+        db->qAux.open();
+        QCOMPARE(db->qAux.asInteger("N"), 3);
+        QVERIFY(db->connected());
+        QVERIFY(dialogs->messages.isEmpty());
+    }
+
+    void reconnectsAfterTheServerDroppedTheConnection()
+    {
+        db->qAux.setSql("SELECT CONNECTION_ID() AS ID");
+        db->qAux.open();
+        const QString id = db->qAux.asString("ID");
+        db->qAux.close();
+        tdb->exec("KILL " + id);
+        bool aborted = false;
+        try {
+            db->qAux.open(); // the lost connection: one message, the operation stops
+        } catch (const OperationAborted&) {
+            aborted = true;
+        }
+        QVERIFY(aborted);
+        QCOMPARE(dialogs->take(), QStringList{kError});
+        db->qAux.open();
+        QVERIFY(db->qAux.asString("ID") != id);
+        QVERIFY(dialogs->messages.isEmpty());
+    }
+
+    void rejectedStatementShowsTheMessageAndStops()
+    {
+        bool after = false;
+        runOperation([&] {
+            db->qAux.setSql("UPDATE items SET NO_SUCH_COLUMN = 1");
+            db->qAux.execSql();
+            after = true;
+        });
+        QVERIFY(!after);
+        QCOMPARE(dialogs->take(), QStringList{kError});
+        QCOMPARE(tdb->value("SELECT COUNT(*) FROM items").toInt(), 3);
+    }
+
+    void unboundParameterIsRefused()
+    {
+        bool aborted = false;
+        try {
+            db->qAux.setSql("DELETE FROM items WHERE ID = :id");
+            db->qAux.clearParams();
+            db->qAux.execSql();
+        } catch (const OperationAborted&) {
+            aborted = true;
+        }
+        QVERIFY(aborted);
+        QCOMPARE(tdb->value("SELECT COUNT(*) FROM items").toInt(), 3);
+    }
+
+    void transactionRollsBackWhenNotCommitted()
+    {
+        runOperation([&] {
+            Transaction t(*db);
+            db->qAux.setSql("DELETE FROM items WHERE ID = 1");
+            db->qAux.execSql();
+            db->qAux.setSql("INSERT INTO items (ID) VALUES (2)"); // duplicate key
+            db->qAux.execSql();
+            t.commit();
+        });
+        QCOMPARE(dialogs->take(), QStringList{kError});
+        QCOMPARE(tdb->value("SELECT COUNT(*) FROM items").toInt(), 3);
+    }
+
+    void ftpSettingsReadAtCreation()
+    {
+        tdb->exec("DELETE FROM ftp_app");
+        db = std::make_unique<TSeguridad>(tdb->settings());
+        QVERIFY(db->ftp.host.isEmpty());
+        QVERIFY(db->path_ftp.isEmpty());
+        tdb->exec("INSERT INTO ftp_app (HOST, PUERTO, USUARIO, CLAVE, PATH_COMPLETO, PATH_ACTUA, VIGENTE) VALUES "
+                  "('old.example', 21, 'x', 'y', '/viejo', '/a', 0), ('127.0.0.1', 2121, 'velmora', 'pw', '/liq', '/act', 1)");
+        db = std::make_unique<TSeguridad>(tdb->settings());
+        QCOMPARE(db->ftp.host, QString("127.0.0.1"));
+        QCOMPARE(db->ftp.port, 2121);
+        QCOMPARE(db->ftp.user, QString("velmora"));
+        QCOMPARE(db->ftp.password, QString("pw"));
+        QCOMPARE(db->path_ftp, QString("/liq"));
+        QVERIFY(db->connected());
+        QVERIFY(dialogs->messages.isEmpty());
+    }
+
+    void unreachableServerAtCreationShowsOneMessage()
+    {
+        DbSettings dead = tdb->settings();
+        dead.port = 1; // nothing listens there
+        db = std::make_unique<TSeguridad>(dead);
+        QCOMPARE(dialogs->take(), QStringList{kError});
+        QVERIFY(db->ftp.host.isEmpty());
+        QVERIFY(!db->connected());
+    }
+};
+
+QTEST_GUILESS_MAIN(TstNamedQuery)
+#include "tst_namedquery.moc"

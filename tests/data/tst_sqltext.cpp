@@ -1,0 +1,65 @@
+// Placeholders and the extra condition, on the text alone.
+#include "data/SqlText.h"
+
+#include <QTest>
+
+class TstSqlText : public QObject
+{
+    Q_OBJECT
+private slots:
+    void placeholders_data()
+    {
+        QTest::addColumn<QString>("sql");
+        QTest::addColumn<QStringList>("names");
+        QTest::newRow("plain") << "select * from t where a = :a and b=:b_2" << QStringList{"a", "b_2"};
+        QTest::newRow("repeated") << "where x = :v or y = :v" << QStringList{"v", "v"};
+        QTest::newRow("quoted") << "where a = ':no' and b = \"x:no\" and `c:no` = :yes" << QStringList{"yes"};
+        QTest::newRow("escaped quote") << "where a = 'it\\'s :no' and b = 'o''k :no' and c = :c" << QStringList{"c"};
+        QTest::newRow("comments") << "select :a -- :no\n, /* :no */ :b # :no\n" << QStringList{"a", "b"};
+        QTest::newRow("time literal and cast") << "select '10:30', a::int, :z" << QStringList{"z"};
+    }
+    void placeholders()
+    {
+        QFETCH(QString, sql);
+        QFETCH(QStringList, names);
+        QStringList found;
+        for (const auto& p : SqlText::placeholders(sql))
+            found << p.name;
+        QCOMPARE(found, names);
+    }
+
+    void joinCondition_data()
+    {
+        QTest::addColumn<QString>("sql");
+        QTest::addColumn<QString>("joined");
+        QTest::newRow("where and limit")
+            << "SELECT * FROM vademecum\nWHERE VIGENTE=1 OR X=2\nLIMIT 20"
+            << "SELECT * FROM vademecum\nWHERE (VIGENTE=1 OR X=2) AND (c = :p)\nLIMIT 20";
+        QTest::newRow("no where") << "SELECT * FROM t\nORDER BY a" << "SELECT * FROM t\nWHERE (c = :p)\nORDER BY a";
+        QTest::newRow("no where, no tail") << "SELECT * FROM t" << "SELECT * FROM t\nWHERE (c = :p)";
+        QTest::newRow("subquery where stays")
+            << "SELECT * FROM t WHERE a IN (SELECT b FROM u WHERE c=1 LIMIT 1) ORDER BY a"
+            << "SELECT * FROM t WHERE (a IN (SELECT b FROM u WHERE c=1 LIMIT 1)) AND (c = :p)\nORDER BY a";
+        QTest::newRow("keyword in text") << "SELECT * FROM t WHERE a = 'ORDER BY x' LIMIT 1"
+                                         << "SELECT * FROM t WHERE (a = 'ORDER BY x') AND (c = :p)\nLIMIT 1";
+    }
+    void joinCondition()
+    {
+        QFETCH(QString, sql);
+        QFETCH(QString, joined);
+        QCOMPARE(SqlText::joinCondition(sql, "c = :p"), joined);
+        QCOMPARE(SqlText::joinCondition(sql, QString()), sql);
+    }
+
+    void renderRefusesNothingBoundTwice()
+    {
+        Statement s("select :a, :A, ':a'");
+        QCOMPARE(s.unbound(), QStringList{"a"});
+        s.bind("a", 7);
+        QVERIFY(s.unbound().isEmpty());
+        QCOMPARE(s.render([](const QVariant& v) { return "<" + v.toString() + ">"; }), QString("select <7>, <7>, ':a'"));
+    }
+};
+
+QTEST_GUILESS_MAIN(TstSqlText)
+#include "tst_sqltext.moc"

@@ -1,0 +1,33 @@
+#pragma once
+// Dialogs for tests: records every message word for word and answers questions, inputs and
+// folder choices from queues. A question or input with no queued answer is recorded as
+// unexpected and declined.
+#include "platform/Dialogs.h"
+
+#include <QQueue>
+#include <QStringList>
+
+class ScriptedDialogs : public Dialogs
+{
+public:
+    // Installs a fresh instance and returns it (owned by the dialog service).
+    static ScriptedDialogs& install();
+
+    QStringList messages;  // every message, question and input prompt, in order
+    QStringList unexpected;
+    QQueue<bool> answers;
+    QQueue<std::optional<QString>> inputs;
+    QQueue<QString> folders;
+    QQueue<bool> printerChoices;
+    // Where an accepted print dialog prints: a PDF file.
+    QString printToPdf;
+
+    void message(const QString& text) override;
+    bool question(const QString& text) override;
+    std::optional<QString> input(const QString& caption, const QString& prompt, const QString& value) override;
+    QString chooseFolder(const QString& caption) override;
+    bool choosePrinter(QPrinter& printer) override;
+
+    // The messages so far, then forgets them.
+    QStringList take();
+};

@@ -1,0 +1,125 @@
+#include "support/TestDatabase.h"
+
+#include "platform/FileVersion.h"
+
+#include <QFile>
+#include <QSettings>
+#include <QTest>
+#include <mysql.h>
+
+namespace {
+
+QSettings& servers()
+{
+    static QSettings s(qEnvironmentVariable("VELMORA_TEST_SERVERS"), QSettings::IniFormat);
+    if (s.value(QStringLiteral("mariadb/port")).toInt() == 0)
+        qFatal("VELMORA_TEST_SERVERS does not name the test servers' file; run the tests through ctest");
+    return s;
+}
+
+QString readFile(const QString& path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        qFatal("cannot read %s", qPrintable(path));
+    return QString::fromUtf8(f.readAll());
+}
+
+} // namespace
+
+TestDatabase::TestDatabase(const QString& name, bool withDemo) : m_name(name)
+{
+    QSettings& s = servers();
+    m_mysql = mysql_init(nullptr);
+    mysql_options(m_mysql, MYSQL_SET_CHARSET_NAME, "utf8mb4");
+    const QByteArray host = s.value("mariadb/host").toString().toUtf8(), user = s.value("mariadb/user").toString().toUtf8(),
+                     pass = s.value("mariadb/password").toString().toUtf8();
+    if (!mysql_real_connect(m_mysql, host, user, pass, nullptr, s.value("mariadb/port").toUInt(), nullptr,
+                            CLIENT_MULTI_STATEMENTS))
+        qFatal("test server: %s", mysql_error(m_mysql));
+    exec(QStringLiteral("DROP DATABASE IF EXISTS `%1`; CREATE DATABASE `%1`; USE `%1`").arg(name));
+    exec(readFile(QStringLiteral(VELMORA_SOURCE_DIR "/db/schema.sql")));
+    if (withDemo)
+        exec(fillPlaceholders(readFile(QStringLiteral(VELMORA_SOURCE_DIR "/db/demo.sql"))));
+}
+
+TestDatabase::~TestDatabase()
+{
+    mysql_query(m_mysql, QStringLiteral("DROP DATABASE IF EXISTS `%1`").arg(m_name).toUtf8().constData());
+    mysql_close(m_mysql);
+}
+
+QString TestDatabase::fillPlaceholders(QString text) const
+{
+    text.replace(QStringLiteral("@APP_VERSION@"), builtVersion());
+    text.replace(QStringLiteral("@FTP_PASSWORD@"), servers().value("ftp/password").toString());
+    return text;
+}
+
+DbSettings TestDatabase::settings() const
+{
+    QSettings& s = servers();
+    DbSettings d;
+    d.host = s.value("mariadb/host").toString();
+    d.port = s.value("mariadb/port").toInt();
+    d.database = m_name;
+    d.user = s.value("mariadb/user").toString();
+    d.password = s.value("mariadb/password").toString();
+    return d;
+}
+
+FtpSettings TestDatabase::ftpSettings() const
+{
+    QSettings& s = servers();
+    return {s.value("ftp/host").toString(), s.value("ftp/port").toInt(), s.value("ftp/user").toString(),
+            s.value("ftp/password").toString()};
+}
+
+QString TestDatabase::ftpRoot() const
+{
+    return servers().value("ftp/root").toString();
+}
+
+void TestDatabase::exec(const QString& sql)
+{
+    const QByteArray text = sql.toUtf8();
+    if (mysql_real_query(m_mysql, text.constData(), text.size()) != 0)
+        qFatal("test SQL failed: %s", mysql_error(m_mysql));
+    do {
+        if (MYSQL_RES* r = mysql_store_result(m_mysql))
+            mysql_free_result(r);
+        else if (mysql_errno(m_mysql))
+            qFatal("test SQL failed: %s", mysql_error(m_mysql));
+    } while (mysql_next_result(m_mysql) == 0);
+    if (mysql_errno(m_mysql))
+        qFatal("test SQL failed: %s", mysql_error(m_mysql));
+}
+
+QList<QVariantMap> TestDatabase::rows(const QString& sql)
+{
+    QList<QVariantMap> out;
+    const QByteArray text = sql.toUtf8();
+    if (mysql_real_query(m_mysql, text.constData(), text.size()) != 0)
+        qFatal("test SQL failed: %s", mysql_error(m_mysql));
+    MYSQL_RES* r = mysql_store_result(m_mysql);
+    if (!r)
+        return out;
+    const unsigned n = mysql_num_fields(r);
+    MYSQL_FIELD* f = mysql_fetch_fields(r);
+    while (MYSQL_ROW row = mysql_fetch_row(r)) {
+        unsigned long* len = mysql_fetch_lengths(r);
+        QVariantMap m;
+        for (unsigned i = 0; i < n; ++i)
+            m.insert(QString::fromUtf8(f[i].name),
+                     row[i] ? QVariant(QString::fromUtf8(row[i], qsizetype(len[i]))) : QVariant());
+        out.append(m);
+    }
+    mysql_free_result(r);
+    return out;
+}
+
+QVariant TestDatabase::value(const QString& sql)
+{
+    const auto r = rows(sql);
+    return r.isEmpty() ? QVariant() : r.first().first();
+}

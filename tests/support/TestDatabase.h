@@ -1,0 +1,39 @@
+#pragma once
+// The test's own database on the private test server: created fresh from db/schema.sql, with
+// helpers to put rows in and read them back. It talks to the server through its own admin
+// connection, never through the code under test.
+#include "data/DbTypes.h"
+#include "platform/FtpClient.h"
+
+#include <QString>
+#include <QVariantMap>
+
+struct st_mysql;
+
+class TestDatabase
+{
+public:
+    // Creates database `name` (dropped first if it exists) from the schema; demo data on request.
+    explicit TestDatabase(const QString& name, bool withDemo = false);
+    ~TestDatabase();
+
+    // Connection settings for the client under test: this database on the test server.
+    DbSettings settings() const;
+    // The test FTP server, and the folder it serves.
+    FtpSettings ftpSettings() const;
+    QString ftpRoot() const;
+    QString name() const { return m_name; }
+
+    // Runs statements (several, separated by ';'); fails the test on error.
+    void exec(const QString& sql);
+    // The rows of a SELECT, each a map from column name to value (NULL as an invalid QVariant).
+    QList<QVariantMap> rows(const QString& sql);
+    QVariant value(const QString& sql);
+
+    // Script text with @APP_VERSION@ and @FTP_PASSWORD@ replaced.
+    QString fillPlaceholders(QString text) const;
+
+private:
+    st_mysql* m_mysql = nullptr;
+    QString m_name;
+};
