@@ -1,7 +1,12 @@
 #include "app/TFMulti.h"
 
 #include "app/TPrincipal.h"
+#include "documents/TActualizacion.h"
+#include "orders/THistorialConsultas.h"
+#include "orders/TInforme.h"
 #include "orders/TOrdenes.h"
+#include "pharmacy/TFarmacia.h"
+#include "pharmacy/TImpFarma.h"
 #include "data/EventLog.h"
 #include "data/TSeguridad.h"
 #include "platform/FileVersion.h"
@@ -9,6 +14,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QKeyEvent>
 #include <QFile>
 #include <QLabel>
 #include <QPushButton>
@@ -58,9 +64,14 @@ TFMulti::TFMulti(TSeguridad& seguridad, QWidget* parent)
     m_conexion = new TConexion(*this);
     m_principal = new TPrincipal(*this);
     m_ordenes = new TOrdenes(*this);
+    m_informe = new TInforme(*this);
+    m_historialConsultas = new THistorialConsultas(*this);
+    m_farmacia = new TFarmacia(*this);
+    m_impFarma = new TImpFarma(*this);
+    m_actualizacion = new TActualizacion(*this);
     addPage(m_tabs, m_conexion, QStringLiteral("Ingreso"), false);
     addPage(m_tabs, m_ordenes, QStringLiteral("Ordenes"), true);
-    addPage(m_tabs, placeholder(QStringLiteral("tInforme")), QStringLiteral("Informes"), true);
+    addPage(m_tabs, m_informe, QStringLiteral("Informes"), true);
     addPage(m_tabs, placeholder(QStringLiteral("tRegistro")), QStringLiteral("Registro"), true);
     addPage(m_tabs, placeholder(QStringLiteral("tAyuda")), QStringLiteral("Ayuda"), true);
     addPage(m_tabs, placeholder(QStringLiteral("tAfiliados")), QStringLiteral("Afiliados"), true);
@@ -73,15 +84,17 @@ TFMulti::TFMulti(TSeguridad& seguridad, QWidget* parent)
     QWidget* historiales = placeholder(QStringLiteral("tHistoriales"));
     addPage(m_tabs, historiales, QString(), false);
     m_historiales = addTabControl(historiales, QStringLiteral("tabHISTORIALES"));
-    for (const char* name : {"tHistorialConsultas", "tAlta", "tHistorialInternaciones", "tHistorialFarmacia", "tInterDeta"})
+    addPage(m_historiales, m_historialConsultas, QString(), false);
+    for (const char* name : {"tAlta", "tHistorialInternaciones", "tHistorialFarmacia", "tInterDeta"})
         addPage(m_historiales, placeholder(QString::fromLatin1(name)), QString(), false);
     QWidget* opciones = placeholder(QStringLiteral("tInternacionesOpciones"));
     addPage(m_tabs, opciones, QString(), false);
     m_opciones = addTabControl(opciones, QStringLiteral("tabInternacionesOpciones"));
-    for (const char* name : {"tInternacionesOpcionesTraslados", "tImpFarma", "tfarmaInformes"})
-        addPage(m_opciones, placeholder(QString::fromLatin1(name)), QString(), false);
-    addPage(m_tabs, placeholder(QStringLiteral("tFarmacia")), QString(), false);
-    addPage(m_tabs, placeholder(QStringLiteral("tActualizacion")), QString(), false);
+    addPage(m_opciones, placeholder(QStringLiteral("tInternacionesOpcionesTraslados")), QString(), false);
+    addPage(m_opciones, m_impFarma, QString(), false);
+    addPage(m_opciones, placeholder(QStringLiteral("tfarmaInformes")), QString(), false);
+    addPage(m_tabs, m_farmacia, QString(), false);
+    addPage(m_tabs, m_actualizacion, QString(), false);
     addPage(m_tabs, placeholder(QStringLiteral("tConsultaMedicamentos")), QString(), false);
 
     m_tabs->setCurrentWidget(m_conexion);
@@ -95,6 +108,7 @@ TFMulti::TFMulti(TSeguridad& seguridad, QWidget* parent)
         else
             QApplication::restoreOverrideCursor();
     });
+    qApp->installEventFilter(this);
     m_conexion->startCheck();
 }
 
@@ -227,4 +241,25 @@ void TFMulti::setLocalConfigurationButtons()
 {
     m_principal->bPrincipalInternacion->hide();
     m_ordenes->bNoPoseeOrden->show();
+}
+
+void TFMulti::addShortcut(Qt::Key key, QEvent::Type when, std::function<bool()> handler)
+{
+    m_shortcuts.append({key, when, std::move(handler)});
+}
+
+bool TFMulti::eventFilter(QObject* watched, QEvent* event)
+{
+    const QEvent::Type type = event->type();
+    if ((type == QEvent::KeyPress || type == QEvent::KeyRelease) && watched->isWidgetType() &&
+        static_cast<QWidget*>(watched)->window() == this) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (!key->isAutoRepeat()) {
+            for (const Shortcut& s : std::as_const(m_shortcuts)) {
+                if (s.key == key->key() && s.when == type && s.handler())
+                    return true;
+            }
+        }
+    }
+    return QWidget::eventFilter(watched, event);
 }

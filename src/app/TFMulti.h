@@ -1,7 +1,10 @@
 #pragma once
 // The main window: a fixed portrait window with a header bar and the page control TabControl1
 // holding every screen. Switching pages, the window-wide shortcuts and the closing live here.
+#include <QEvent>
+#include <QList>
 #include <QWidget>
+#include <functional>
 
 class TSeguridad;
 class QTabWidget;
@@ -10,6 +13,11 @@ class QApplication;
 class TConexion;
 class TPrincipal;
 class TOrdenes;
+class TInforme;
+class THistorialConsultas;
+class TFarmacia;
+class TImpFarma;
+class TActualizacion;
 
 class TFMulti : public QWidget
 {
@@ -37,6 +45,11 @@ public:
     TConexion* conexion() const { return m_conexion; }
     TPrincipal* principal() const { return m_principal; }
     TOrdenes* ordenes() const { return m_ordenes; }
+    TInforme* informe() const { return m_informe; }
+    THistorialConsultas* historialConsultas() const { return m_historialConsultas; }
+    TFarmacia* farmacia() const { return m_farmacia; }
+    TImpFarma* impFarma() const { return m_impFarma; }
+    TActualizacion* actualizacion() const { return m_actualizacion; }
 
     // A local configuration file is in use: "Internaciones" is never offered, the no-order
     // button is shown.
@@ -57,12 +70,26 @@ public:
     // Every activation of the window.
     void FormActivate();
 
+    // Window-wide keys, handled whatever control has the focus: the page that owns the
+    // operation registers it for a key press (QEvent::KeyPress) or release (QEvent::KeyRelease).
+    // A handler returns true when it acted; the key then goes no further. Handlers of one key run
+    // in the order they were registered until one acts.
+    void addShortcut(Qt::Key key, QEvent::Type when, std::function<bool()> handler);
+
 protected:
     void changeEvent(QEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    struct Shortcut
+    {
+        Qt::Key key;
+        QEvent::Type when;
+        std::function<bool()> handler;
+    };
+
     QTabWidget* addTabControl(QWidget* holder, const QString& name);
     void addPage(QTabWidget* control, QWidget* page, const QString& caption, bool hiddenAtStart);
     QWidget* placeholder(const QString& name);
@@ -75,4 +102,10 @@ private:
     TConexion* m_conexion = nullptr;
     TPrincipal* m_principal = nullptr;
     TOrdenes* m_ordenes = nullptr;
+    TInforme* m_informe = nullptr;
+    THistorialConsultas* m_historialConsultas = nullptr;
+    TFarmacia* m_farmacia = nullptr;
+    TImpFarma* m_impFarma = nullptr;
+    TActualizacion* m_actualizacion = nullptr;
+    QList<Shortcut> m_shortcuts;
 };

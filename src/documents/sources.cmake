@@ -1,1 +1,3 @@
-# documents: sources are added here as its screens are built.
+list(APPEND VELMORA_GUI_SOURCES
+  ${CMAKE_CURRENT_LIST_DIR}/TActualizacion.cpp
+)

@@ -1,1 +1,4 @@
-# pharmacy: sources are added here as its screens are built.
+list(APPEND VELMORA_GUI_SOURCES
+  ${CMAKE_CURRENT_LIST_DIR}/TFarmacia.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/TImpFarma.cpp
+)

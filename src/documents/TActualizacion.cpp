@@ -1,0 +1,5 @@
+#include "documents/TActualizacion.h"
+
+TActualizacion::TActualizacion(TFMulti& w) : Page(w, QStringLiteral("tActualizacion"))
+{
+}

@@ -1,0 +1,5 @@
+#include "orders/THistorialConsultas.h"
+
+THistorialConsultas::THistorialConsultas(TFMulti& w) : Page(w, QStringLiteral("tHistorialConsultas"))
+{
+}

@@ -1,0 +1,5 @@
+#include "orders/TInforme.h"
+
+TInforme::TInforme(TFMulti& w) : Page(w, QStringLiteral("tInforme"))
+{
+}

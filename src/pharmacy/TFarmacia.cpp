@@ -1,0 +1,5 @@
+#include "pharmacy/TFarmacia.h"
+
+TFarmacia::TFarmacia(TFMulti& w) : Page(w, QStringLiteral("tFarmacia"))
+{
+}

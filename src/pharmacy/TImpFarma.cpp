@@ -1,0 +1,5 @@
+#include "pharmacy/TImpFarma.h"
+
+TImpFarma::TImpFarma(TFMulti& w) : Page(w, QStringLiteral("tImpFarma"))
+{
+}
