@@ -4,6 +4,7 @@
 #include "platform/RegionalFormat.h"
 
 #include <QFile>
+#include <optional>
 
 namespace {
 
@@ -14,11 +15,11 @@ QString quoteIdentifier(const QString& name)
     return QLatin1Char('`') + escaped + QLatin1Char('`');
 }
 
-QStringList loadStoredSql(const QString& name)
+std::optional<QStringList> loadStoredSql(const QString& name)
 {
     QFile file(QStringLiteral(":/sql/%1.sql").arg(name));
     if (!file.open(QIODevice::ReadOnly))
-        qFatal("stored SQL of query %s is missing", qPrintable(name));
+        return std::nullopt;
     QStringList lines = QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'));
     for (QString& line : lines) {
         if (line.endsWith(QLatin1Char('\r')))
@@ -33,12 +34,22 @@ QStringList loadStoredSql(const QString& name)
 
 NamedQuery::NamedQuery(TSeguridad& db, const QString& name, bool hasStoredSql) : m_db(db), m_name(name)
 {
-    if (hasStoredSql)
-        m_lines = loadStoredSql(name);
+    if (hasStoredSql) {
+        const auto lines = loadStoredSql(name);
+        m_missingSql = !lines;
+        m_lines = lines.value_or(QStringList());
+    }
+}
+
+void NamedQuery::checkStoredSql() const
+{
+    if (m_missingSql)
+        qFatal("stored SQL of query %s is missing", qPrintable(m_name));
 }
 
 void NamedQuery::setSql(const QString& text)
 {
+    m_missingSql = false;
     m_lines = text.split(QLatin1Char('\n'));
 }
 
@@ -81,6 +92,7 @@ void NamedQuery::open()
 {
     if (m_open)
         return;
+    checkStoredSql();
     Statement statement(SqlText::joinCondition(sqlText(), m_condition));
     statement.bindAll(m_params);
     m_result = m_db.execute(statement);
@@ -99,6 +111,7 @@ void NamedQuery::close()
 
 void NamedQuery::execSql()
 {
+    checkStoredSql();
     Statement statement(sqlText());
     statement.bindAll(m_params);
     const DbResult result = m_db.execute(statement);

@@ -75,6 +75,7 @@ public:
 private:
     enum class EditState { Browse, Insert, Edit };
 
+    void checkStoredSql() const;
     int columnIndex(const QString& column) const;
     const QList<QVariant>* currentRow() const;
     QString tableName() const;
@@ -82,6 +83,7 @@ private:
     TSeguridad& m_db;
     QString m_name;
     QStringList m_lines;
+    bool m_missingSql = false;
     QMap<QString, QVariant> m_params;
     QString m_condition;
     bool m_open = false;

@@ -62,12 +62,30 @@ public:
     // The database error handler: shows "Error, revise su conexión a internet." and aborts.
     [[noreturn]] void fail(const DbError& error);
 
-    // Named queries -----------------------------------------------------------------------------
+    // Named queries (stored SQL in each subsystem's sql/<name>.sql) -----------------------------------------------------------------------------
     NamedQuery qPrestadores{*this, QStringLiteral("qPrestadores")};
     NamedQuery ftp_datos_conexion{*this, QStringLiteral("ftp_datos_conexion")};
     NamedQuery ftp_archivo_actualizar{*this, QStringLiteral("ftp_archivo_actualizar")};
     NamedQuery qNovedades{*this, QStringLiteral("qNovedades")};
     NamedQuery qAux{*this, QStringLiteral("qAux"), false};
+    // Orders and consultations.
+    NamedQuery qorden{*this, QStringLiteral("qorden")};
+    NamedQuery qVademecum{*this, QStringLiteral("qVademecum")};
+    NamedQuery qDetaReceta{*this, QStringLiteral("qDetaReceta")};
+    NamedQuery qHistorialConsultas{*this, QStringLiteral("qHistorialConsultas")};
+    NamedQuery qHistorialMedicamentos{*this, QStringLiteral("qHistorialMedicamentos")};
+    // Pharmacy.
+    NamedQuery qOrdenFarmacia{*this, QStringLiteral("qOrdenFarmacia")};
+    NamedQuery qMedicamentos{*this, QStringLiteral("qMedicamentos")};
+    NamedQuery qUpDetaReceta{*this, QStringLiteral("qUpDetaReceta")};
+    NamedQuery qOrdenMedicamentos{*this, QStringLiteral("qOrdenMedicamentos")};
+    NamedQuery qOrdenesSinValidacion{*this, QStringLiteral("qOrdenesSinValidacion")};
+    NamedQuery MyQuery1{*this, QStringLiteral("MyQuery1")};
+    NamedQuery qPorcentajeCobertura{*this, QStringLiteral("qPorcentajeCobertura")};
+    NamedQuery qMarcarPMI{*this, QStringLiteral("qMarcarPMI")};
+    NamedQuery qCantMedicamentos{*this, QStringLiteral("qCantMedicamentos")};
+    NamedQuery qBusquedaSoloDni{*this, QStringLiteral("qBusquedaSoloDni")};
+    NamedQuery qAfiliados{*this, QStringLiteral("qAfiliados")};
 
     // FTP settings, read from the database when the data module is created ---------------------
     FtpSettings ftp;

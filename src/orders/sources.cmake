@@ -3,3 +3,5 @@ list(APPEND VELMORA_GUI_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/TInforme.cpp
   ${CMAKE_CURRENT_LIST_DIR}/THistorialConsultas.cpp
 )
+file(GLOB orders_sql CONFIGURE_DEPENDS ${CMAKE_CURRENT_LIST_DIR}/sql/*.sql)
+list(APPEND VELMORA_SQL_FILES ${orders_sql})

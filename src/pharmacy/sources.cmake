@@ -2,3 +2,5 @@ list(APPEND VELMORA_GUI_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/TFarmacia.cpp
   ${CMAKE_CURRENT_LIST_DIR}/TImpFarma.cpp
 )
+file(GLOB pharmacy_sql CONFIGURE_DEPENDS ${CMAKE_CURRENT_LIST_DIR}/sql/*.sql)
+list(APPEND VELMORA_SQL_FILES ${pharmacy_sql})
