@@ -60,6 +60,8 @@ public:
     int puerto = 0;
     QString base_de_datos_central;
     QString VersionActual;
+    // The published version read at the last sign-in attempt.
+    QString VersionNueva;
     bool primera_vista = false;
     // A local configuration file was in use at the last connectivity check.
     bool configuracionLocal = false;
