@@ -14,18 +14,28 @@ struct FtpClient::Impl
     QString errorText;
     int errorCode = 0;
     char errorBuffer[CURL_ERROR_SIZE] = {};
+    const Progress* progress = nullptr; // of the running download
+    const std::atomic<bool>* cancel = nullptr;
+
+    static int progressCallback(void* p, curl_off_t total, curl_off_t now, curl_off_t, curl_off_t)
+    {
+        const auto* d = static_cast<const Impl*>(p);
+        if (d->progress && *d->progress)
+            (*d->progress)(qint64(now), qint64(total));
+        // Non-zero makes libcurl stop the transfer (CURLE_ABORTED_BY_CALLBACK).
+        return d->cancel && d->cancel->load() ? 1 : 0;
+    }
 
     QString url(const QStringList& segments) const
     {
         QString path;
         for (const QString& s : segments)
             path += QLatin1Char('/') + QString::fromLatin1(QUrl::toPercentEncoding(s));
-        // "%2F" first makes the path absolute on servers whose login folder is not the root.
+        // "%2F" first makes the path absolute on servers whose login folder is not the root. One
+        // arg() call fills every place at once: chained calls would read that "%2" as a place.
         return QStringLiteral("ftp://%1:%2/%3%4")
-            .arg(settings.host)
-            .arg(settings.port)
-            .arg(absolute ? QStringLiteral("%2F") : QString())
-            .arg(path.mid(1));
+            .arg(settings.host, QString::number(settings.port), absolute ? QStringLiteral("%2F") : QString(),
+                 path.mid(1));
     }
 
     bool perform(const QString& target, bool listOnly)
@@ -57,14 +67,6 @@ size_t writeToFile(char* data, size_t size, size_t count, void* file)
 {
     const qint64 n = static_cast<QSaveFile*>(file)->write(data, qint64(size * count));
     return n < 0 ? 0 : size_t(n);
-}
-
-int progressCallback(void* p, curl_off_t total, curl_off_t now, curl_off_t, curl_off_t)
-{
-    const auto* progress = static_cast<const FtpClient::Progress*>(p);
-    if (progress && *progress)
-        (*progress)(qint64(now), qint64(total));
-    return 0;
 }
 
 QStringList splitPath(const QString& path)
@@ -115,6 +117,9 @@ bool FtpClient::connectToHost()
     curl_easy_setopt(d->curl, CURLOPT_CONNECTTIMEOUT, 20L);
     curl_easy_setopt(d->curl, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(d->curl, CURLOPT_WRITEFUNCTION, discard);
+    curl_easy_setopt(d->curl, CURLOPT_NOPROGRESS, 0L);
+    curl_easy_setopt(d->curl, CURLOPT_XFERINFOFUNCTION, Impl::progressCallback);
+    curl_easy_setopt(d->curl, CURLOPT_XFERINFODATA, d);
     d->folder.clear();
     d->absolute = false;
     d->connected = d->perform(d->url({}) + QLatin1Char('/'), true);
@@ -154,14 +159,11 @@ bool FtpClient::download(const QString& remoteName, const QString& localPath, co
     }
     curl_easy_setopt(d->curl, CURLOPT_WRITEFUNCTION, writeToFile);
     curl_easy_setopt(d->curl, CURLOPT_WRITEDATA, &file);
-    curl_easy_setopt(d->curl, CURLOPT_NOPROGRESS, 0L);
-    curl_easy_setopt(d->curl, CURLOPT_XFERINFOFUNCTION, progressCallback);
-    curl_easy_setopt(d->curl, CURLOPT_XFERINFODATA, &progress);
+    d->progress = &progress;
     const bool ok = d->perform(d->url(d->folder + splitPath(remoteName)), false);
-    curl_easy_setopt(d->curl, CURLOPT_NOPROGRESS, 1L);
+    d->progress = nullptr;
     curl_easy_setopt(d->curl, CURLOPT_WRITEFUNCTION, discard);
     curl_easy_setopt(d->curl, CURLOPT_WRITEDATA, nullptr);
-    curl_easy_setopt(d->curl, CURLOPT_XFERINFODATA, nullptr);
     if (!ok) {
         file.cancelWriting();
         return false;
@@ -186,6 +188,11 @@ void FtpClient::disconnectFromHost()
 bool FtpClient::isConnected() const
 {
     return d->connected;
+}
+
+void FtpClient::setCancelFlag(const std::atomic<bool>* flag)
+{
+    d->cancel = flag;
 }
 
 QString FtpClient::errorText() const
