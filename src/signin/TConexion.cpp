@@ -30,12 +30,6 @@ QFrame* entryPanel(QWidget* parent, const QString& name)
     return panel;
 }
 
-// Left edge that centres the entry in its panel: truncated half of each width.
-void centreIn(QWidget* entry, QWidget* panel)
-{
-    entry->move(panel->width() / 2 - entry->width() / 2, entry->y());
-}
-
 } // namespace
 
 TConexion::TConexion(TFMulti& w) : Page(w, QStringLiteral("tConexion"))
