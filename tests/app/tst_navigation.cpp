@@ -22,9 +22,7 @@ private slots:
                   "(500, 'FARMACIA CENTRO', 'Farm.', 30711111112, 1, 40, 'CALLE 1', 0, 1234),"
                   "(900, 'PEREZ JUAN', 'Dr.', 20222222223, 1, 1, 'CALLE 4', 0, 4321),"
                   "(960, 'PRUEBA', 'Sr.', 20999888776, 1, 1, 'CALLE 6', 0, 1111)");
-        tdb->exec(tdb->fillPlaceholders("INSERT INTO ftp_actualizador (Archivo_actualizado, Archivo_local, CSISTEMA, "
-                                        "Renombrar_old_a, Version_activa, Version) VALUES ('n', 'l', '6', 'o', 1, "
-                                        "'@APP_VERSION@')"));
+        tdb->publishBuiltVersion();
         tdb->exec("INSERT INTO apk_prestadores_anuncios (CUIL, ANUNCIO, ANUNCIO_DETALLE, ANUNCIO_URL, VIGENTE, "
                   "ANUNCIO_FEC_VENCIMIENTO) VALUES "
                   "(0, 'Vencido', 'x', 'x', 1, CURDATE() - INTERVAL 1 DAY),"
