@@ -19,30 +19,35 @@ double proxyRttMs()
 
 ServerCounters serverCounters(const DbSettings& s)
 {
+    // One connection kept for the counting, so that counting adds no connection of its own;
+    // only the statement kinds a client sends are summed (no SHOW, no COM_QUIT).
+    static MYSQL* m = [&] {
+        MYSQL* c = mysql_init(nullptr);
+        if (!mysql_real_connect(c, s.host.toUtf8(), s.user.toUtf8(), s.password.toUtf8(), nullptr,
+                                unsigned(s.port), nullptr, 0))
+            qFatal("bench: cannot reach the server: %s", mysql_error(c));
+        return c;
+    }();
     ServerCounters c;
-    MYSQL* m = mysql_init(nullptr);
-    if (mysql_real_connect(m, s.host.toUtf8(), s.user.toUtf8(), s.password.toUtf8(), nullptr, unsigned(s.port),
-                           nullptr, 0) &&
-        mysql_query(m, "SHOW GLOBAL STATUS WHERE Variable_name IN ('Questions', 'Connections')") == 0) {
-        if (MYSQL_RES* r = mysql_store_result(m)) {
-            while (MYSQL_ROW row = mysql_fetch_row(r)) {
-                if (QByteArray(row[0]) == "Questions")
-                    c.questions = QByteArray(row[1]).toLongLong();
-                else
-                    c.connections = QByteArray(row[1]).toLongLong();
-            }
-            mysql_free_result(r);
+    if (mysql_query(m, "SHOW GLOBAL STATUS WHERE Variable_name IN ('Com_select', 'Com_insert', 'Com_update', "
+                       "'Com_delete', 'Com_begin', 'Com_commit', 'Com_rollback', 'Connections')") != 0)
+        qFatal("bench: %s", mysql_error(m));
+    if (MYSQL_RES* r = mysql_store_result(m)) {
+        while (MYSQL_ROW row = mysql_fetch_row(r)) {
+            if (QByteArray(row[0]) == "Connections")
+                c.connections = QByteArray(row[1]).toLongLong();
+            else
+                c.questions += QByteArray(row[1]).toLongLong();
         }
+        mysql_free_result(r);
     }
-    mysql_close(m);
     return c;
 }
 
 double roundTripsSince(const DbSettings& direct, const ServerCounters& before)
 {
     const ServerCounters after = serverCounters(direct);
-    // The second count adds one statement and one connection of its own.
-    return double(after.questions - before.questions - 1) + 1.5 * double(after.connections - before.connections - 1);
+    return double(after.questions - before.questions) + 1.5 * double(after.connections - before.connections);
 }
 
 double peakMemoryMiB()

@@ -11,7 +11,7 @@ namespace Bench {
 DbSettings throughProxy(DbSettings direct);
 // The round trip the proxy adds, in milliseconds.
 double proxyRttMs();
-// The server's counts of statements and of connections so far (all clients).
+// The server's counts of client statements and of connections so far (all clients).
 struct ServerCounters
 {
     qint64 questions = 0;
@@ -19,7 +19,7 @@ struct ServerCounters
 };
 ServerCounters serverCounters(const DbSettings& direct);
 // Network round trips a flow needed since `before`: one per statement, one and a half per
-// connection (handshake and login), leaving out the counting itself.
+// connection (handshake and login).
 double roundTripsSince(const DbSettings& direct, const ServerCounters& before);
 // Peak resident memory of this process in MiB.
 double peakMemoryMiB();
