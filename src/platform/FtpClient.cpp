@@ -31,11 +31,9 @@ struct FtpClient::Impl
         QString path;
         for (const QString& s : segments)
             path += QLatin1Char('/') + QString::fromLatin1(QUrl::toPercentEncoding(s));
-        // "%2F" first makes the path absolute on servers whose login folder is not the root. One
-        // arg() call fills every place at once: chained calls would read that "%2" as a place.
-        return QStringLiteral("ftp://%1:%2/%3%4")
-            .arg(settings.host, QString::number(settings.port), absolute ? QStringLiteral("%2F") : QString(),
-                 path.mid(1));
+        // "%2F" first makes the path absolute on servers whose login folder is not the root.
+        return QStringLiteral("ftp://") + settings.host + QLatin1Char(':') + QString::number(settings.port) +
+               QLatin1Char('/') + (absolute ? QStringLiteral("%2F") : QString()) + path.mid(1);
     }
 
     bool perform(const QString& target, bool listOnly)
