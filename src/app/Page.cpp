@@ -33,3 +33,8 @@ QLineEdit* Page::edit(const QString& name, const QString& prompt, QWidget* paren
     e->setPlaceholderText(prompt);
     return e;
 }
+
+void Page::centreIn(QWidget* entry, QWidget* panel)
+{
+    entry->move(panel->width() / 2 - entry->width() / 2, entry->y());
+}

@@ -15,6 +15,9 @@ class Page : public QWidget
 public:
     Page(TFMulti& win, const QString& name);
 
+    // Centres an entry horizontally in its panel: truncated half of each width.
+    static void centreIn(QWidget* entry, QWidget* panel);
+
 protected:
     TFMulti& win;
     TSeguridad& db;

@@ -1,5 +1,6 @@
 #include "app/TFMulti.h"
 
+#include "app/TAyuda.h"
 #include "app/TPrincipal.h"
 #include "documents/TActualizacion.h"
 #include "orders/THistorialConsultas.h"
@@ -11,11 +12,16 @@
 #include "data/TSeguridad.h"
 #include "platform/FileVersion.h"
 #include "signin/TConexion.h"
+#include "signin/TRegistro.h"
 
 #include <QApplication>
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QFile>
+#include <QFrame>
+#include <QGuiApplication>
+#include <QInputMethod>
+#include <QLineEdit>
 #include <QLabel>
 #include <QPushButton>
 #include <QStyleFactory>
@@ -69,11 +75,13 @@ TFMulti::TFMulti(TSeguridad& seguridad, QWidget* parent)
     m_farmacia = new TFarmacia(*this);
     m_impFarma = new TImpFarma(*this);
     m_actualizacion = new TActualizacion(*this);
+    m_ayuda = new TAyuda(*this);
+    m_registro = new TRegistro(*this);
     addPage(m_tabs, m_conexion, QStringLiteral("Ingreso"), false);
     addPage(m_tabs, m_ordenes, QStringLiteral("Ordenes"), true);
     addPage(m_tabs, m_informe, QStringLiteral("Informes"), true);
-    addPage(m_tabs, placeholder(QStringLiteral("tRegistro")), QStringLiteral("Registro"), true);
-    addPage(m_tabs, placeholder(QStringLiteral("tAyuda")), QStringLiteral("Ayuda"), true);
+    addPage(m_tabs, m_registro, QStringLiteral("Registro"), true);
+    addPage(m_tabs, m_ayuda, QStringLiteral("Ayuda"), true);
     addPage(m_tabs, placeholder(QStringLiteral("tAfiliados")), QStringLiteral("Afiliados"), true);
     addPage(m_tabs, m_principal, QStringLiteral("Inicio"), true);
     addPage(m_tabs, placeholder(QStringLiteral("tSinOrden")), QString::fromUtf8("Atención Sin Orden"), true);
@@ -108,8 +116,15 @@ TFMulti::TFMulti(TSeguridad& seguridad, QWidget* parent)
         else
             QApplication::restoreOverrideCursor();
     });
+    buildSideMenu();
+    connect(findChild<QPushButton*>(QStringLiteral("Button4")), &QPushButton::clicked, m_registro,
+            &TRegistro::Button4Click);
+    connect(m_principal->Button6, &QPushButton::clicked, this, &TFMulti::logoff);
+    connect(QGuiApplication::inputMethod(), &QInputMethod::visibleChanged, this,
+            [this] { tecladoVisible(QGuiApplication::inputMethod()->isVisible()); });
     qApp->installEventFilter(this);
     m_conexion->startCheck();
+    m_principal->startNovedades();
 }
 
 TFMulti::~TFMulti()
@@ -262,4 +277,72 @@ bool TFMulti::eventFilter(QObject* watched, QEvent* event)
         }
     }
     return QWidget::eventFilter(watched, event);
+}
+
+QPushButton* TFMulti::menuEntry(const QString& name, const QString& text)
+{
+    auto* b = new QPushButton(text, m_menu);
+    b->setObjectName(name);
+    b->setFlat(true);
+    m_menu->layout()->addWidget(b);
+    return b;
+}
+
+void TFMulti::buildSideMenu()
+{
+    m_menu = new QFrame(this);
+    m_menu->setObjectName(QStringLiteral("MultiView1"));
+    m_menu->setGeometry(0, 0, 260, height());
+    auto* layout = new QVBoxLayout(m_menu);
+    auto* title = new QLabel(QString::fromUtf8("Menú"), m_menu);
+    title->setObjectName(QStringLiteral("lMenuTitulo"));
+    layout->addWidget(title);
+    menuEntry(QStringLiteral("SpeedButton9"), QStringLiteral("Ver Historial"));
+    menuEntry(QStringLiteral("SpeedButton10"), QStringLiteral("Consultar Medicamento"));
+    menuEntry(QStringLiteral("SpeedButton11"), QStringLiteral("Cierres Mensuales"));
+    connect(menuEntry(QStringLiteral("speLogoff"), QString::fromUtf8("Cerrar Sesión")), &QPushButton::clicked, this,
+            &TFMulti::logoff);
+    for (auto* entry : m_menu->findChildren<QPushButton*>())
+        connect(entry, &QPushButton::pressed, this, &TFMulti::cerrarMenuLateral);
+    layout->addStretch(1);
+    m_menu->hide();
+
+    auto* open = new QPushButton(QString::fromUtf8("Menú"), m_farmacia);
+    open->setObjectName(QStringLiteral("SpeedButton12"));
+    open->setGeometry(8, m_tabs->height() - 48, 90, 40);
+    connect(open, &QPushButton::clicked, this, &TFMulti::abrirMenuLateral);
+}
+
+void TFMulti::abrirMenuLateral()
+{
+    m_menu->raise();
+    m_menu->show();
+}
+
+void TFMulti::cerrarMenuLateral()
+{
+    m_menu->hide();
+}
+
+void TFMulti::logoff()
+{
+    cerrarMenuLateral();
+    m_principal->bPrincipalInternacion->show();
+    m_principal->bHistorialInternaciones->show();
+    hidePage(m_principal);
+    showPage(m_conexion);
+    m_conexion->limpiarIngreso();
+    m_db.EsClinica = 0;
+    m_db.esFarmacia = 0;
+    for (const char* name : {"lMedicamentos", "lMedic1", "lMedic2"}) {
+        if (auto* w = findChild<QWidget*>(QString::fromLatin1(name)))
+            w->show();
+    }
+    close();
+}
+
+void TFMulti::tecladoVisible(bool visible)
+{
+    if (auto* exito = findChild<QWidget*>(QStringLiteral("pExito")))
+        exito->setFixedHeight(visible ? 0 : 104);
 }

@@ -18,6 +18,10 @@ class THistorialConsultas;
 class TFarmacia;
 class TImpFarma;
 class TActualizacion;
+class TAyuda;
+class TRegistro;
+class QFrame;
+class QPushButton;
 
 class TFMulti : public QWidget
 {
@@ -50,6 +54,17 @@ public:
     TFarmacia* farmacia() const { return m_farmacia; }
     TImpFarma* impFarma() const { return m_impFarma; }
     TActualizacion* actualizacion() const { return m_actualizacion; }
+    TAyuda* ayuda() const { return m_ayuda; }
+    TRegistro* registro() const { return m_registro; }
+
+    // The pharmacy's side menu MultiView1, sliding in over the window.
+    void abrirMenuLateral();
+    void cerrarMenuLateral();
+    // "Cerrar Sesion": records the close and ends the program.
+    void logoff();
+    // The on-screen keyboard covers the lower part of the window: the validation success
+    // panel collapses while it is shown.
+    void tecladoVisible(bool visible);
 
     // A local configuration file is in use: "Internaciones" is never offered, the no-order
     // button is shown.
@@ -60,6 +75,8 @@ public:
     int puerto = 0;
     QString base_de_datos_central;
     QString VersionActual;
+    // The published version read at the last sign-in attempt.
+    QString VersionNueva;
     bool primera_vista = false;
     // A local configuration file was in use at the last connectivity check.
     bool configuracionLocal = false;
@@ -93,6 +110,8 @@ private:
     QTabWidget* addTabControl(QWidget* holder, const QString& name);
     void addPage(QTabWidget* control, QWidget* page, const QString& caption, bool hiddenAtStart);
     QWidget* placeholder(const QString& name);
+    void buildSideMenu();
+    QPushButton* menuEntry(const QString& name, const QString& text);
 
     TSeguridad& m_db;
     QTabWidget* m_tabs = nullptr;
@@ -107,5 +126,8 @@ private:
     TFarmacia* m_farmacia = nullptr;
     TImpFarma* m_impFarma = nullptr;
     TActualizacion* m_actualizacion = nullptr;
+    TAyuda* m_ayuda = nullptr;
+    TRegistro* m_registro = nullptr;
+    QFrame* m_menu = nullptr;
     QList<Shortcut> m_shortcuts;
 };

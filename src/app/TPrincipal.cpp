@@ -1,6 +1,9 @@
 #include "app/TPrincipal.h"
 
+#include "data/TSeguridad.h"
+
 #include <QLabel>
+#include <QTimer>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -32,4 +35,37 @@ TPrincipal::TPrincipal(TFMulti& w) : Page(w, QStringLiteral("tPrincipal"))
     nov->addWidget(lNovedadesURL);
     layout->addStretch(1);
     layout->addWidget(layNovedades);
+    layNovedades->hide();
+
+    tNovedades = new QTimer(this);
+    tNovedades->setObjectName(QStringLiteral("tNovedades"));
+    tNovedades->setInterval(3000);
+    connect(tNovedades, &QTimer::timeout, this, [this] { IoThread::whenIdle(this, [this] { tNovedadesTimer(); }); });
+}
+
+void TPrincipal::startNovedades()
+{
+    tNovedades->start();
+}
+
+void TPrincipal::tNovedadesTimer()
+{
+    // Skip ticks after a lookup succeeded, and while a failed one still shows its message.
+    if (!tNovedades->isActive() || m_buscando)
+        return;
+    m_buscando = true;
+    runOperation([&] {
+        NamedQuery& q = db.qNovedades;
+        q.close();
+        q.open();
+        if (!q.isEmpty()) {
+            layNovedades->show();
+            lNovedadesTitulo->setText(q.asString(QStringLiteral("ANUNCIO")));
+            lNovedadesTexto->setText(q.asString(QStringLiteral("ANUNCIO_DETALLE")));
+            lNovedadesURL->setText(q.asString(QStringLiteral("ANUNCIO_URL")));
+        }
+        q.close();
+        tNovedades->stop();
+    });
+    m_buscando = false;
 }

@@ -3,11 +3,17 @@
 // announcements area.
 #include "app/Page.h"
 
+class QTimer;
+
 class TPrincipal : public Page
 {
     Q_OBJECT
 public:
     explicit TPrincipal(TFMulti& win);
+
+    // The announcements are looked up 3 s after start, and every 3 s until one lookup succeeds.
+    void startNovedades();
+    void tNovedadesTimer();
 
     QLabel* lDatosPrestadorPrincipal;
     QPushButton* bPrincipalAtencion;
@@ -20,4 +26,8 @@ public:
     QLabel* lNovedadesTitulo;
     QLabel* lNovedadesTexto;
     QLabel* lNovedadesURL;
+    QTimer* tNovedades;
+
+private:
+    bool m_buscando = false;
 };

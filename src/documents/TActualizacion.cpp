@@ -1,5 +1,12 @@
 #include "documents/TActualizacion.h"
 
+#include "app/TFMulti.h"
+
 TActualizacion::TActualizacion(TFMulti& w) : Page(w, QStringLiteral("tActualizacion"))
 {
+}
+
+void TActualizacion::DescargarNuevaVersion()
+{
+    win.showPage(this);
 }

@@ -2,11 +2,17 @@
 
 #include "app/LocalConfig.h"
 #include "app/TFMulti.h"
+#include "app/TPrincipal.h"
+#include "data/EventLog.h"
 #include "data/TSeguridad.h"
+#include "documents/TActualizacion.h"
+#include "orders/TOrdenes.h"
 #include "platform/Dialogs.h"
+#include "signin/SignIn.h"
 
+#include <QComboBox>
 #include <QFrame>
-#include <QIntValidator>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -22,12 +28,6 @@ QFrame* entryPanel(QWidget* parent, const QString& name)
     panel->setObjectName(name);
     panel->setFixedHeight(70);
     return panel;
-}
-
-// Left edge that centres the entry in its panel: truncated half of each width.
-void centreIn(QWidget* entry, QWidget* panel)
-{
-    entry->move(panel->width() / 2 - entry->width() / 2, entry->y());
 }
 
 } // namespace
@@ -60,6 +60,24 @@ TConexion::TConexion(TFMulti& w) : Page(w, QStringLiteral("tConexion"))
     eClave->setGeometry(0, 24, 120, 36);
     layout->addWidget(Panel2);
 
+    bIngresar = button(QStringLiteral("bIngresar"), QStringLiteral("Ingresar"));
+    layout->addWidget(bIngresar);
+    Button4 = button(QStringLiteral("Button4"), QStringLiteral("Modificar clave de acceso"));
+    layout->addWidget(Button4);
+
+    Panel34 = new QFrame(this);
+    Panel34->setObjectName(QStringLiteral("Panel34"));
+    auto* chooser = new QVBoxLayout(Panel34);
+    chooser->addWidget(label(QStringLiteral("lSucursal"), QStringLiteral("Seleccione sucursal:"), Panel34));
+    ComboBox1 = new QComboBox(Panel34);
+    ComboBox1->setObjectName(QStringLiteral("ComboBox1"));
+    ComboBox1->installEventFilter(this);
+    chooser->addWidget(ComboBox1);
+    Button48 = button(QStringLiteral("Button48"), QStringLiteral("Ingresar"), Panel34);
+    chooser->addWidget(Button48);
+    Panel34->hide();
+    layout->addWidget(Panel34);
+
     lInfoConexion = label(QStringLiteral("lInfoConexion"), QStringLiteral("---"));
     layout->addStretch(1);
     layout->addWidget(lInfoConexion);
@@ -69,6 +87,10 @@ TConexion::TConexion(TFMulti& w) : Page(w, QStringLiteral("tConexion"))
     tsplash->setInterval(100);
     connect(tsplash, &QTimer::timeout, this, [this] { IoThread::whenIdle(this, [this] { tsplashTimer(); }); });
     connect(bReintentar, &QPushButton::clicked, this, &TConexion::bReintentarClick);
+    connect(bIngresar, &QPushButton::clicked, this, &TConexion::bIngresarClick);
+    connect(eClave, &QLineEdit::returnPressed, this, &TConexion::bIngresarClick);
+    connect(eCuil, &QLineEdit::returnPressed, eClave, [this] { eClave->setFocus(); });
+    connect(Button48, &QPushButton::clicked, this, &TConexion::Button48Click);
 }
 
 void TConexion::startCheck()
@@ -129,4 +151,142 @@ void TConexion::bReintentarClick()
     bReintentar->hide();
     lverificando->show();
     tsplash->start();
+}
+
+bool TConexion::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == ComboBox1 && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            Button48Click();
+            return true;
+        }
+        if (key == Qt::Key_Escape) {
+            ComboBox1Escape();
+            return true;
+        }
+    }
+    return Page::eventFilter(watched, event);
+}
+
+void TConexion::refuse(const QString& message, QLineEdit* focus, bool selectAll)
+{
+    Dialogs::instance().message(message);
+    eClave->clear();
+    focus->setFocus();
+    if (selectAll)
+        focus->selectAll();
+}
+
+void TConexion::bIngresarClick()
+{
+    runOperation([&] {
+        if (eCuil->text().size() < 11)
+            return refuse(QStringLiteral("Verifique CUIT"), eCuil);
+        if (eClave->text().size() < 4)
+            return refuse(QStringLiteral("Verifique Clave"), eClave);
+        NamedQuery& q = db.qPrestadores;
+        q.close();
+        q.setParam(QStringLiteral("cuil"), eCuil->text());
+        q.open();
+        if (q.isEmpty() || !q.asBoolean(QStringLiteral("VIGENTE")))
+            return refuse(QStringLiteral("El CUIT no fue encontrado"), eCuil, true);
+        if (eClave->text().toInt() != q.asInteger(QStringLiteral("CLAVE_APP")))
+            return refuse(QStringLiteral("Clave Incorrecta"), eClave);
+        if (eCuil->text() != QLatin1String(SignIn::kTestCuit)) {
+            NamedQuery& v = db.ftp_archivo_actualizar;
+            v.close();
+            v.open();
+            win.VersionNueva = v.isEmpty() ? QString() : v.asString(QStringLiteral("Version"));
+            if (win.VersionActual != win.VersionNueva)
+                return win.actualizacion()->DescargarNuevaVersion();
+        }
+        Panel34->show();
+        ComboBox1->clear();
+        for (q.first(); !q.eof(); q.next())
+            ComboBox1->addItem(q.asString(QStringLiteral("PRESTADOR")) + QStringLiteral(" - ") +
+                               q.asString(QStringLiteral("DOMICILIO")));
+        ComboBox1->setCurrentIndex(-1);
+        q.first();
+        ComboBox1->setFocus();
+    });
+}
+
+void TConexion::Button48Click()
+{
+    runOperation([&] {
+        if (ComboBox1->currentIndex() < 0) {
+            Dialogs::instance().message(QString::fromUtf8("Debe seleccionar una opción."));
+            return;
+        }
+        NamedQuery& q = db.qPrestadores;
+        q.moveTo(q.recNo() + ComboBox1->currentIndex());
+        const int tipo = q.asInteger(QStringLiteral("CPRESTADOR_TIPO"));
+        if (tipo == 40)
+            db.esFarmacia = 1;
+        if (q.asBoolean(QStringLiteral("ES_CLINICA")))
+            db.EsClinica = 1;
+        if (db.esFarmacia == 1) {
+            win.showPage(QStringLiteral("tFarmacia"));
+            if (auto* dni = win.findChild<QLineEdit*>(QStringLiteral("eDNIFarmacia")))
+                dni->setFocus();
+        } else {
+            if (db.EsClinica != 1) {
+                win.principal()->bPrincipalInternacion->hide();
+                win.principal()->bHistorialInternaciones->hide();
+                win.ordenes()->bNoPoseeOrden->hide();
+            }
+            win.showPage(win.principal());
+            win.principal()->setEnabled(true);
+            win.hidePage(this);
+            win.ordenes()->eDNI->setFocus();
+        }
+        if (SignIn::ocultaMedicamentos(tipo)) {
+            for (const char* name : {"lMedicamentos", "lMedic1", "lMedic2"}) {
+                if (auto* w = win.findChild<QWidget*>(QString::fromLatin1(name)))
+                    w->hide();
+            }
+        }
+        win.hidePage(this);
+        db.cprestador = q.asInteger(QStringLiteral("CPRESTADOR"));
+        db.prestador = q.asString(QStringLiteral("PRESTADOR"));
+        get_prestador();
+        db.disconnectDb();
+        Panel34->hide();
+        ComboBox1->clear();
+    });
+}
+
+void TConexion::get_prestador()
+{
+    NamedQuery& q = db.qPrestadores;
+    const qint64 cuil = q.asLargeInt(QStringLiteral("CUIL"));
+    db.cuil = QString::number(cuil);
+    db.prestador = q.asString(QStringLiteral("PRESTADOR"));
+    const QString line = SignIn::lineaPrestador(q.asString(QStringLiteral("TRATAMIENTO")), db.prestador, cuil);
+    for (const char* name : {"lDatosPrestadorOrdenes", "lDatosPrestadorInforme", "lDatosPrestadorPrincipal",
+                             "lDatosPrestadorSinOrden", "lDatosPrestadorAfiliados", "ldatosPrestadorInternacion",
+                             "Label7", "Label15", "Label24"}) {
+        if (auto* l = win.findChild<QLabel*>(QString::fromLatin1(name)))
+            l->setText(line);
+    }
+    if (db.esFarmacia == 1) {
+        if (auto* l = win.findChild<QLabel*>(QStringLiteral("lDatosPrestadorFarmacia")))
+            l->setText(SignIn::lineaFarmacia(db.prestador, cuil));
+    }
+    EventLog::ingreso(db, db.cuil, win.VersionActual);
+}
+
+void TConexion::ComboBox1Escape()
+{
+    Panel34->hide();
+    eCuil->setFocus();
+    eClave->clear();
+}
+
+void TConexion::limpiarIngreso()
+{
+    eClave->clear();
+    eCuil->clear();
+    eCuil->setFocus();
 }

@@ -5,6 +5,7 @@
 
 class QTimer;
 class QFrame;
+class QComboBox;
 
 class TConexion : public Page
 {
@@ -19,8 +20,22 @@ public:
 
     void tsplashTimer();
     void bReintentarClick();
+    // Sign-in: "Ingresar" or Enter in the key entry.
+    void bIngresarClick();
+    // Branch choice: "Ingresar" of the chooser or Enter in the list.
+    void Button48Click();
+    // Escape in the chooser.
+    void ComboBox1Escape();
+    // Log-off empties the entries and puts the focus back in the CUIT entry.
+    void limpiarIngreso();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void get_prestador();
+    void refuse(const QString& message, QLineEdit* focus, bool selectAll = false);
+
     QLabel* lverificando;
     QPushButton* bReintentar;
     QLabel* lInfoConexion;
@@ -28,5 +43,10 @@ private:
     QFrame* Panel2;
     QLineEdit* eCuil;
     QLineEdit* eClave;
+    QPushButton* bIngresar;
+    QPushButton* Button4;
+    QFrame* Panel34;
+    QComboBox* ComboBox1;
+    QPushButton* Button48;
     QTimer* tsplash;
 };

@@ -1,6 +1,9 @@
 #include "support/Session.h"
 
+#include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QTest>
 
 Session::Session(TestDatabase& database) : dialogs(&ScriptedDialogs::install())
@@ -16,4 +19,21 @@ Session::~Session()
 {
     win.reset();
     db.reset();
+}
+
+void Session::signIn(const QString& cuit, const QString& key, int branch)
+{
+    auto* eCuil = control<QLineEdit>("eCuil");
+    auto* eClave = control<QLineEdit>("eClave");
+    eCuil->clear();
+    eClave->clear();
+    Gui::type(eCuil, cuit);
+    Gui::type(eClave, key);
+    Gui::click(control<QPushButton>("bIngresar"));
+    auto* chooser = control<QComboBox>("ComboBox1");
+    if (!control<QWidget>("Panel34")->isVisible() || chooser->count() <= branch)
+        qFatal("the branch chooser did not list branch %d; messages: %s", branch,
+               qPrintable(dialogs->messages.join(" | ")));
+    chooser->setCurrentIndex(branch);
+    Gui::click(control<QPushButton>("Button48"));
 }

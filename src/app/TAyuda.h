@@ -1,0 +1,13 @@
+#pragma once
+// The help page tAyuda: where the validation code is printed on an order.
+#include "app/Page.h"
+
+class TAyuda : public Page
+{
+    Q_OBJECT
+public:
+    explicit TAyuda(TFMulti& win);
+
+    // "Regresar a Validación de Ordenes": back to the screen that asked for help.
+    void Button3Click();
+};

@@ -1,0 +1,223 @@
+// Signing in: the checks and their messages, the version check, the branch chooser, the landing
+// page of each kind of provider, and the event log rows.
+#include "data/EventLog.h"
+#include "platform/FileVersion.h"
+#include "support/Session.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+
+class TstSignIn : public QObject
+{
+    Q_OBJECT
+    std::unique_ptr<TestDatabase> tdb;
+    std::unique_ptr<Session> s;
+
+    void publish(const QString& version)
+    {
+        tdb->exec("DELETE FROM ftp_actualizador");
+        if (!version.isNull())
+            tdb->exec(QString("INSERT INTO ftp_actualizador (Archivo_actualizado, Archivo_local, CSISTEMA, "
+                              "Renombrar_old_a, Version_activa, Version) VALUES ('n', 'l', '6', 'o', 1, '%1')")
+                          .arg(version));
+    }
+    QString currentPage() { return s->win->currentPage()->objectName(); }
+
+private slots:
+    void initTestCase()
+    {
+        tdb = std::make_unique<TestDatabase>("t_signin");
+        tdb->exec("INSERT INTO prestadores (CPRESTADOR, PRESTADOR, TRATAMIENTO, CUIL, VIGENTE, CPRESTADOR_TIPO, "
+                  "DOMICILIO, ES_CLINICA, CLAVE_APP) VALUES "
+                  "(500, 'FARMACIA CENTRO', 'Farm.', 30711111112, 1, 40, 'CALLE 1', 0, 1234),"
+                  "(700, 'ORTOPEDIA CENTRO', 'Sres.', 30711111112, 1, 10, 'CALLE 2', 0, 9999),"
+                  "(800, 'CONSULTORIO VIEJO', 'Dr.', 20111111118, 0, 1, 'CALLE 3', 0, 1234),"
+                  "(900, 'PEREZ JUAN', 'Dr.', 20222222223, 1, 1, 'CALLE 4', 0, 321),"
+                  "(950, 'CLINICA NORTE', 'Sres.', 30733333334, 1, 2, 'CALLE 5', 1, 5555),"
+                  "(960, 'PRUEBA', 'Sr.', 20999888776, 1, 1, 'CALLE 6', 0, 1111)");
+    }
+    void init()
+    {
+        publish(builtVersion());
+        tdb->exec("DELETE FROM apk_prestadores_eventos");
+        s = std::make_unique<Session>(*tdb);
+    }
+    void cleanup() { s.reset(); }
+
+    void refusals_data()
+    {
+        QTest::addColumn<QString>("cuit");
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("focus");
+        QTest::newRow("short CUIT") << "3071111111" << "1234" << "Verifique CUIT" << "eCuil";
+        QTest::newRow("short key") << "30711111112" << "123" << "Verifique Clave" << "eClave";
+        QTest::newRow("unknown CUIT") << "30799999999" << "1234" << "El CUIT no fue encontrado" << "eCuil";
+        QTest::newRow("CUIT not in force") << "20111111118" << "1234" << "El CUIT no fue encontrado" << "eCuil";
+        QTest::newRow("wrong key") << "30711111112" << "9999" << "Clave Incorrecta" << "eClave";
+    }
+    void refusals()
+    {
+        QFETCH(QString, cuit);
+        QFETCH(QString, key);
+        QFETCH(QString, message);
+        QFETCH(QString, focus);
+        Gui::type(s->control<QLineEdit>("eCuil"), cuit);
+        Gui::type(s->control<QLineEdit>("eClave"), key);
+        Gui::key(s->control<QLineEdit>("eClave"), Qt::Key_Return);
+        QCOMPARE(s->dialogs->messages, QStringList{message});
+        QVERIFY(s->control<QLineEdit>("eClave")->text().isEmpty());
+        QCOMPARE(QApplication::focusWidget()->objectName(), focus);
+        QVERIFY(s->control<QWidget>("Panel34")->isHidden());
+        QCOMPARE(currentPage(), QString("tConexion"));
+        QCOMPARE(tdb->value("SELECT COUNT(*) FROM apk_prestadores_eventos").toInt(), 0);
+    }
+
+    void chooserListsBranchesAndTheSecondCanBeChosen()
+    {
+        s->signIn("30711111112", "1234", 1); // the key is the first branch's
+        QCOMPARE(s->db->cprestador, 700);
+        QCOMPARE(s->db->prestador, QString("ORTOPEDIA CENTRO"));
+        QCOMPARE(s->db->cuil, QString("30711111112"));
+        QCOMPARE(s->db->esFarmacia, 0);
+        QCOMPARE(currentPage(), QString("tPrincipal"));
+        QCOMPARE(s->control<QLabel>("lDatosPrestadorPrincipal")->text(),
+                 QString(" Sres. ORTOPEDIA CENTRO / CUIT: 30711111112"));
+        QCOMPARE(s->control<QLabel>("lDatosPrestadorOrdenes")->text(),
+                 QString(" Sres. ORTOPEDIA CENTRO / CUIT: 30711111112"));
+        QVERIFY(!s->db->connected());
+        QVERIFY(s->dialogs->messages.isEmpty());
+    }
+
+    void noChoiceAndEscapeThenSignInAgainListsEachBranchOnce()
+    {
+        Gui::type(s->control<QLineEdit>("eCuil"), "30711111112");
+        Gui::type(s->control<QLineEdit>("eClave"), "1234");
+        Gui::click(s->control<QPushButton>("bIngresar"));
+        auto* list = s->control<QComboBox>("ComboBox1");
+        QCOMPARE(list->count(), 2);
+        QCOMPARE(list->itemText(0), QString("FARMACIA CENTRO - CALLE 1"));
+        QCOMPARE(list->itemText(1), QString("ORTOPEDIA CENTRO - CALLE 2"));
+        Gui::click(s->control<QPushButton>("Button48"));
+        QCOMPARE(s->dialogs->take(), QStringList{QString::fromUtf8("Debe seleccionar una opción.")});
+        QVERIFY(!s->control<QWidget>("Panel34")->isHidden());
+        Gui::key(list, Qt::Key_Escape);
+        QVERIFY(s->control<QWidget>("Panel34")->isHidden());
+        QVERIFY(s->control<QLineEdit>("eClave")->text().isEmpty());
+        Gui::type(s->control<QLineEdit>("eClave"), "1234");
+        Gui::click(s->control<QPushButton>("bIngresar"));
+        QCOMPARE(list->count(), 2);
+        list->setCurrentIndex(0);
+        Gui::key(list, Qt::Key_Return);
+        QCOMPARE(s->db->cprestador, 500);
+    }
+
+    void landings_data()
+    {
+        QTest::addColumn<QString>("cuit");
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("page");
+        QTest::addColumn<bool>("internaciones");
+        QTest::addColumn<int>("esFarmacia");
+        QTest::addColumn<int>("esClinica");
+        QTest::newRow("pharmacy") << "30711111112" << "1234" << "tFarmacia" << true << 1 << 0;
+        QTest::newRow("clinic") << "30733333334" << "5555" << "tPrincipal" << true << 0 << 1;
+        QTest::newRow("doctor, three-digit key typed with a zero") << "20222222223" << "0321" << "tPrincipal" << false << 0 << 0;
+    }
+    void landings()
+    {
+        QFETCH(QString, cuit);
+        QFETCH(QString, key);
+        QFETCH(QString, page);
+        QFETCH(bool, internaciones);
+        QFETCH(int, esFarmacia);
+        QFETCH(int, esClinica);
+        s->signIn(cuit, key, 0);
+        QCOMPARE(currentPage(), page);
+        QVERIFY(s->win->isPageHidden("tConexion"));
+        QCOMPARE(s->win->isPageHidden("tPrincipal"), page != "tPrincipal");
+        QCOMPARE(!s->control<QPushButton>("bPrincipalInternacion")->isHidden(), internaciones);
+        QCOMPARE(!s->control<QPushButton>("bHistorialInternaciones")->isHidden(), internaciones);
+        QCOMPARE(!s->control<QPushButton>("bNoPoseeOrden")->isHidden(), internaciones);
+        QVERIFY(!s->control<QPushButton>("bNoPoseeOrden")->isEnabled());
+        QCOMPARE(s->db->esFarmacia, esFarmacia);
+        QCOMPARE(s->db->EsClinica, esClinica);
+    }
+
+    void versionCheck_data()
+    {
+        QTest::addColumn<QString>("published");
+        QTest::addColumn<QString>("cuit");
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<bool>("update");
+        QTest::newRow("same version") << builtVersion() << "20222222223" << "0321" << false;
+        QTest::newRow("older version") << "0.9.0.0" << "20222222223" << "0321" << true;
+        QTest::newRow("no published row") << QString() << "20222222223" << "0321" << true;
+        QTest::newRow("test CUIT skips the check") << "0.9.0.0" << "20999888776" << "1111" << false;
+    }
+    void versionCheck()
+    {
+        QFETCH(QString, published);
+        QFETCH(QString, cuit);
+        QFETCH(QString, key);
+        QFETCH(bool, update);
+        publish(published);
+        Gui::type(s->control<QLineEdit>("eCuil"), cuit);
+        Gui::type(s->control<QLineEdit>("eClave"), key);
+        Gui::click(s->control<QPushButton>("bIngresar"));
+        QCOMPARE(s->control<QWidget>("Panel34")->isHidden(), update);
+        QCOMPARE(currentPage() == "tActualizacion", update);
+        if (cuit != "20999888776")
+            QCOMPARE(s->win->VersionNueva, published.isNull() ? QString() : published);
+    }
+
+    void eventLogRows()
+    {
+        s->signIn("30711111112", "1234", 0);
+        s->win->cinterno = "00010000123450001";
+        EventLog::validacion(*s->db, s->win->cinterno);
+        s->win->cinterno = "00010000123460002";
+        s->win->close();
+        const auto rows = tdb->rows("SELECT CUIL, EVENTO, USUALTA, VERSION_SISTEMA, EVENTO_DETALLES, "
+                                    "FALTA > NOW() - INTERVAL 1 MINUTE AS RECIENTE "
+                                    "FROM apk_prestadores_eventos ORDER BY CAPK_PRESTADORES_EVENTOS");
+        QCOMPARE(rows.size(), 3);
+        const QStringList eventos{"INGRESO", "VALIDACION", "CIERRE SISTEMA"};
+        for (int i = 0; i < 3; ++i) {
+            QCOMPARE(rows[i]["CUIL"].toString(), QString("30711111112"));
+            QCOMPARE(rows[i]["EVENTO"].toString(), eventos[i]);
+            QCOMPARE(rows[i]["USUALTA"].toString(), QString("7104"));
+            QCOMPARE(rows[i]["RECIENTE"].toString(), QString("1"));
+        }
+        QCOMPARE(rows[0]["VERSION_SISTEMA"].toString(), builtVersion());
+        QVERIFY(rows[0]["EVENTO_DETALLES"].isNull());
+        QVERIFY(rows[1]["VERSION_SISTEMA"].isNull());
+        QCOMPARE(rows[1]["EVENTO_DETALLES"].toString(), QString("00010000123450001"));
+        QCOMPARE(rows[2]["EVENTO_DETALLES"].toString(), QString("00010000123460002"));
+        QVERIFY(s->dialogs->messages.isEmpty());
+    }
+
+    void closingBeforeSignInWritesNothing()
+    {
+        s->win->close();
+        QCOMPARE(tdb->value("SELECT COUNT(*) FROM apk_prestadores_eventos").toInt(), 0);
+        QVERIFY(s->dialogs->messages.isEmpty());
+    }
+
+    void failedSignInEventIsIgnoredAfterTheMessage()
+    {
+        tdb->exec("CREATE TRIGGER no_events BEFORE INSERT ON apk_prestadores_eventos FOR EACH ROW "
+                  "SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'refused'");
+        s->signIn("20222222223", "0321", 0);
+        tdb->exec("DROP TRIGGER no_events");
+        QCOMPARE(s->dialogs->messages, QStringList{QString::fromUtf8("Error, revise su conexión a internet.")});
+        QCOMPARE(currentPage(), QString("tPrincipal"));
+        QCOMPARE(s->db->cprestador, 900);
+    }
+};
+
+QTEST_MAIN(TstSignIn)
+#include "tst_signin.moc"
