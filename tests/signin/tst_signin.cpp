@@ -16,14 +16,6 @@ class TstSignIn : public QObject
     std::unique_ptr<TestDatabase> tdb;
     std::unique_ptr<Session> s;
 
-    void publish(const QString& version)
-    {
-        tdb->exec("DELETE FROM ftp_actualizador");
-        if (!version.isNull())
-            tdb->exec(QString("INSERT INTO ftp_actualizador (Archivo_actualizado, Archivo_local, CSISTEMA, "
-                              "Renombrar_old_a, Version_activa, Version) VALUES ('n', 'l', '6', 'o', 1, '%1')")
-                          .arg(version));
-    }
     QString currentPage() { return s->win->currentPage()->objectName(); }
 
 private slots:
@@ -41,7 +33,7 @@ private slots:
     }
     void init()
     {
-        publish(builtVersion());
+        tdb->publishBuiltVersion();
         tdb->exec("DELETE FROM apk_prestadores_eventos");
         s = std::make_unique<Session>(*tdb);
     }
@@ -164,7 +156,7 @@ private slots:
         QFETCH(QString, cuit);
         QFETCH(QString, key);
         QFETCH(bool, update);
-        publish(published);
+        tdb->publishVersion(published);
         Gui::type(s->control<QLineEdit>("eCuil"), cuit);
         Gui::type(s->control<QLineEdit>("eClave"), key);
         Gui::click(s->control<QPushButton>("bIngresar"));

@@ -123,3 +123,19 @@ QVariant TestDatabase::value(const QString& sql)
     const auto r = rows(sql);
     return r.isEmpty() ? QVariant() : r.first().first();
 }
+
+void TestDatabase::publishVersion(const QString& version)
+{
+    exec(QStringLiteral("DELETE FROM ftp_actualizador"));
+    if (version.isNull())
+        return;
+    exec(QStringLiteral("INSERT INTO ftp_actualizador (Archivo_actualizado, Archivo_local, CSISTEMA, Renombrar_old_a, "
+                        "Version_activa, Version) VALUES ('velmora-prestadores.new', 'velmora-prestadores', '6', "
+                        "'velmora-prestadores.old', 1, '%1')")
+             .arg(version));
+}
+
+void TestDatabase::publishBuiltVersion()
+{
+    publishVersion(builtVersion());
+}

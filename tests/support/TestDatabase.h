@@ -30,6 +30,11 @@ public:
     QList<QVariantMap> rows(const QString& sql);
     QVariant value(const QString& sql);
 
+    // Publishes this program's version (system 6) so that signing in does not start an update;
+    // another version text, or a null one for no published row at all.
+    void publishVersion(const QString& version);
+    void publishBuiltVersion();
+
     // Script text with @APP_VERSION@ and @FTP_PASSWORD@ replaced.
     QString fillPlaceholders(QString text) const;
 
