@@ -9,16 +9,18 @@
 
 namespace {
 
-const QString kExisteConsulta = QStringLiteral("SELECT cinterno  from HC_CONSULTAS WHERE cinterno= :cinterno");
-const QString kCrearConsulta = QStringLiteral(
-    "INSERT INTO hc_consultas (cpersona, cinterno, ndetalle, cprestador, cnomenclador, fecha, si_informado, falta) "
-    "VALUES (:cpersona,:cinterno, 1,:cprestador,:cnomenclador,:fecha ,0,:falta)");
+const QString kExisteConsulta =
+    QStringLiteral("SELECT cinterno  from HC_CONSULTAS WHERE cinterno= :cinterno");
+const QString kCrearConsulta =
+    QStringLiteral("INSERT INTO hc_consultas (cpersona, cinterno, ndetalle, cprestador, cnomenclador, fecha, "
+                   "si_informado, falta) "
+                   "VALUES (:cpersona,:cinterno, 1,:cprestador,:cnomenclador,:fecha ,0,:falta)");
 const QString kRegistrarCodigo = QStringLiteral(
     "UPDATE hc_consultas SET hc_consultas.CVALIDACION= :codigo, hc_consultas.FMODI=NOW() WHERE "
     "hc_consultas.CINTERNO= :cinterno");
-const QString kRegistrarCodigoYFecha = QStringLiteral(
-    "UPDATE hc_consultas SET hc_consultas.CVALIDACION= :codigo, hc_consultas.FMODI=NOW(), "
-    "hc_consultas.FVALIDACION=NOW() WHERE hc_consultas.CINTERNO= :cinterno");
+const QString kRegistrarCodigoYFecha =
+    QStringLiteral("UPDATE hc_consultas SET hc_consultas.CVALIDACION= :codigo, hc_consultas.FMODI=NOW(), "
+                   "hc_consultas.FVALIDACION=NOW() WHERE hc_consultas.CINTERNO= :cinterno");
 // The key columns let the first record be updated by its primary key.
 const QString kConsultaDelInforme = QStringLiteral(
     "SELECT hc_consultas.INFORME, hc_consultas.SI_INFORMADO, hc_consultas.FMODI, hc_consultas.USUMODI, "
@@ -44,7 +46,8 @@ void terminar(NamedQuery& q)
     q.clearSql();
 }
 
-void agregarLinea(TSeguridad& db, const QString& cinterno, const Consultas::LineaReceta& linea, const QDateTime& falta)
+void agregarLinea(TSeguridad& db, const QString& cinterno, const Consultas::LineaReceta& linea,
+                  const QDateTime& falta)
 {
     NamedQuery& q = db.qDetaReceta;
     q.close();
@@ -130,7 +133,8 @@ QList<LineaReceta> recetaDeLaEdicion(const QString& medicamento1, qint64 codigo1
     return lineas;
 }
 
-bool grabarInforme(TSeguridad& db, const QString& cinterno, const QString& informe, const QList<LineaReceta>& receta)
+bool grabarInforme(TSeguridad& db, const QString& cinterno, const QString& informe,
+                   const QList<LineaReceta>& receta)
 {
     const QDateTime ahora = QDateTime::currentDateTime();
     Transaction t(db);

@@ -54,6 +54,7 @@ QList<LineaReceta> recetaDeLaEdicion(const QString& medicamento1, qint64 codigo1
 // consultation record of the order (reported, changed now). Returns false, with nothing
 // written, when the order has no consultation record. A database error rolls everything back
 // and aborts the operation.
-bool grabarInforme(TSeguridad& db, const QString& cinterno, const QString& informe, const QList<LineaReceta>& receta);
+bool grabarInforme(TSeguridad& db, const QString& cinterno, const QString& informe,
+                   const QList<LineaReceta>& receta);
 
 } // namespace Consultas

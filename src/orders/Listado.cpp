@@ -26,7 +26,8 @@ QString archivo()
 
 QByteArray contenido(NamedQuery& q)
 {
-    static const char* const columnas[] = {"FECHA_AT", "NRO_DOC", "AFILIADO", "NRO_ORDEN", "DET", "COD", "PRACTICA"};
+    static const char* const columnas[] = {"FECHA_AT", "NRO_DOC", "AFILIADO", "NRO_ORDEN",
+                                           "DET",      "COD",     "PRACTICA"};
     QString texto;
     for (q.first(); !q.eof(); q.next()) {
         QStringList campos;

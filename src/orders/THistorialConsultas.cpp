@@ -55,8 +55,8 @@ THistorialConsultas::THistorialConsultas(TFMulti& w) : Page(w, QStringLiteral("t
 
     grillaHistorialConsultas = new QTableWidget(0, 4, this);
     grillaHistorialConsultas->setObjectName(QStringLiteral("grillaHistorialConsultas"));
-    grillaHistorialConsultas->setHorizontalHeaderLabels({QStringLiteral("Fecha"), QStringLiteral("DNI"),
-                                                         QStringLiteral("Nombre"), QString()});
+    grillaHistorialConsultas->setHorizontalHeaderLabels(
+        {QStringLiteral("Fecha"), QStringLiteral("DNI"), QStringLiteral("Nombre"), QString()});
     grillaHistorialConsultas->setColumnHidden(Cinterno, true);
     grillaHistorialConsultas->setEditTriggers(QAbstractItemView::NoEditTriggers);
     grillaHistorialConsultas->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -80,9 +80,9 @@ THistorialConsultas::THistorialConsultas(TFMulti& w) : Page(w, QStringLiteral("t
     auto* botones = new QHBoxLayout;
     for (QPushButton* b : {Button26, bCancelarEdicionInforme, Button44, Button19})
         botones->addWidget(b);
-    for (QWidget* c : std::initializer_list<QWidget*>{Edit5, Label23, Label24, grillaHistorialConsultas, lCINTERNO,
-                                                      Label33, mHistorialConsultas, Label31, eHistorialMedicamento1,
-                                                      Label32, eHistorialMedicamento2})
+    for (QWidget* c : std::initializer_list<QWidget*>{
+             Edit5, Label23, Label24, grillaHistorialConsultas, lCINTERNO, Label33, mHistorialConsultas,
+             Label31, eHistorialMedicamento1, Label32, eHistorialMedicamento2})
         layout->addWidget(c);
     layout->addLayout(botones);
 
@@ -91,8 +91,9 @@ THistorialConsultas::THistorialConsultas(TFMulti& w) : Page(w, QStringLiteral("t
     lHistorialBusquedaMedicamentos->setObjectName(QStringLiteral("lHistorialBusquedaMedicamentos"));
     lHistorialBusquedaMedicamentos->setAutoFillBackground(true);
     auto* busqueda = new QVBoxLayout(lHistorialBusquedaMedicamentos);
-    eBuscaMedicamento2 = edit(QStringLiteral("eBuscaMedicamento2"), QString::fromUtf8("Búsque aquí el medicamento"),
-                              lHistorialBusquedaMedicamentos);
+    eBuscaMedicamento2 =
+        edit(QStringLiteral("eBuscaMedicamento2"), QString::fromUtf8("Búsque aquí el medicamento"),
+             lHistorialBusquedaMedicamentos);
     listaBuscaMedicamento = new QListWidget(lHistorialBusquedaMedicamentos);
     listaBuscaMedicamento->setObjectName(QStringLiteral("listaBuscaMedicamento"));
     Button27 = button(QStringLiteral("Button27"), QStringLiteral("Aceptar"), lHistorialBusquedaMedicamentos);
@@ -109,7 +110,8 @@ THistorialConsultas::THistorialConsultas(TFMulti& w) : Page(w, QStringLiteral("t
     habilitarEdicion(false);
     bCancelarEdicionInforme->hide();
 
-    for (QWidget* c : std::initializer_list<QWidget*>{eHistorialMedicamento1, Label31, eHistorialMedicamento2, Label32})
+    for (QWidget* c :
+         std::initializer_list<QWidget*>{eHistorialMedicamento1, Label31, eHistorialMedicamento2, Label32})
         c->installEventFilter(this);
     connect(grillaHistorialConsultas, &QTableWidget::currentCellChanged, this,
             [this](int fila, int, int filaAnterior, int) {
@@ -118,12 +120,14 @@ THistorialConsultas::THistorialConsultas(TFMulti& w) : Page(w, QStringLiteral("t
             });
     connect(m_buscador, &BuscadorVademecum::aceptar, this, &THistorialConsultas::Button27Click);
     connect(Button26, &QPushButton::clicked, this, &THistorialConsultas::Button26Click);
-    connect(bCancelarEdicionInforme, &QPushButton::clicked, this, &THistorialConsultas::bCancelarEdicionInformeClick);
+    connect(bCancelarEdicionInforme, &QPushButton::clicked, this,
+            &THistorialConsultas::bCancelarEdicionInformeClick);
     connect(Button27, &QPushButton::clicked, this, &THistorialConsultas::Button27Click);
     connect(Button28, &QPushButton::clicked, this, &THistorialConsultas::Button28Click);
     connect(Button44, &QPushButton::clicked, this, &THistorialConsultas::Button44Click);
     connect(Button19, &QPushButton::clicked, this, &THistorialConsultas::Button19Click);
-    connect(win.principal()->SpeedButton1, &QPushButton::clicked, this, &THistorialConsultas::SpeedButton1Click);
+    connect(win.principal()->SpeedButton1, &QPushButton::clicked, this,
+            &THistorialConsultas::SpeedButton1Click);
 }
 
 void THistorialConsultas::resizeEvent(QResizeEvent* event)
@@ -339,8 +343,10 @@ void THistorialConsultas::Button44Click()
         const QByteArray contenido = Listado::contenido(q);
         q.close();
         QSaveFile archivo(Listado::archivo());
-        if (!archivo.open(QIODevice::WriteOnly) || archivo.write(contenido) != contenido.size() || !archivo.commit()) {
-            mensaje(QStringLiteral("No se pudo crear el archivo ") + QDir::toNativeSeparators(archivo.fileName()) +
+        if (!archivo.open(QIODevice::WriteOnly) || archivo.write(contenido) != contenido.size() ||
+            !archivo.commit()) {
+            mensaje(QStringLiteral("No se pudo crear el archivo ") +
+                    QDir::toNativeSeparators(archivo.fileName()) +
                     QStringLiteral(". La lista no fue exportada."));
             return;
         }

@@ -63,16 +63,18 @@ TInforme::TInforme(TFMulti& w) : Page(w, QStringLiteral("tInforme"))
     mInforme->setObjectName(QStringLiteral("mInforme"));
     lMedicamentos = label(QStringLiteral("lMedicamentos"), QStringLiteral("Medicamentos Prescriptos"));
     Label29 = label(QStringLiteral("Label29"), QStringLiteral("Medicamento #1"));
-    eInformeMedicamento1 = edit(QStringLiteral("eInformeMedicamento1"), QString::fromUtf8("Clic aquí para seleccionar medicamento #1"));
+    eInformeMedicamento1 = edit(QStringLiteral("eInformeMedicamento1"),
+                                QString::fromUtf8("Clic aquí para seleccionar medicamento #1"));
     lMedic1 = grupoMedicamento(this, QStringLiteral("lMedic1"), Label29, eInformeMedicamento1);
     Label30 = label(QStringLiteral("Label30"), QStringLiteral("Medicamento #2"));
-    eInformeMedicamento2 = edit(QStringLiteral("eInformeMedicamento2"), QString::fromUtf8("Clic aquí para seleccionar medicamento #2"));
+    eInformeMedicamento2 = edit(QStringLiteral("eInformeMedicamento2"),
+                                QString::fromUtf8("Clic aquí para seleccionar medicamento #2"));
     lMedic2 = grupoMedicamento(this, QStringLiteral("lMedic2"), Label30, eInformeMedicamento2);
     Button2 = button(QStringLiteral("Button2"), QStringLiteral("GRABAR INFORME"));
     Button24 = button(QStringLiteral("Button24"), QString::fromUtf8("Informar Después"));
     lDatosPrestadorInforme = label(QStringLiteral("lDatosPrestadorInforme"), QString());
-    for (QWidget* c : std::initializer_list<QWidget*>{pExito, lInforme, mInforme, lMedicamentos, lMedic1, lMedic2,
-                                                      Button2, Button24, lDatosPrestadorInforme})
+    for (QWidget* c : std::initializer_list<QWidget*>{pExito, lInforme, mInforme, lMedicamentos, lMedic1,
+                                                      lMedic2, Button2, Button24, lDatosPrestadorInforme})
         layout->addWidget(c);
 
     // The vademecum search, over the screen.
@@ -80,8 +82,8 @@ TInforme::TInforme(TFMulti& w) : Page(w, QStringLiteral("tInforme"))
     LayInformeMedicamentos->setObjectName(QStringLiteral("LayInformeMedicamentos"));
     LayInformeMedicamentos->setAutoFillBackground(true);
     auto* busqueda = new QVBoxLayout(LayInformeMedicamentos);
-    eInformeBuscaMedicamento = edit(QStringLiteral("eInformeBuscaMedicamento"), QString::fromUtf8("Búsque aquí el medicamento"),
-                                    LayInformeMedicamentos);
+    eInformeBuscaMedicamento = edit(QStringLiteral("eInformeBuscaMedicamento"),
+                                    QString::fromUtf8("Búsque aquí el medicamento"), LayInformeMedicamentos);
     listaInformeBuscaMedicamento = new QListWidget(LayInformeMedicamentos);
     listaInformeBuscaMedicamento->setObjectName(QStringLiteral("listaInformeBuscaMedicamento"));
     Button29 = button(QStringLiteral("Button29"), QStringLiteral("Aceptar"), LayInformeMedicamentos);
@@ -95,9 +97,11 @@ TInforme::TInforme(TFMulti& w) : Page(w, QStringLiteral("tInforme"))
     LayInformeMedicamentos->hide();
     m_buscador = new BuscadorVademecum(db.qVademecum, eInformeBuscaMedicamento, listaInformeBuscaMedicamento);
 
-    for (QWidget* c : std::initializer_list<QWidget*>{eInformeMedicamento1, Label29, eInformeMedicamento2, Label30, mInforme})
+    for (QWidget* c : std::initializer_list<QWidget*>{eInformeMedicamento1, Label29, eInformeMedicamento2,
+                                                      Label30, mInforme})
         c->installEventFilter(this);
-    connect(mInforme, &QPlainTextEdit::textChanged, this, [this] { Memo::limitar(mInforme, kMaximoInforme); });
+    connect(mInforme, &QPlainTextEdit::textChanged, this,
+            [this] { Memo::limitar(mInforme, kMaximoInforme); });
     connect(m_buscador, &BuscadorVademecum::aceptar, this, &TInforme::Button29Click);
     connect(Button29, &QPushButton::clicked, this, &TInforme::Button29Click);
     connect(Button30, &QPushButton::clicked, this, &TInforme::Button30Click);

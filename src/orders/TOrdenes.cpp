@@ -14,8 +14,8 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QValidator>
 #include <QVBoxLayout>
+#include <QValidator>
 
 namespace {
 
@@ -63,19 +63,20 @@ TOrdenes::TOrdenes(TFMulti& w) : Page(w, QStringLiteral("tOrdenes"))
     eValidacion->setValidator(new Mayusculas(eValidacion));
     eValidacion->setInputMethodHints(Qt::ImhUppercaseOnly);
     Button32 = button(QStringLiteral("Button32"), QStringLiteral("Siguiente"), pValidacion);
-    Button1 = button(QStringLiteral("Button1"), QString::fromUtf8("¿Dónde encuentro el código de validación?"),
-                     pValidacion);
+    Button1 = button(QStringLiteral("Button1"),
+                     QString::fromUtf8("¿Dónde encuentro el código de validación?"), pValidacion);
     panel->addWidget(eValidacion);
     panel->addWidget(Button32);
     panel->addWidget(Button1);
 
     lDatosPrestadorOrdenes = label(QStringLiteral("lDatosPrestadorOrdenes"), QString());
     // Attention without an order is switched off in this configuration: the button is never enabled.
-    bNoPoseeOrden = button(QStringLiteral("bNoPoseeOrden"), QString::fromUtf8("¿El paciente no posee una orden? Presione aquí"));
+    bNoPoseeOrden = button(QStringLiteral("bNoPoseeOrden"),
+                           QString::fromUtf8("¿El paciente no posee una orden? Presione aquí"));
     bNoPoseeOrden->setEnabled(false);
     bMenuPrincipal = button(QStringLiteral("bMenuPrincipal"), QString::fromUtf8("Volver al menú principal"));
-    for (QWidget* c : std::initializer_list<QWidget*>{Edit1, eDNI, Button31, pValidacion, lDatosPrestadorOrdenes,
-                                                      bNoPoseeOrden, bMenuPrincipal})
+    for (QWidget* c : std::initializer_list<QWidget*>{Edit1, eDNI, Button31, pValidacion,
+                                                      lDatosPrestadorOrdenes, bNoPoseeOrden, bMenuPrincipal})
         layout->addWidget(c);
     layout->addStretch(1);
 
@@ -85,7 +86,8 @@ TOrdenes::TOrdenes(TFMulti& w) : Page(w, QStringLiteral("tOrdenes"))
     connect(Button32, &QPushButton::clicked, this, &TOrdenes::Button32Click);
     connect(Button1, &QPushButton::clicked, this, &TOrdenes::Button1Click);
     connect(bMenuPrincipal, &QPushButton::clicked, this, &TOrdenes::bMenuPrincipalClick);
-    connect(win.principal()->bPrincipalAtencion, &QPushButton::clicked, this, &TOrdenes::bPrincipalAtencionClick);
+    connect(win.principal()->bPrincipalAtencion, &QPushButton::clicked, this,
+            &TOrdenes::bPrincipalAtencionClick);
 }
 
 bool TOrdenes::eventFilter(QObject* watched, QEvent* event)
@@ -186,7 +188,8 @@ void TOrdenes::validar_orden()
     win.cinterno.clear();
     int fila = -1;
     for (q.first(); !q.eof(); q.next()) {
-        if (q.asString(QStringLiteral("CVALIDACION")) == codigo && !q.asBoolean(QStringLiteral("SI_INFORMADO"))) {
+        if (q.asString(QStringLiteral("CVALIDACION")) == codigo &&
+            !q.asBoolean(QStringLiteral("SI_INFORMADO"))) {
             win.cinterno = q.asString(QStringLiteral("CINTERNO"));
             fila = q.recNo();
         }
@@ -206,14 +209,16 @@ void TOrdenes::mostrarOrden()
 {
     const NamedQuery& q = db.qorden;
     TInforme* informe = win.informe();
-    informe->lnroOrden->setText(QString::fromUtf8(" Número de Orden: ") + q.asString(QStringLiteral("CSUCURSAL")) +
-                                QLatin1Char('-') + q.asString(QStringLiteral("CORDEN")));
+    informe->lnroOrden->setText(QString::fromUtf8(" Número de Orden: ") +
+                                q.asString(QStringLiteral("CSUCURSAL")) + QLatin1Char('-') +
+                                q.asString(QStringLiteral("CORDEN")));
     informe->ldni->setText(QStringLiteral(" DNI: ") + q.asString(QStringLiteral("NRO_DOC")));
     informe->lPersona->setText(QStringLiteral(" Paciente: ") + q.asString(QStringLiteral("PERSONA")));
     informe->lSexo->setText(q.asString(QStringLiteral("SEXO")) == u"F" ? QStringLiteral(" Sexo: FEMENINO")
-                                                                        : QStringLiteral(" Sexo: MASCULINO"));
-    informe->lfecNac->setText(QStringLiteral(" Fecha de Nacimiento: ") +
-                              q.asDateTime(QStringLiteral("FEC_NAC")).date().toString(QStringLiteral("dd/MM/yyyy")));
+                                                                       : QStringLiteral(" Sexo: MASCULINO"));
+    informe->lfecNac->setText(
+        QStringLiteral(" Fecha de Nacimiento: ") +
+        q.asDateTime(QStringLiteral("FEC_NAC")).date().toString(QStringLiteral("dd/MM/yyyy")));
 }
 
 void TOrdenes::validacion()

@@ -16,11 +16,13 @@ void abrir(NamedQuery& q)
 
 QList<Medicamento> buscar(NamedQuery& q, const QString& texto)
 {
-    fijarCondicion(q, kCondicion, QStringLiteral("busqueda"), QString(QLatin1Char('%') + texto + QLatin1Char('%')));
+    fijarCondicion(q, kCondicion, QStringLiteral("busqueda"),
+                   QString(QLatin1Char('%') + texto + QLatin1Char('%')));
     q.open();
     QList<Medicamento> filas;
     for (q.first(); !q.eof(); q.next()) {
-        filas.append({q.asInteger(QStringLiteral("CVADEMECUM")), q.asLargeInt(QStringLiteral("CMEDICAMENTO_PRECIO")),
+        filas.append({q.asInteger(QStringLiteral("CVADEMECUM")),
+                      q.asLargeInt(QStringLiteral("CMEDICAMENTO_PRECIO")),
                       q.asString(QStringLiteral("DROGA")), q.asString(QStringLiteral("PRESENTACION")),
                       q.asString(QStringLiteral("CBARRA"))});
     }

@@ -43,10 +43,16 @@ class TstHistorialConsultas : public QObject
 
     QTableWidget* grilla() { return s->control<QTableWidget>("grillaHistorialConsultas"); }
     QPlainTextEdit* memo() { return s->control<QPlainTextEdit>("mHistorialConsultas"); }
-    QLineEdit* campo(int n) { return s->control<QLineEdit>(QStringLiteral("eHistorialMedicamento%1").arg(n)); }
+    QLineEdit* campo(int n)
+    {
+        return s->control<QLineEdit>(QStringLiteral("eHistorialMedicamento%1").arg(n));
+    }
     QPushButton* Button26() { return s->control<QPushButton>("Button26"); }
     QString celda(int fila, int columna) { return grilla()->item(fila, columna)->text(); }
-    static QString fecha(int diasAtras) { return RegionalFormat::formatDate(QDate::currentDate().addDays(-diasAtras)); }
+    static QString fecha(int diasAtras)
+    {
+        return RegionalFormat::formatDate(QDate::currentDate().addDays(-diasAtras));
+    }
 
     void abrirHistorial()
     {
@@ -62,8 +68,9 @@ class TstHistorialConsultas : public QObject
     }
     QList<QVariantMap> receta()
     {
-        return tdb->rows("SELECT CINTERNO, NDETALLE, CMEDICAMENTO_PRECIO, MEDICAMENTO, PRESENTACION, CANTIDAD, "
-                         "CANTIDAD_AUTORIZADA, USUALTA FROM ordenes_deta_receta ORDER BY CINTERNO, NDETALLE");
+        return tdb->rows(
+            "SELECT CINTERNO, NDETALLE, CMEDICAMENTO_PRECIO, MEDICAMENTO, PRESENTACION, CANTIDAD, "
+            "CANTIDAD_AUTORIZADA, USUALTA FROM ordenes_deta_receta ORDER BY CINTERNO, NDETALLE");
     }
 
 private slots:
@@ -97,8 +104,10 @@ private slots:
         consultaValidada(*tdb, "100000000000000002", "BBBBB", 1, "Control");
         // Not validated, and another provider's.
         orden(*tdb, 1, 1003, "100000000000000003", 1002, "CCCCC", 1);
-        tdb->exec("INSERT INTO hc_consultas (CINTERNO, NDETALLE, SI_INFORMADO) VALUES ('100000000000000003', 1, 0)");
-        orden(*tdb, 1, 1004, "100000000000000004", 1002, "DDDDD", 1, {{1, 1521, "42.01.01", "CONSULTA"}}, 4200);
+        tdb->exec("INSERT INTO hc_consultas (CINTERNO, NDETALLE, SI_INFORMADO) VALUES ('100000000000000003', "
+                  "1, 0)");
+        orden(*tdb, 1, 1004, "100000000000000004", 1002, "DDDDD", 1, {{1, 1521, "42.01.01", "CONSULTA"}},
+              4200);
         consultaValidada(*tdb, "100000000000000004", "DDDDD", 1);
         abrirHistorial();
         QCOMPARE(s->dialogs->take(), QStringList());
@@ -132,7 +141,8 @@ private slots:
         abrirHistorial();
         QCOMPARE(grilla()->rowCount(), 3);
         // Latest consultation first, then by order and line.
-        QCOMPARE(QStringList({celda(0, 0), celda(0, 1), celda(0, 2)}), QStringList({fecha(1), "30222333", kPedro}));
+        QCOMPARE(QStringList({celda(0, 0), celda(0, 1), celda(0, 2)}),
+                 QStringList({fecha(1), "30222333", kPedro}));
         for (int fila : {1, 2}) {
             QCOMPARE(QStringList({celda(fila, 0), celda(fila, 1), celda(fila, 2), celda(fila, 3)}),
                      QStringList({fecha(2), "30111222", kAna, "100000000000000001"}));
@@ -147,16 +157,19 @@ private slots:
                   "VALUES ('100000000000000001', 1, 'AMOXICILINA 500 MG')");
         orden(*tdb, 1, 1002, "100000000000000002", 1002, "BBBBB", 3);
         consultaValidada(*tdb, "100000000000000002", "BBBBB", 1, "Gripe");
-        tdb->exec("INSERT INTO ordenes_deta_receta (CINTERNO, NDETALLE, MEDICAMENTO) VALUES "
-                  "('100000000000000002', 1, 'IBUPROFENO 400'), ('100000000000000002', 2, 'PARACETAMOL 500')");
+        tdb->exec(
+            "INSERT INTO ordenes_deta_receta (CINTERNO, NDETALLE, MEDICAMENTO) VALUES "
+            "('100000000000000002', 1, 'IBUPROFENO 400'), ('100000000000000002', 2, 'PARACETAMOL 500')");
         abrirHistorial();
         grilla()->setCurrentCell(1, 0);
-        QCOMPARE(s->control<QLabel>("lCINTERNO")->text(), QStringLiteral("DETALLE: ") + fecha(2) + " - " + kAna);
+        QCOMPARE(s->control<QLabel>("lCINTERNO")->text(),
+                 QStringLiteral("DETALLE: ") + fecha(2) + " - " + kAna);
         QCOMPARE(campo(1)->text(), QString("AMOXICILINA 500 MG"));
         QCOMPARE(campo(2)->text(), QString());
         QCOMPARE(memo()->toPlainText(), QString("Faringitis"));
         Gui::click(Button26());
-        QCOMPARE(s->dialogs->take(), QStringList{QString::fromUtf8("Los informes con medicación cargada no se pueden modificar.")});
+        QCOMPARE(s->dialogs->take(), QStringList{QString::fromUtf8(
+                                         "Los informes con medicación cargada no se pueden modificar.")});
         QCOMPARE(Button26()->text(), kEditar);
         QVERIFY(grilla()->isVisible());
         QVERIFY(!memo()->isEnabled());
@@ -194,7 +207,8 @@ private slots:
         Gui::click(Button26());
         const auto fila = tdb->rows("SELECT SI_INFORMADO, INFORME FROM hc_consultas").value(0);
         if (!aceptado) {
-            QCOMPARE(s->dialogs->take(), QStringList{QString::fromUtf8("El informe de la atención no puede quedar vacío")});
+            QCOMPARE(s->dialogs->take(),
+                     QStringList{QString::fromUtf8("El informe de la atención no puede quedar vacío")});
             QCOMPARE(Button26()->text(), QString("Grabar"));
             QCOMPARE(fila["SI_INFORMADO"].toString(), QString("0"));
             return;
@@ -229,10 +243,14 @@ private slots:
         Gui::click(Button26());
         QCOMPARE(s->dialogs->take(), QStringList{kActualizado});
         // The one medicine chosen is the first line of the prescription.
-        const QVariantMap linea{{"CINTERNO", "100000000000000001"}, {"NDETALLE", "1"},
-                                {"CMEDICAMENTO_PRECIO", "50001"}, {"MEDICAMENTO", "AMOXICILINA 500 MG CAPSULAS X 16"},
-                                {"PRESENTACION", "AMOXICILINA 500 MG CAPSULAS X 16"}, {"CANTIDAD", "1"},
-                                {"CANTIDAD_AUTORIZADA", "1"}, {"USUALTA", "7104"}};
+        const QVariantMap linea{{"CINTERNO", "100000000000000001"},
+                                {"NDETALLE", "1"},
+                                {"CMEDICAMENTO_PRECIO", "50001"},
+                                {"MEDICAMENTO", "AMOXICILINA 500 MG CAPSULAS X 16"},
+                                {"PRESENTACION", "AMOXICILINA 500 MG CAPSULAS X 16"},
+                                {"CANTIDAD", "1"},
+                                {"CANTIDAD_AUTORIZADA", "1"},
+                                {"USUALTA", "7104"}};
         QCOMPARE(receta(), QList<QVariantMap>{linea});
         QCOMPARE(tdb->value("SELECT INFORME FROM hc_consultas").toString(), QString("Control anual"));
         // Read back, the consultation now shows its medicine and can no longer be edited.
@@ -240,7 +258,8 @@ private slots:
         grilla()->setCurrentCell(0, 0);
         QCOMPARE(campo(1)->text(), QString("AMOXICILINA 500 MG CAPSULAS X 16"));
         Gui::click(Button26());
-        QCOMPARE(s->dialogs->take(), QStringList{QString::fromUtf8("Los informes con medicación cargada no se pueden modificar.")});
+        QCOMPARE(s->dialogs->take(), QStringList{QString::fromUtf8(
+                                         "Los informes con medicación cargada no se pueden modificar.")});
     }
 
     void falloAlGuardarLaEdicion()
@@ -258,7 +277,9 @@ private slots:
                   "SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'falla'");
         Gui::click(Button26());
         QCOMPARE(s->dialogs->take(),
-                 QStringList({kError, QString::fromUtf8("No se pudo actualizar el informe de prestación. Intente nuevamente.")}));
+                 QStringList(
+                     {kError, QString::fromUtf8(
+                                  "No se pudo actualizar el informe de prestación. Intente nuevamente.")}));
         QVERIFY(receta().isEmpty());
         QCOMPARE(tdb->value("SELECT SI_INFORMADO FROM hc_consultas").toString(), QString("0"));
         QCOMPARE(Button26()->text(), QString("Grabar"));
@@ -268,7 +289,8 @@ private slots:
     void exportarLista()
     {
         orden(*tdb, 1, 1001, "100000000000000001", 1001, "AAAAA", 3,
-              {{1, 1521, "42.01.01", "CONSULTA"}, {2, 1710, "17.01.01", "ELECTROCARDIOGRAMA"},
+              {{1, 1521, "42.01.01", "CONSULTA"},
+               {2, 1710, "17.01.01", "ELECTROCARDIOGRAMA"},
                {3, 3421, "34.02.01", "RADIOGRAFÍA DE TÓRAX"}});
         consultaValidada(*tdb, "100000000000000001", "AAAAA", 2);
         orden(*tdb, 3, 2002, "100000000000000002", 1002, "BBBBB", 3,
@@ -290,7 +312,8 @@ private slots:
         for (const QString& linea : lineas)
             QCOMPARE(linea.split(" | ").size(), 7);
         QCOMPARE(lineas[0], fecha(1) + " | 30222333 | " + kPedro + " | 3-2002 | 1 | 42.01.01 | CONSULTA");
-        QCOMPARE(lineas[4], fecha(2) + " | 30111222 | " + kAna + QString::fromUtf8(" | 1-1001 | 3 | 34.02.01 | RADIOGRAFÍA DE TÓRAX"));
+        QCOMPARE(lineas[4], fecha(2) + " | 30111222 | " + kAna +
+                                QString::fromUtf8(" | 1-1001 | 3 | 34.02.01 | RADIOGRAFÍA DE TÓRAX"));
     }
 
     void exportarSinCarpeta()

@@ -75,11 +75,15 @@ class TstInformeConsulta : public QObject
     void grabar() { Gui::click(s->control<QPushButton>("Button2")); }
     QList<QVariantMap> receta()
     {
-        return tdb->rows("SELECT CINTERNO, NDETALLE, CMEDICAMENTO_PRECIO, MEDICAMENTO, PRESENTACION, CANTIDAD, "
-                         "CANTIDAD_AUTORIZADA, USUALTA, FALTA IS NOT NULL AS FALTA, FENTREGA, CFARMACIA_ENTREGA "
-                         "FROM ordenes_deta_receta ORDER BY NDETALLE");
+        return tdb->rows(
+            "SELECT CINTERNO, NDETALLE, CMEDICAMENTO_PRECIO, MEDICAMENTO, PRESENTACION, CANTIDAD, "
+            "CANTIDAD_AUTORIZADA, USUALTA, FALTA IS NOT NULL AS FALTA, FENTREGA, CFARMACIA_ENTREGA "
+            "FROM ordenes_deta_receta ORDER BY NDETALLE");
     }
-    QVariantMap consulta() { return tdb->rows("SELECT SI_INFORMADO, INFORME, CVALIDACION FROM hc_consultas").value(0); }
+    QVariantMap consulta()
+    {
+        return tdb->rows("SELECT SI_INFORMADO, INFORME, CVALIDACION FROM hc_consultas").value(0);
+    }
     void sinInforme()
     {
         QCOMPARE(consulta()["SI_INFORMADO"].toString(), QString("0"));
@@ -103,9 +107,11 @@ private slots:
         QTest::addColumn<QString>("guardado"); // null: refused
         QTest::newRow("sólo el texto inicial") << false << false << "" << QString();
         QTest::newRow("3 caracteres") << true << false << "abc" << QString();
-        QTest::newRow("4 caracteres") << true << false << "abcd" << "abcd";
+        QTest::newRow("4 caracteres") << true << false << "abcd"
+                                      << "abcd";
         // The emptied first line stays: its line break counts.
-        QTest::newRow("debajo del texto inicial") << false << true << "abc" << "\r\nabc";
+        QTest::newRow("debajo del texto inicial") << false << true << "abc"
+                                                  << "\r\nabc";
     }
     void largoDelInforme()
     {
@@ -132,7 +138,8 @@ private slots:
         QCOMPARE(s->dialogs->take(), QStringList{kEnviado});
         QCOMPARE(consulta()["SI_INFORMADO"].toString(), QString("1"));
         QCOMPARE(consulta()["INFORME"].toString(), guardado);
-        QCOMPARE(tdb->value("SELECT FMODI > NOW() - INTERVAL 1 DAY FROM hc_consultas").toString(), QString("1"));
+        QCOMPARE(tdb->value("SELECT FMODI > NOW() - INTERVAL 1 DAY FROM hc_consultas").toString(),
+                 QString("1"));
         QVERIFY(receta().isEmpty());
         QCOMPARE(paginaActual(), QString("tPrincipal"));
         QVERIFY(s->win->isPageHidden("tInforme"));
@@ -155,11 +162,17 @@ private slots:
         QCOMPARE(s->dialogs->take(), QStringList{kEnviado});
         const auto filas = receta();
         QCOMPARE(filas.size(), 2);
-        const QVariantMap primera{{"CINTERNO", kCinterno}, {"NDETALLE", "1"}, {"CMEDICAMENTO_PRECIO", "50001"},
+        const QVariantMap primera{{"CINTERNO", kCinterno},
+                                  {"NDETALLE", "1"},
+                                  {"CMEDICAMENTO_PRECIO", "50001"},
                                   {"MEDICAMENTO", "AMOXICILINA 500 MG CAPSULAS X 16"},
-                                  {"PRESENTACION", "AMOXICILINA 500 MG CAPSULAS X 16"}, {"CANTIDAD", "1"},
-                                  {"CANTIDAD_AUTORIZADA", "1"}, {"USUALTA", "7104"}, {"FALTA", "1"},
-                                  {"FENTREGA", QVariant()}, {"CFARMACIA_ENTREGA", QVariant()}};
+                                  {"PRESENTACION", "AMOXICILINA 500 MG CAPSULAS X 16"},
+                                  {"CANTIDAD", "1"},
+                                  {"CANTIDAD_AUTORIZADA", "1"},
+                                  {"USUALTA", "7104"},
+                                  {"FALTA", "1"},
+                                  {"FENTREGA", QVariant()},
+                                  {"CFARMACIA_ENTREGA", QVariant()}};
         QCOMPARE(filas[0], primera);
         QVariantMap segunda = primera;
         segunda["NDETALLE"] = "2";
@@ -219,9 +232,10 @@ private slots:
     void busquedaDevuelveVeinteComoMucho()
     {
         for (int i = 0; i < 25; ++i)
-            tdb->exec(QStringLiteral("INSERT INTO vademecum (CVADEMECUM, CMEDICAMENTO_PRECIO, DROGA, PRESENTACION, "
-                                     "VIGENTE) VALUES (%1, %1, 'GENERICO', 'GENERICO %1', 1)")
-                          .arg(100 + i));
+            tdb->exec(
+                QStringLiteral("INSERT INTO vademecum (CVADEMECUM, CMEDICAMENTO_PRECIO, DROGA, PRESENTACION, "
+                               "VIGENTE) VALUES (%1, %1, 'GENERICO', 'GENERICO %1', 1)")
+                    .arg(100 + i));
         alInforme();
         buscar(1, "generico");
         QCOMPARE(lista()->count(), 20);
@@ -290,8 +304,10 @@ private slots:
         escribir("Faringitis");
         s->db->setServer("127.0.0.1", 1, tdb->name()); // nothing listens there
         grabar();
-        QCOMPARE(s->dialogs->take(),
-                 QStringList({kError, "Error de Conectividad. Verifique que su dispositivo tenga acceso a internet."}));
+        QCOMPARE(
+            s->dialogs->take(),
+            QStringList(
+                {kError, "Error de Conectividad. Verifique que su dispositivo tenga acceso a internet."}));
         sinInforme();
         QCOMPARE(paginaActual(), QString("tInforme"));
         QCOMPARE(memo()->toPlainText(), QString("Faringitis"));

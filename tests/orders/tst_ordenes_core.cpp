@@ -38,14 +38,19 @@ private slots:
         QTest::addColumn<QList<LineaReceta>>("informe");
         QTest::addColumn<QList<LineaReceta>>("edicion");
         const QList<LineaReceta> ninguna;
-        QTest::newRow("ambos") << "A1" << "B2" << QList<LineaReceta>{{1, 11, "A1"}, {2, 22, "B2"}}
+        QTest::newRow("ambos") << "A1"
+                               << "B2" << QList<LineaReceta>{{1, 11, "A1"}, {2, 22, "B2"}}
                                << QList<LineaReceta>{{1, 11, "A1"}, {2, 22, "B2"}};
-        QTest::newRow("sólo el primero") << "A1" << "" << QList<LineaReceta>{{1, 11, "A1"}}
-                                         << QList<LineaReceta>{{1, 11, "A1"}};
+        QTest::newRow("sólo el primero")
+            << "A1"
+            << "" << QList<LineaReceta>{{1, 11, "A1"}} << QList<LineaReceta>{{1, 11, "A1"}};
         // Right after the validation a second medicine needs a first one; later it is numbered 1.
-        QTest::newRow("sólo el segundo") << "" << "B2" << ninguna << QList<LineaReceta>{{1, 22, "B2"}};
-        QTest::newRow("un carácter") << "A" << "" << QList<LineaReceta>{{1, 11, "A"}} << ninguna;
-        QTest::newRow("ninguno") << "" << "" << ninguna << ninguna;
+        QTest::newRow("sólo el segundo") << ""
+                                         << "B2" << ninguna << QList<LineaReceta>{{1, 22, "B2"}};
+        QTest::newRow("un carácter") << "A"
+                                     << "" << QList<LineaReceta>{{1, 11, "A"}} << ninguna;
+        QTest::newRow("ninguno") << ""
+                                 << "" << ninguna << ninguna;
     }
     void receta()
     {
@@ -60,12 +65,14 @@ private slots:
     void archivoDelListado()
     {
 #ifdef Q_OS_WIN
-        QCOMPARE(QDir::toNativeSeparators(Listado::archivo()), QString("C:\\VELMORA PRESTADORES\\Listado.txt"));
+        QCOMPARE(QDir::toNativeSeparators(Listado::archivo()),
+                 QString("C:\\VELMORA PRESTADORES\\Listado.txt"));
 #else
         const QByteArray home = qgetenv("HOME");
         qputenv("HOME", "/tmp/casa de prueba");
         qunsetenv("XDG_CONFIG_HOME");
-        QCOMPARE(Listado::archivo(), QString("/tmp/casa de prueba/Documents/VELMORA PRESTADORES/Listado.txt"));
+        QCOMPARE(Listado::archivo(),
+                 QString("/tmp/casa de prueba/Documents/VELMORA PRESTADORES/Listado.txt"));
         qputenv("HOME", home);
 #endif
     }

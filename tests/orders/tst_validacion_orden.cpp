@@ -66,7 +66,8 @@ private slots:
     void sinOrdenesPendientes()
     {
         // Pedro's orders: one for another provider, one already validated.
-        orden(*tdb, 1, 1001, "100000000000000001", 1002, "AAAAA", 1, {{1, 1521, "42.01.01", "CONSULTA"}}, 4200);
+        orden(*tdb, 1, 1001, "100000000000000001", 1002, "AAAAA", 1, {{1, 1521, "42.01.01", "CONSULTA"}},
+              4200);
         orden(*tdb, 1, 1002, "100000000000000002", 1002, "BBBBB", 1);
         consultaValidada(*tdb, "100000000000000002", "BBBBB", 1);
         cargarDni("30222333");
@@ -124,7 +125,8 @@ private slots:
     void validaLaSegundaDeDosOrdenes()
     {
         orden(*tdb, 1, 1001, "100000000000000001", 1001, "AAAAA", 1);
-        orden(*tdb, 3, 2002, "100000000000000002", 1001, "BBBBB", 2, {{1, 1710, "17.01.01", "ELECTROCARDIOGRAMA"}});
+        orden(*tdb, 3, 2002, "100000000000000002", 1001, "BBBBB", 2,
+              {{1, 1710, "17.01.01", "ELECTROCARDIOGRAMA"}});
         validar(*s, kAna, "bbbbb");
         QCOMPARE(s->dialogs->take(), QStringList());
         QCOMPARE(eValidacion()->text(), QString("BBBBB"));
@@ -138,17 +140,26 @@ private slots:
         QCOMPARE(paginaActual(), QString("tInforme"));
         QVERIFY(s->win->isPageHidden("tOrdenes"));
         QVERIFY(!pValidacion()->isEnabled());
-        QCOMPARE(s->control<QPlainTextEdit>("mInforme")->toPlainText(), QString::fromUtf8(TInforme::kPlaceholder));
+        QCOMPARE(s->control<QPlainTextEdit>("mInforme")->toPlainText(),
+                 QString::fromUtf8(TInforme::kPlaceholder));
 
-        const auto filas = tdb->rows("SELECT CINTERNO, CPERSONA, NDETALLE, CPRESTADOR, CNOMENCLADOR, "
-                                     "FECHA = DATE_SUB(CURDATE(), INTERVAL 2 DAY) AS FECHA_CARGA, SI_INFORMADO, "
-                                     "FALTA = CURDATE() AS HOY, CVALIDACION, FVALIDACION, FMODI IS NOT NULL AS FMODI "
-                                     "FROM hc_consultas");
+        const auto filas =
+            tdb->rows("SELECT CINTERNO, CPERSONA, NDETALLE, CPRESTADOR, CNOMENCLADOR, "
+                      "FECHA = DATE_SUB(CURDATE(), INTERVAL 2 DAY) AS FECHA_CARGA, SI_INFORMADO, "
+                      "FALTA = CURDATE() AS HOY, CVALIDACION, FVALIDACION, FMODI IS NOT NULL AS FMODI "
+                      "FROM hc_consultas");
         QCOMPARE(filas.size(), 1);
-        const QVariantMap esperado{{"CINTERNO", "100000000000000002"}, {"CPERSONA", "1001"}, {"NDETALLE", "1"},
-                                   {"CPRESTADOR", "4100"}, {"CNOMENCLADOR", "1710"}, {"FECHA_CARGA", "1"},
-                                   {"SI_INFORMADO", "0"}, {"HOY", "1"}, {"CVALIDACION", "BBBBB"},
-                                   {"FVALIDACION", QVariant()}, {"FMODI", "1"}};
+        const QVariantMap esperado{{"CINTERNO", "100000000000000002"},
+                                   {"CPERSONA", "1001"},
+                                   {"NDETALLE", "1"},
+                                   {"CPRESTADOR", "4100"},
+                                   {"CNOMENCLADOR", "1710"},
+                                   {"FECHA_CARGA", "1"},
+                                   {"SI_INFORMADO", "0"},
+                                   {"HOY", "1"},
+                                   {"CVALIDACION", "BBBBB"},
+                                   {"FVALIDACION", QVariant()},
+                                   {"FMODI", "1"}};
         QCOMPARE(filas[0], esperado);
         const auto eventos = tdb->rows("SELECT CUIL, EVENTO, EVENTO_DETALLES FROM apk_prestadores_eventos "
                                        "WHERE EVENTO = 'VALIDACION'");
@@ -162,7 +173,8 @@ private slots:
         orden(*tdb, 1, 1001, "100000000000000001", 1001, "AAAAA", 400);
         validar(*s, kAna, "AAAAA");
         QCOMPARE(s->dialogs->take(), QStringList());
-        QCOMPARE(tdb->value("SELECT CVALIDACION FROM hc_consultas WHERE CINTERNO = '100000000000000001'").toString(),
+        QCOMPARE(tdb->value("SELECT CVALIDACION FROM hc_consultas WHERE CINTERNO = '100000000000000001'")
+                     .toString(),
                  QString("AAAAA"));
         QCOMPARE(paginaActual(), QString("tInforme"));
     }
@@ -198,7 +210,8 @@ private slots:
                   "VALUES ('100000000000000001', 1, 1001, 0, '2020-01-01 10:00:00')");
         validar(*s, kAna, "AAAAA");
         QCOMPARE(s->dialogs->take(), QStringList());
-        const auto filas = tdb->rows("SELECT CVALIDACION, FVALIDACION IS NOT NULL AS FV, FALTA FROM hc_consultas");
+        const auto filas =
+            tdb->rows("SELECT CVALIDACION, FVALIDACION IS NOT NULL AS FV, FALTA FROM hc_consultas");
         QCOMPARE(filas.size(), 1);
         QCOMPARE(filas[0]["CVALIDACION"].toString(), QString("AAAAA"));
         QCOMPARE(filas[0]["FV"].toString(), QString("1"));
@@ -231,7 +244,8 @@ private slots:
         QCOMPARE(consultas(), 0);
         QCOMPARE(paginaActual(), QString("tOrdenes"));
         QVERIFY(!pValidacion()->isEnabled());
-        QCOMPARE(tdb->value("SELECT EVENTO_DETALLES FROM apk_prestadores_eventos WHERE EVENTO = 'VALIDACION'").toString(),
+        QCOMPARE(tdb->value("SELECT EVENTO_DETALLES FROM apk_prestadores_eventos WHERE EVENTO = 'VALIDACION'")
+                     .toString(),
                  QString("100000000000000001"));
     }
 };
