@@ -15,6 +15,9 @@ class TestDatabase
 public:
     // Creates database `name` (dropped first if it exists) from the schema; demo data on request.
     explicit TestDatabase(const QString& name, bool withDemo = false);
+    // Uses database `name` as another process created it, and leaves it in place.
+    struct Existing {};
+    TestDatabase(const QString& name, Existing);
     ~TestDatabase();
 
     // Connection settings for the client under test: this database on the test server.
@@ -39,6 +42,9 @@ public:
     QString fillPlaceholders(QString text) const;
 
 private:
+    void connectAdmin();
+
     st_mysql* m_mysql = nullptr;
     QString m_name;
+    bool m_owned = true;
 };
