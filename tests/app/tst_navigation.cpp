@@ -91,6 +91,16 @@ private slots:
         }
     }
 
+    void onScreenKeyboardCollapsesTheSuccessPanel()
+    {
+        newSession();
+        auto* exito = s->control<QWidget>("pExito");
+        s->win->tecladoVisible(true);
+        QCOMPARE(exito->maximumHeight(), 0);
+        s->win->tecladoVisible(false);
+        QCOMPARE(exito->height(), 104);
+    }
+
     void logOffRecordsTheCloseAndEndsTheProgram_data()
     {
         QTest::addColumn<QString>("button");

@@ -82,6 +82,9 @@ private slots:
                  QString(" Sres. ORTOPEDIA CENTRO / CUIT: 30711111112"));
         QVERIFY(!s->db->connected());
         QVERIFY(s->dialogs->messages.isEmpty());
+        // A branch of type 10 reports without prescribing medicines.
+        for (const char* area : {"lMedicamentos", "lMedic1", "lMedic2"})
+            QVERIFY(s->control<QWidget>(area)->isHidden());
     }
 
     void noChoiceAndEscapeThenSignInAgainListsEachBranchOnce()
@@ -137,6 +140,7 @@ private slots:
         QVERIFY(!s->control<QPushButton>("bNoPoseeOrden")->isEnabled());
         QCOMPARE(s->db->esFarmacia, esFarmacia);
         QCOMPARE(s->db->EsClinica, esClinica);
+        QVERIFY(!s->control<QWidget>("lMedicamentos")->isHidden());
     }
 
     void versionCheck_data()
