@@ -29,6 +29,28 @@ void Mostrador::recargarDemo(TestDatabase& tdb)
     tdb.exec(tdb.fillPlaceholders(QString::fromUtf8(demo.readAll())));
 }
 
+void Mostrador::receta(TestDatabase& tdb, const QString& cinterno, int corden, int dias, const QString& codigo,
+                       int lineas, int entregadas, bool conMedicamento)
+{
+    tdb.exec(QStringLiteral("INSERT INTO ordenes (CSUCURSAL, CORDEN, CINTERNO, CAFILIADO, CPERSONA, PERSONA, CPLAN, "
+                            "CORDEN_TIPO, CORDEN_ESTADO, CPRESTADOR_REALIZA, PRESTADOR_REALIZA, FECHA_CARGA, SI_PMI, "
+                            "CVALIDACION) VALUES (1, %1, '%2', 700008, 900008, 'RODR\u00cdGUEZ, CARLA IN\u00c9S', 11, 1, "
+                            "4, 20731, 'GOMEZ MARTIN ALEJANDRO', DATE_SUB(CURDATE(), INTERVAL %3 DAY), 0, '%4');"
+                            "INSERT INTO hc_consultas (CINTERNO, NDETALLE, CPERSONA, CPRESTADOR, FECHA, CVALIDACION, "
+                            "SI_INFORMADO) VALUES ('%2', 1, 900008, 20731, DATE_SUB(CURDATE(), INTERVAL %3 DAY), '%4', 1)")
+                 .arg(corden)
+                 .arg(cinterno)
+                 .arg(dias)
+                 .arg(codigo));
+    for (int n = 1; n <= lineas; ++n)
+        tdb.exec(QStringLiteral("INSERT INTO ordenes_deta_receta (CINTERNO, NDETALLE, MEDICAMENTO, CANTIDAD, "
+                                "CFARMACIA_ENTREGA) VALUES ('%1', %2, %3, 1, %4)")
+                     .arg(cinterno)
+                     .arg(n)
+                     .arg(conMedicamento ? QStringLiteral("'MEDICAMENTO %1'").arg(n) : QStringLiteral("NULL"))
+                     .arg(n <= entregadas ? QStringLiteral("20999") : QStringLiteral("NULL")));
+}
+
 QString Mostrador::restoDeLaBase(TestDatabase& tdb, const QString& cinterno)
 {
     QString out;

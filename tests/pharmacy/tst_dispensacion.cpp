@@ -30,7 +30,7 @@ class TstDispensacion : public QObject
     Q_OBJECT
 
 private slots:
-    void decisionDeLaBusqueda_data()
+    void searchDecision_data()
     {
         QTest::addColumn<QString>("dni");
         QTest::addColumn<QString>("codigo");
@@ -44,7 +44,7 @@ private slots:
         QTest::newRow("4-character code") << "33987654" << "X8C4" << Busqueda::CodigoNoValido;
         QTest::newRow("7 digits, 5-character code") << "8123456" << "X8C4V" << Busqueda::PorCodigo;
     }
-    void decisionDeLaBusqueda()
+    void searchDecision()
     {
         QFETCH(QString, dni);
         QFETCH(QString, codigo);
@@ -52,7 +52,7 @@ private slots:
         QCOMPARE(decidirBusqueda(dni, codigo), esperada);
     }
 
-    void reglasDelCodigoDeBarras_data()
+    void barcodeRules_data()
     {
         QTest::addColumn<QString>("codigo");
         QTest::addColumn<int>("linea");
@@ -69,7 +69,7 @@ private slots:
         QTest::newRow("quotes and semicolons pass") << "1';--\\" << 1 << Lectura::Valida;
         QTest::newRow("accented letter is no a-z") << "7791\u00f1" << 1 << Lectura::Valida;
     }
-    void reglasDelCodigoDeBarras()
+    void barcodeRules()
     {
         QFETCH(QString, codigo);
         QFETCH(int, linea);
@@ -77,7 +77,7 @@ private slots:
         QCOMPARE(revisarCodigoBarras(codigo, linea), esperada);
     }
 
-    void cantidades_data()
+    void quantities_data()
     {
         QTest::addColumn<QString>("texto");
         QTest::addColumn<int>("esperada"); // -1: not a quantity
@@ -89,14 +89,14 @@ private slots:
         QTest::newRow("sign") << "-1" << -1;
         QTest::newRow("statement") << "1;DROP" << -1;
     }
-    void cantidades()
+    void quantities()
     {
         QFETCH(QString, texto);
         QFETCH(int, esperada);
         QCOMPARE(cantidad(texto).value_or(-1), esperada);
     }
 
-    void reparacionDelPrecio_data()
+    void priceRepair_data()
     {
         QTest::addColumn<QLocale>("locale");
         QTest::addColumn<QString>("texto");
@@ -112,7 +112,7 @@ private slots:
         QTest::newRow("point system, blank") << kPunto << "12 5" << "12.5";
         QTest::newRow("point system, empty") << kPunto << "" << "0";
     }
-    void reparacionDelPrecio()
+    void priceRepair()
     {
         QFETCH(QLocale, locale);
         QFETCH(QString, texto);
@@ -121,7 +121,7 @@ private slots:
         QCOMPARE(repararPrecio(texto), esperado);
     }
 
-    void normalizacionAntesDeGrabar_data()
+    void priceNormalisedBeforeRecording_data()
     {
         QTest::addColumn<QLocale>("locale");
         QTest::addColumn<QString>("texto");
@@ -132,7 +132,7 @@ private slots:
         QTest::newRow("point system, comma") << kPunto << "12,50" << "12.50";
         QTest::newRow("point system, blank is not repaired here") << kPunto << "12 5" << "0";
     }
-    void normalizacionAntesDeGrabar()
+    void priceNormalisedBeforeRecording()
     {
         QFETCH(QLocale, locale);
         QFETCH(QString, texto);
@@ -144,7 +144,7 @@ private slots:
     void total_data()
     {
         QTest::addColumn<QLocale>("locale");
-        QTest::addColumn<QStringList>("cantidades");
+        QTest::addColumn<QStringList>("quantities");
         QTest::addColumn<QStringList>("precios");
         QTest::addColumn<QString>("esperado"); // empty: the total cannot be computed
         QTest::newRow("no rounding, comma")
@@ -163,20 +163,20 @@ private slots:
     void total()
     {
         QFETCH(QLocale, locale);
-        QFETCH(QStringList, cantidades);
+        QFETCH(QStringList, quantities);
         QFETCH(QStringList, precios);
         QFETCH(QString, esperado);
         RegionalFormat::setLocale(locale);
         std::array<QString, 4> c, p;
         for (int i = 0; i < 4; ++i) {
-            c[size_t(i)] = cantidades[i];
+            c[size_t(i)] = quantities[i];
             p[size_t(i)] = precios[i];
         }
         const auto t = sumaPrecios(c, p);
         QCOMPARE(t ? RegionalFormat::formatNumber(*t) : QString(), esperado);
     }
 
-    void planDelGrabado_data()
+    void recordingPlan_data()
     {
         QTest::addColumn<int>("cm");
         QTest::addColumn<int>("cm2");
@@ -192,7 +192,7 @@ private slots:
         QTest::newRow("existing lines, empty field 1 writes nothing") << 2 << 2 << "2" << "2U";
         QTest::newRow("negative count") << -1 << -1 << "12" << "";
     }
-    void planDelGrabado()
+    void recordingPlan()
     {
         QFETCH(int, cm);
         QFETCH(int, cm2);
@@ -211,7 +211,7 @@ private slots:
         QCOMPARE(pasos.join(u' '), esperado);
     }
 
-    void sentenciasConValoresAparte()
+    void statementsKeepValuesApart()
     {
         const Linea l{3, "O'Brien'); DROP TABLE ordenes; --", 2, 1234.5, 1000.25, 50001};
         const Sentencia u = actualizarLinea(l, "250609101500333607", 10450);
@@ -243,7 +243,7 @@ private slots:
         QCOMPARE(param(s, "prkairos"), QString("<unbound>"));
     }
 
-    void pmiSegunSexoYEdad_data()
+    void pmiBySexAndAge_data()
     {
         QTest::addColumn<QString>("sexo");
         QTest::addColumn<double>("edad");
@@ -254,7 +254,7 @@ private slots:
         QTest::newRow("female aged 45") << "F" << 45.0 << true;
         QTest::newRow("female aged 3") << "F" << 3.0 << true;
     }
-    void pmiSegunSexoYEdad()
+    void pmiBySexAndAge()
     {
         QFETCH(QString, sexo);
         QFETCH(double, edad);
@@ -262,7 +262,7 @@ private slots:
         QCOMPARE(ofrecePMI(sexo, edad), ofrecido);
     }
 
-    void comprobanteDeDosPaginas()
+    void voucherPages()
     {
         RegionalFormat::setLocale(kComa);
         const QDate hoy(2026, 3, 9);
@@ -306,7 +306,7 @@ private slots:
         QCOMPARE(p2.size(), esperado1.size());
     }
 
-    void reimpresionEnUnaPagina()
+    void reprintOnOnePage()
     {
         RegionalFormat::setLocale(kComa);
         const QDate hoy(2026, 3, 9);
@@ -323,7 +323,7 @@ private slots:
         QVERIFY(!Comprobante::reimpresion(hoy, "1", "S", "P", "40", false, "N", "1", {}).contains(r[3]));
     }
 
-    void claveDelAfiliado_data()
+    void affiliateKey_data()
     {
         QTest::addColumn<QString>("texto");
         QTest::addColumn<qlonglong>("clave"); // -1: refused
@@ -333,14 +333,14 @@ private slots:
         QTest::newRow("negative") << "-5" << -1LL;
         QTest::newRow("too long for a key") << QString(19, '9') << -1LL;
     }
-    void claveDelAfiliado()
+    void affiliateKey()
     {
         QFETCH(QString, texto);
         QFETCH(qlonglong, clave);
         QCOMPARE(Comprobante::claveAfiliado(texto).value_or(-1), clave);
     }
 
-    void letraDeLaImpresora_data()
+    void printerFontSize_data()
     {
         QTest::addColumn<int>("ancho");
         QTest::addColumn<int>("tamano");
@@ -349,7 +349,7 @@ private slots:
         QTest::newRow("just over 1000") << 1001 << 12;
         QTest::newRow("receipt printer") << 464 << 18;
     }
-    void letraDeLaImpresora()
+    void printerFontSize()
     {
         QFETCH(int, ancho);
         QFETCH(int, tamano);
