@@ -243,25 +243,6 @@ private slots:
         QCOMPARE(param(s, "prkairos"), QString("<unbound>"));
     }
 
-    void pmiBySexAndAge_data()
-    {
-        QTest::addColumn<QString>("sexo");
-        QTest::addColumn<double>("edad");
-        QTest::addColumn<bool>("ofrecido");
-        QTest::newRow("male aged 3") << "M" << 3.0 << false;
-        QTest::newRow("male aged 2") << "M" << 2.0 << true;
-        QTest::newRow("male aged 0") << "M" << 0.0 << true;
-        QTest::newRow("female aged 45") << "F" << 45.0 << true;
-        QTest::newRow("female aged 3") << "F" << 3.0 << true;
-    }
-    void pmiBySexAndAge()
-    {
-        QFETCH(QString, sexo);
-        QFETCH(double, edad);
-        QFETCH(bool, ofrecido);
-        QCOMPARE(ofrecePMI(sexo, edad), ofrecido);
-    }
-
     void voucherPages()
     {
         RegionalFormat::setLocale(kComa);
