@@ -283,6 +283,8 @@ void TFarmacia::registerShortcuts()
     });
     win.addShortcut(Qt::Key_F9, QEvent::KeyPress, [this] { return ValidaConCodigoDeBarrasExecute(); });
     win.addShortcut(Qt::Key_F1, QEvent::KeyPress, [this] {
+        if (!farmaciaIngresada())
+            return false;
         bNoTieneCodigoClick();
         return true;
     });
@@ -587,10 +589,15 @@ bool TFarmacia::ValidaConCodigoDeBarrasExecute()
     return true;
 }
 
+bool TFarmacia::farmaciaIngresada() const
+{
+    return db.esFarmacia == 1 && db.cprestador > 0;
+}
+
 void TFarmacia::bNoTieneCodigoClick()
 {
     // Only a signed-in pharmacy may see a patient's delivery orders.
-    if (db.esFarmacia != 1 || db.cprestador <= 0)
+    if (!farmaciaIngresada())
         return;
     runOperation([this] {
         NamedQuery& q = db.qOrdenesSinValidacion;

@@ -91,6 +91,7 @@ private:
     void buildForm(QWidget* content);
     void buildChooser();
     void registerShortcuts();
+    bool farmaciaIngresada() const;
 
     void listadoPorDni();
     void busquedaPorCodigo();
