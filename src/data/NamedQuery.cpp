@@ -80,6 +80,11 @@ void NamedQuery::clearParams()
     m_params.clear();
 }
 
+QVariant NamedQuery::param(const QString& name) const
+{
+    return m_params.value(name.toLower());
+}
+
 void NamedQuery::setCondition(const QString& condition)
 {
     if (condition == m_condition)

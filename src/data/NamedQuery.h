@@ -28,6 +28,8 @@ public:
     // Binds a value to a named parameter (every place the name stands).
     void setParam(const QString& name, const QVariant& value);
     void clearParams();
+    // The value bound to a parameter (invalid when none is).
+    QVariant param(const QString& name) const;
 
     // The extra condition joined to the stored WHERE with AND. It may use its own parameters,
     // bound with setParam. A different condition closes the query so the next open runs it.

@@ -1,5 +1,360 @@
 #include "orders/THistorialConsultas.h"
 
+#include "app/TFMulti.h"
+#include "app/TPrincipal.h"
+#include "data/TSeguridad.h"
+#include "orders/BuscadorVademecum.h"
+#include "orders/Condicion.h"
+#include "orders/Consultas.h"
+#include "orders/Listado.h"
+#include "orders/Memo.h"
+#include "orders/TOrdenes.h"
+#include "platform/Dialogs.h"
+#include "platform/ShellOpen.h"
+
+#include <QDir>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSaveFile>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+namespace {
+
+enum Columna { Fecha, Dni, Nombre, Cinterno };
+
+const QString kCondicionConsulta = QStringLiteral("ordenes.cinterno = :cinterno");
+
+void mensaje(const QString& texto)
+{
+    Dialogs::instance().message(texto);
+}
+
+QString celda(const QTableWidget* grilla, int fila, Columna columna)
+{
+    const QTableWidgetItem* item = grilla->item(fila, columna);
+    return item ? item->text() : QString();
+}
+
+} // namespace
+
 THistorialConsultas::THistorialConsultas(TFMulti& w) : Page(w, QStringLiteral("tHistorialConsultas"))
 {
+    auto* layout = new QVBoxLayout(this);
+    Edit5 = edit(QStringLiteral("Edit5"));
+    Edit5->setText(QStringLiteral("Hitorial de Consultas"));
+    Edit5->setEnabled(false);
+    Label23 = label(QStringLiteral("Label23"), QString::fromUtf8("Basado en los últimos 90 días"));
+    Label24 = label(QStringLiteral("Label24"), QString());
+
+    grillaHistorialConsultas = new QTableWidget(0, 4, this);
+    grillaHistorialConsultas->setObjectName(QStringLiteral("grillaHistorialConsultas"));
+    grillaHistorialConsultas->setHorizontalHeaderLabels(
+        {QStringLiteral("Fecha"), QStringLiteral("DNI"), QStringLiteral("Nombre"), QString()});
+    grillaHistorialConsultas->setColumnHidden(Cinterno, true);
+    grillaHistorialConsultas->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grillaHistorialConsultas->setSelectionBehavior(QAbstractItemView::SelectRows);
+    grillaHistorialConsultas->setSelectionMode(QAbstractItemView::SingleSelection);
+    grillaHistorialConsultas->verticalHeader()->hide();
+
+    lCINTERNO = label(QStringLiteral("lCINTERNO"), QStringLiteral("DETALLE:"));
+    Label33 = label(QStringLiteral("Label33"), QString::fromUtf8("Informe de la Atención"));
+    mHistorialConsultas = new QPlainTextEdit(this);
+    mHistorialConsultas->setObjectName(QStringLiteral("mHistorialConsultas"));
+    Label31 = label(QStringLiteral("Label31"), QStringLiteral("Medicamento #1"));
+    eHistorialMedicamento1 = edit(QStringLiteral("eHistorialMedicamento1"));
+    Label32 = label(QStringLiteral("Label32"), QStringLiteral("Medicamento #2"));
+    eHistorialMedicamento2 = edit(QStringLiteral("eHistorialMedicamento2"));
+    eHistorialMedicamento1->setReadOnly(true);
+    eHistorialMedicamento2->setReadOnly(true);
+    Button26 = button(QStringLiteral("Button26"), QString::fromUtf8(kEditar));
+    bCancelarEdicionInforme = button(QStringLiteral("bCancelarEdicionInforme"), QStringLiteral("Cancelar"));
+    Button44 = button(QStringLiteral("Button44"), QStringLiteral("Exportar Lista"));
+    Button19 = button(QStringLiteral("Button19"), QStringLiteral("Volver"));
+    auto* botones = new QHBoxLayout;
+    for (QPushButton* b : {Button26, bCancelarEdicionInforme, Button44, Button19})
+        botones->addWidget(b);
+    for (QWidget* c : std::initializer_list<QWidget*>{
+             Edit5, Label23, Label24, grillaHistorialConsultas, lCINTERNO, Label33, mHistorialConsultas,
+             Label31, eHistorialMedicamento1, Label32, eHistorialMedicamento2})
+        layout->addWidget(c);
+    layout->addLayout(botones);
+
+    // The vademecum search, over the screen.
+    lHistorialBusquedaMedicamentos = new QFrame(this);
+    lHistorialBusquedaMedicamentos->setObjectName(QStringLiteral("lHistorialBusquedaMedicamentos"));
+    lHistorialBusquedaMedicamentos->setAutoFillBackground(true);
+    auto* busqueda = new QVBoxLayout(lHistorialBusquedaMedicamentos);
+    eBuscaMedicamento2 =
+        edit(QStringLiteral("eBuscaMedicamento2"), QString::fromUtf8("Búsque aquí el medicamento"),
+             lHistorialBusquedaMedicamentos);
+    listaBuscaMedicamento = new QListWidget(lHistorialBusquedaMedicamentos);
+    listaBuscaMedicamento->setObjectName(QStringLiteral("listaBuscaMedicamento"));
+    Button27 = button(QStringLiteral("Button27"), QStringLiteral("Aceptar"), lHistorialBusquedaMedicamentos);
+    Button28 = button(QStringLiteral("Button28"), QStringLiteral("Cancelar"), lHistorialBusquedaMedicamentos);
+    auto* botonesBusqueda = new QHBoxLayout;
+    botonesBusqueda->addWidget(Button27);
+    botonesBusqueda->addWidget(Button28);
+    busqueda->addWidget(eBuscaMedicamento2);
+    busqueda->addWidget(listaBuscaMedicamento);
+    busqueda->addLayout(botonesBusqueda);
+    lHistorialBusquedaMedicamentos->hide();
+    m_buscador = new BuscadorVademecum(db.qVademecum, eBuscaMedicamento2, listaBuscaMedicamento);
+
+    habilitarEdicion(false);
+    bCancelarEdicionInforme->hide();
+
+    for (QWidget* c :
+         std::initializer_list<QWidget*>{eHistorialMedicamento1, Label31, eHistorialMedicamento2, Label32})
+        c->installEventFilter(this);
+    connect(grillaHistorialConsultas, &QTableWidget::currentCellChanged, this,
+            [this](int fila, int, int filaAnterior, int) {
+                if (fila >= 0 && fila != filaAnterior)
+                    grillaHistorialConsultasSelChanged(fila);
+            });
+    connect(m_buscador, &BuscadorVademecum::aceptar, this, &THistorialConsultas::Button27Click);
+    connect(Button26, &QPushButton::clicked, this, &THistorialConsultas::Button26Click);
+    connect(bCancelarEdicionInforme, &QPushButton::clicked, this,
+            &THistorialConsultas::bCancelarEdicionInformeClick);
+    connect(Button27, &QPushButton::clicked, this, &THistorialConsultas::Button27Click);
+    connect(Button28, &QPushButton::clicked, this, &THistorialConsultas::Button28Click);
+    connect(Button44, &QPushButton::clicked, this, &THistorialConsultas::Button44Click);
+    connect(Button19, &QPushButton::clicked, this, &THistorialConsultas::Button19Click);
+    connect(win.principal()->SpeedButton1, &QPushButton::clicked, this,
+            &THistorialConsultas::SpeedButton1Click);
+}
+
+void THistorialConsultas::resizeEvent(QResizeEvent* event)
+{
+    Page::resizeEvent(event);
+    lHistorialBusquedaMedicamentos->setGeometry(rect());
+}
+
+bool THistorialConsultas::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::MouseButtonPress) {
+        if (watched == eHistorialMedicamento1 || watched == Label31)
+            eHistorialMedicamento1Click();
+        else if (watched == eHistorialMedicamento2 || watched == Label32)
+            eHistorialMedicamento2Click();
+    }
+    return Page::eventFilter(watched, event);
+}
+
+void THistorialConsultas::SpeedButton1Click()
+{
+    runOperation([&] {
+        Label24->setText(win.ordenes()->lDatosPrestadorOrdenes->text());
+        // Both queries are read afresh: reports may have changed since the last visit.
+        db.qHistorialConsultas.close();
+        db.qHistorialMedicamentos.close();
+        db.qHistorialConsultas.setParam(QStringLiteral("CPRESTADOR"), db.cprestador);
+        db.qHistorialMedicamentos.setParam(QStringLiteral("cprestador"), db.cprestador);
+        bCancelarEdicionInformeClick();
+        m_cinterno.clear();
+        lCINTERNO->setText(QStringLiteral("DETALLE:"));
+        eHistorialMedicamento1->clear();
+        eHistorialMedicamento2->clear();
+        mHistorialConsultas->clear();
+        win.showPage(this);
+        db.qHistorialConsultas.open();
+        db.qHistorialMedicamentos.open();
+        rellenaGrillaConsultas();
+        db.qHistorialConsultas.close();
+    });
+}
+
+void THistorialConsultas::rellenaGrillaConsultas()
+{
+    QTableWidget* grilla = grillaHistorialConsultas;
+    const int ancho = grilla->width();
+    grilla->setColumnWidth(Fecha, ancho * 17 / 100);
+    grilla->setColumnWidth(Dni, ancho * 17 / 100);
+    grilla->setColumnWidth(Nombre, ancho * 60 / 100);
+    NamedQuery& q = db.qHistorialConsultas;
+    // Filling the grid selects nothing: a consultation is shown when the user picks a row.
+    const QSignalBlocker bloqueo(grilla);
+    grilla->setRowCount(0);
+    grilla->setRowCount(q.recordCount());
+    if (q.isEmpty()) {
+        mensaje(QStringLiteral("Sin consultas en los últimos 3 meses."));
+        return;
+    }
+    int fila = 0;
+    for (q.first(); !q.eof(); q.next(), ++fila) {
+        grilla->setItem(fila, Fecha, new QTableWidgetItem(q.asString(QStringLiteral("FECHA_AT"))));
+        grilla->setItem(fila, Dni, new QTableWidgetItem(q.asString(QStringLiteral("NRO_DOC"))));
+        grilla->setItem(fila, Nombre, new QTableWidgetItem(q.asString(QStringLiteral("AFILIADO"))));
+        grilla->setItem(fila, Cinterno, new QTableWidgetItem(q.asString(QStringLiteral("cinterno"))));
+    }
+}
+
+void THistorialConsultas::grillaHistorialConsultasSelChanged(int fila)
+{
+    runOperation([&] {
+        const QTableWidget* grilla = grillaHistorialConsultas;
+        lCINTERNO->setText(QStringLiteral("DETALLE: ") + celda(grilla, fila, Fecha) + QStringLiteral(" - ") +
+                           celda(grilla, fila, Nombre));
+        eHistorialMedicamento1->clear();
+        eHistorialMedicamento2->clear();
+        mHistorialConsultas->clear();
+        m_cinterno = celda(grilla, fila, Cinterno);
+        NamedQuery& q = db.qHistorialMedicamentos;
+        fijarCondicion(q, kCondicionConsulta, QStringLiteral("cinterno"), m_cinterno);
+        q.open();
+        q.first();
+        eHistorialMedicamento1->setText(q.asString(QStringLiteral("MEDICAMENTO")));
+        if (q.recordCount() > 1) {
+            q.next();
+            eHistorialMedicamento2->setText(q.asString(QStringLiteral("MEDICAMENTO")));
+        }
+        mHistorialConsultas->setPlainText(q.asString(QStringLiteral("DETA_ATENCION")));
+    });
+}
+
+void THistorialConsultas::Button26Click()
+{
+    runOperation([&] {
+        if (Button26->text() == QString::fromUtf8(kEditar))
+            editarInforme();
+        else
+            grabarEdicion();
+    });
+}
+
+void THistorialConsultas::editarInforme()
+{
+    if (eHistorialMedicamento1->text().length() > 1 || eHistorialMedicamento2->text().length() > 1) {
+        mensaje(QStringLiteral("Los informes con medicación cargada no se pueden modificar."));
+        return;
+    }
+    // Nothing to edit until a consultation is chosen.
+    if (m_cinterno.isEmpty())
+        return;
+    grillaHistorialConsultas->hide();
+    Button26->setText(QString::fromUtf8(kGrabar));
+    bCancelarEdicionInforme->show();
+    habilitarEdicion(true);
+    mHistorialConsultas->setFocus();
+    mHistorialConsultas->selectAll();
+    Vademecum::abrir(db.qVademecum);
+}
+
+void THistorialConsultas::grabarEdicion()
+{
+    const QString informe = Memo::texto(mHistorialConsultas);
+    if (informe.length() < 3) {
+        mensaje(QString::fromUtf8("El informe de la atención no puede quedar vacío"));
+        return;
+    }
+    bool grabado = false;
+    runOperation([&] {
+        grabado = Consultas::grabarInforme(
+            db, m_cinterno, informe,
+            Consultas::recetaDeLaEdicion(eHistorialMedicamento1->text(), db.CMedicamentoPrecio1,
+                                         eHistorialMedicamento2->text(), db.CMedicamentoPrecio2));
+    });
+    if (!grabado) {
+        // Editing goes on, so the report can be saved again or abandoned.
+        mensaje(QString::fromUtf8("No se pudo actualizar el informe de prestación. Intente nuevamente."));
+        return;
+    }
+    // The next selection reads the consultation back with what was just stored.
+    db.qHistorialMedicamentos.close();
+    mensaje(QString::fromUtf8("Se Actualizado el informe de prestación. Gracias."));
+    bCancelarEdicionInformeClick();
+}
+
+void THistorialConsultas::bCancelarEdicionInformeClick()
+{
+    grillaHistorialConsultas->show();
+    Button26->setText(QString::fromUtf8(kEditar));
+    bCancelarEdicionInforme->hide();
+    habilitarEdicion(false);
+}
+
+void THistorialConsultas::habilitarEdicion(bool habilitar)
+{
+    mHistorialConsultas->setEnabled(habilitar);
+    eHistorialMedicamento1->setEnabled(habilitar);
+    eHistorialMedicamento2->setEnabled(habilitar);
+}
+
+void THistorialConsultas::eHistorialMedicamento1Click()
+{
+    abrirBusqueda(true);
+}
+
+void THistorialConsultas::eHistorialMedicamento2Click()
+{
+    abrirBusqueda(false);
+}
+
+void THistorialConsultas::abrirBusqueda(bool medicamento1)
+{
+    // Only while editing: the medicine fields are enabled then.
+    if (!eHistorialMedicamento1->isEnabled())
+        return;
+    runOperation([&] {
+        m_buscador->abrir(lHistorialBusquedaMedicamentos);
+        db.esMedicamento1 = medicamento1;
+    });
+}
+
+void THistorialConsultas::Button27Click()
+{
+    const auto medicamento = m_buscador->seleccionado();
+    if (!medicamento)
+        return;
+    if (db.esMedicamento1) {
+        eHistorialMedicamento1->setText(medicamento->presentacion);
+        db.CMedicamentoPrecio1 = int(medicamento->cmedicamentoPrecio);
+    } else {
+        eHistorialMedicamento2->setText(medicamento->presentacion);
+        db.CMedicamentoPrecio2 = int(medicamento->cmedicamentoPrecio);
+    }
+    lHistorialBusquedaMedicamentos->hide();
+}
+
+void THistorialConsultas::Button28Click()
+{
+    lHistorialBusquedaMedicamentos->hide();
+}
+
+void THistorialConsultas::Button44Click()
+{
+    const QString carpeta = Listado::carpeta();
+    if (!QDir().mkpath(carpeta)) {
+        mensaje(QStringLiteral("No se pudo crear la carpeta ") + QDir::toNativeSeparators(carpeta) +
+                QStringLiteral(". La lista no fue exportada."));
+        return;
+    }
+    runOperation([&] {
+        NamedQuery& q = db.qHistorialConsultas;
+        q.close();
+        q.setParam(QStringLiteral("CPRESTADOR"), db.cprestador);
+        q.open();
+        const QByteArray contenido = Listado::contenido(q);
+        q.close();
+        QSaveFile archivo(Listado::archivo());
+        if (!archivo.open(QIODevice::WriteOnly) || archivo.write(contenido) != contenido.size() ||
+            !archivo.commit()) {
+            mensaje(QStringLiteral("No se pudo crear el archivo ") +
+                    QDir::toNativeSeparators(archivo.fileName()) +
+                    QStringLiteral(". La lista no fue exportada."));
+            return;
+        }
+        shellOpen(archivo.fileName());
+    });
+}
+
+void THistorialConsultas::Button19Click()
+{
+    win.showPage(QStringLiteral("tPrincipal"));
 }

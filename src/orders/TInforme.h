@@ -1,9 +1,63 @@
 #pragma once
+// The consultation report screen tInforme: the validated order, the report text and up to two
+// prescribed medicines chosen from the vademecum.
 #include "app/Page.h"
+
+class QFrame;
+class QListWidget;
+class QPlainTextEdit;
+class BuscadorVademecum;
 
 class TInforme : public Page
 {
     Q_OBJECT
 public:
+    static constexpr auto kPlaceholder = "Escriba aquí el informe de la atención";
+
     explicit TInforme(TFMulti& win);
+
+    QFrame* pExito;
+    QLabel* lExito;
+    QLabel* lnroOrden;
+    QLabel* ldni;
+    QLabel* lPersona;
+    QLabel* lSexo;
+    QLabel* lfecNac;
+    QLabel* lInforme;
+    QPlainTextEdit* mInforme;
+    QLabel* lMedicamentos;
+    QWidget* lMedic1;
+    QLineEdit* eInformeMedicamento1;
+    QLabel* Label29;
+    QWidget* lMedic2;
+    QLineEdit* eInformeMedicamento2;
+    QLabel* Label30;
+    QPushButton* Button2;
+    QPushButton* Button24;
+    QLabel* lDatosPrestadorInforme;
+    QFrame* LayInformeMedicamentos;
+    QLineEdit* eInformeBuscaMedicamento;
+    QListWidget* listaInformeBuscaMedicamento;
+    QPushButton* Button29;
+    QPushButton* Button30;
+
+    void eInformeMedicamento1Click();
+    void eInformeMedicamento2Click();
+    void Button29Click();
+    void Button30Click();
+    void mInformeEnter();
+    void Button2Click();
+    void Button24Click();
+
+    // Stores the report and its medicines; false when nothing was stored.
+    bool grabarInforme();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void abrirBusqueda(bool medicamento1);
+
+    BuscadorVademecum* m_buscador;
 };

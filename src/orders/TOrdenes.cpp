@@ -1,23 +1,263 @@
 #include "orders/TOrdenes.h"
 
+#include "app/TFMulti.h"
+#include "app/TPrincipal.h"
+#include "data/EventLog.h"
+#include "data/TSeguridad.h"
+#include "orders/Consultas.h"
+#include "orders/TInforme.h"
+#include "platform/Dialogs.h"
+
+#include <QFrame>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <QValidator>
+
+namespace {
+
+// Letters typed in the code are forced to upper case.
+class Mayusculas : public QValidator
+{
+public:
+    using QValidator::QValidator;
+    State validate(QString& input, int&) const override
+    {
+        input = input.toUpper();
+        return Acceptable;
+    }
+};
+
+bool esEnter(int key)
+{
+    return key == Qt::Key_Return || key == Qt::Key_Enter;
+}
+
+void mensaje(const char* texto)
+{
+    Dialogs::instance().message(QString::fromUtf8(texto));
+}
+
+} // namespace
 
 TOrdenes::TOrdenes(TFMulti& w) : Page(w, QStringLiteral("tOrdenes"))
 {
     auto* layout = new QVBoxLayout(this);
+    Edit1 = edit(QStringLiteral("Edit1"));
+    Edit1->setText(QString::fromUtf8("Validación de Ordenes"));
+    Edit1->setEnabled(false);
+    eDNI = edit(QStringLiteral("eDNI"), QStringLiteral("Ingrese DNI del Paciente"));
+    eDNI->setMaxLength(8);
+    eDNI->setInputMethodHints(Qt::ImhDigitsOnly);
+    Button31 = button(QStringLiteral("Button31"), QStringLiteral("Siguiente"));
+
+    pValidacion = new QFrame(this);
+    pValidacion->setObjectName(QStringLiteral("pValidacion"));
+    pValidacion->setEnabled(false);
+    auto* panel = new QVBoxLayout(pValidacion);
+    eValidacion = edit(QStringLiteral("eValidacion"), QString::fromUtf8("Código de Validación"), pValidacion);
+    eValidacion->setMaxLength(5);
+    eValidacion->setValidator(new Mayusculas(eValidacion));
+    eValidacion->setInputMethodHints(Qt::ImhUppercaseOnly);
+    Button32 = button(QStringLiteral("Button32"), QStringLiteral("Siguiente"), pValidacion);
+    Button1 = button(QStringLiteral("Button1"),
+                     QString::fromUtf8("¿Dónde encuentro el código de validación?"), pValidacion);
+    panel->addWidget(eValidacion);
+    panel->addWidget(Button32);
+    panel->addWidget(Button1);
+
     lDatosPrestadorOrdenes = label(QStringLiteral("lDatosPrestadorOrdenes"), QString());
-    eDNI = edit(QStringLiteral("eDNI"));
-    eValidacion = edit(QStringLiteral("eValidacion"));
-    Button1 = button(QStringLiteral("Button1"), QString::fromUtf8("¿Dónde encuentro el código de validación?"));
     // Attention without an order is switched off in this configuration: the button is never enabled.
-    bNoPoseeOrden = button(QStringLiteral("bNoPoseeOrden"), QString::fromUtf8("¿El paciente no posee una orden? Presione aquí"));
+    bNoPoseeOrden = button(QStringLiteral("bNoPoseeOrden"),
+                           QString::fromUtf8("¿El paciente no posee una orden? Presione aquí"));
     bNoPoseeOrden->setEnabled(false);
     bMenuPrincipal = button(QStringLiteral("bMenuPrincipal"), QString::fromUtf8("Volver al menú principal"));
-    for (QWidget* c : std::initializer_list<QWidget*>{lDatosPrestadorOrdenes, eDNI, eValidacion, Button1,
-                                                      bNoPoseeOrden, bMenuPrincipal})
+    for (QWidget* c : std::initializer_list<QWidget*>{Edit1, eDNI, Button31, pValidacion,
+                                                      lDatosPrestadorOrdenes, bNoPoseeOrden, bMenuPrincipal})
         layout->addWidget(c);
     layout->addStretch(1);
+
+    eDNI->installEventFilter(this);
+    eValidacion->installEventFilter(this);
+    connect(Button31, &QPushButton::clicked, this, &TOrdenes::Button31Click);
+    connect(Button32, &QPushButton::clicked, this, &TOrdenes::Button32Click);
+    connect(Button1, &QPushButton::clicked, this, &TOrdenes::Button1Click);
+    connect(bMenuPrincipal, &QPushButton::clicked, this, &TOrdenes::bMenuPrincipalClick);
+    connect(win.principal()->bPrincipalAtencion, &QPushButton::clicked, this,
+            &TOrdenes::bPrincipalAtencionClick);
+}
+
+bool TOrdenes::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (watched == eDNI)
+            eDNIKeyDown(key);
+        else if (watched == eValidacion)
+            eValidacionKeyDown(key);
+    }
+    return Page::eventFilter(watched, event);
+}
+
+void TOrdenes::bPrincipalAtencionClick()
+{
+    win.showPage(this);
+}
+
+void TOrdenes::eDNIKeyDown(int key)
+{
+    runOperation([&] {
+        db.qorden.close();
+        db.disconnectDb();
+        if (esEnter(key))
+            validar_DNI();
+    });
+}
+
+void TOrdenes::Button31Click()
+{
+    runOperation([&] { validar_DNI(); });
+}
+
+void TOrdenes::eValidacionKeyDown(int key)
+{
+    if (esEnter(key))
+        runOperation([&] { validar_orden(); });
+}
+
+void TOrdenes::Button32Click()
+{
+    runOperation([&] { validar_orden(); });
+}
+
+void TOrdenes::Button1Click()
+{
+    win.showPage(QStringLiteral("tAyuda"));
+}
+
+void TOrdenes::bMenuPrincipalClick()
+{
+    eDNI->clear();
+    eValidacion->clear();
+    win.showPage(QStringLiteral("tPrincipal"));
+}
+
+void TOrdenes::validar_DNI()
+{
+    const auto dni = Consultas::numeroDni(eDNI->text());
+    if (!dni) {
+        mensaje("Verifique DNI ingresado");
+        eDNI->selectAll();
+        return;
+    }
+    NamedQuery& q = db.qorden;
+    q.close();
+    q.setParam(QStringLiteral("dni"), *dni);
+    q.setParam(QStringLiteral("cprestador"), db.cprestador);
+    try {
+        if (!db.connected())
+            db.connectDb();
+        q.open();
+    } catch (const OperationAborted&) {
+        mensaje("Sin conectividad. Verifique que su dispositivo tenga acceso a internet.");
+        return;
+    }
+    if (q.isEmpty()) {
+        Dialogs::instance().message(QStringLiteral("No hay ordenes pendientes con el DNI: ") + eDNI->text());
+        q.close();
+        db.disconnectDb();
+        return;
+    }
+    pValidacion->setEnabled(true);
+    eValidacion->setFocus();
+}
+
+void TOrdenes::validar_orden()
+{
+    const QString codigo = eValidacion->text();
+    if (codigo.length() < 5) {
+        mensaje("Código inválido");
+        return;
+    }
+    // The last line that carries the code and is not reported yet is the order validated. With
+    // the orders closed (the DNI was changed) nothing matches.
+    NamedQuery& q = db.qorden;
+    win.cinterno.clear();
+    int fila = -1;
+    for (q.first(); !q.eof(); q.next()) {
+        if (q.asString(QStringLiteral("CVALIDACION")) == codigo &&
+            !q.asBoolean(QStringLiteral("SI_INFORMADO"))) {
+            win.cinterno = q.asString(QStringLiteral("CINTERNO"));
+            fila = q.recNo();
+        }
+    }
+    if (win.cinterno.isEmpty()) {
+        mensaje("Código de validación incorrecto o ya utilizado");
+        eValidacion->setFocus();
+        eValidacion->selectAll();
+        return;
+    }
+    q.moveTo(fila);
+    mostrarOrden();
+    validacion();
+}
+
+void TOrdenes::mostrarOrden()
+{
+    const NamedQuery& q = db.qorden;
+    TInforme* informe = win.informe();
+    informe->lnroOrden->setText(QString::fromUtf8(" Número de Orden: ") +
+                                q.asString(QStringLiteral("CSUCURSAL")) + QLatin1Char('-') +
+                                q.asString(QStringLiteral("CORDEN")));
+    informe->ldni->setText(QStringLiteral(" DNI: ") + q.asString(QStringLiteral("NRO_DOC")));
+    informe->lPersona->setText(QStringLiteral(" Paciente: ") + q.asString(QStringLiteral("PERSONA")));
+    informe->lSexo->setText(q.asString(QStringLiteral("SEXO")) == u"F" ? QStringLiteral(" Sexo: FEMENINO")
+                                                                       : QStringLiteral(" Sexo: MASCULINO"));
+    informe->lfecNac->setText(
+        QStringLiteral(" Fecha de Nacimiento: ") +
+        q.asDateTime(QStringLiteral("FEC_NAC")).date().toString(QStringLiteral("dd/MM/yyyy")));
+}
+
+void TOrdenes::validacion()
+{
+    constexpr auto kError = "Ha ocurrido un error al validar. Intente Nuevamente. ERR2211";
+    pValidacion->setEnabled(false);
+    const NamedQuery& q = db.qorden;
+    const QString codigo = eValidacion->text();
+    if (!Consultas::existeConsulta(db, win.cinterno)) {
+        // The new record and its code are written together or not at all.
+        Transaction t(db);
+        Consultas::crearConsulta(db, {win.cinterno, q.asLargeInt(QStringLiteral("CPERSONA")),
+                                      q.asLargeInt(QStringLiteral("CPRESTADOR_REALIZA")),
+                                      q.asInteger(QStringLiteral("CNOMENCLADOR")),
+                                      q.asDateTime(QStringLiteral("FECHA_CARGA")).date()});
+        try {
+            Consultas::registrarCodigo(db, win.cinterno, codigo, false);
+            t.commit();
+            abrirInforme();
+        } catch (const OperationAborted&) {
+            mensaje(kError);
+        }
+    } else {
+        try {
+            Consultas::registrarCodigo(db, win.cinterno, codigo, true);
+            abrirInforme();
+        } catch (const OperationAborted&) {
+            mensaje(kError);
+        }
+    }
+    db.qorden.close();
+    db.disconnectDb();
+    EventLog::validacion(db, win.cinterno);
+}
+
+void TOrdenes::abrirInforme()
+{
+    db.disconnectDb();
+    win.showPage(win.informe());
+    win.hidePage(this);
+    win.informe()->mInforme->appendPlainText(QString::fromUtf8(TInforme::kPlaceholder));
 }

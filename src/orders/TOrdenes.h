@@ -1,6 +1,9 @@
 #pragma once
-// The order validation screen tOrdenes.
+// The order validation screen tOrdenes: the patient's DNI loads the pending orders addressed to
+// the provider, the order's validation code records the consultation and opens the report.
 #include "app/Page.h"
+
+class QFrame;
 
 class TOrdenes : public Page
 {
@@ -8,10 +11,33 @@ class TOrdenes : public Page
 public:
     explicit TOrdenes(TFMulti& win);
 
+    QLineEdit* Edit1;
     QLabel* lDatosPrestadorOrdenes;
     QLineEdit* eDNI;
+    QPushButton* Button31;
+    QFrame* pValidacion;
     QLineEdit* eValidacion;
-    QPushButton* bMenuPrincipal;
-    QPushButton* bNoPoseeOrden;
+    QPushButton* Button32;
     QPushButton* Button1;
+    QPushButton* bNoPoseeOrden;
+    QPushButton* bMenuPrincipal;
+
+    void bPrincipalAtencionClick();
+    void eDNIKeyDown(int key);
+    void Button31Click();
+    void eValidacionKeyDown(int key);
+    void Button32Click();
+    void Button1Click();
+    void bMenuPrincipalClick();
+
+    void validar_DNI();
+    void validar_orden();
+    void validacion();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void mostrarOrden();
+    void abrirInforme();
 };

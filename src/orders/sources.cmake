@@ -1,4 +1,12 @@
+list(APPEND VELMORA_CORE_SOURCES
+  ${CMAKE_CURRENT_LIST_DIR}/Condicion.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Consultas.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Listado.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Vademecum.cpp
+)
 list(APPEND VELMORA_GUI_SOURCES
+  ${CMAKE_CURRENT_LIST_DIR}/BuscadorVademecum.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Memo.cpp
   ${CMAKE_CURRENT_LIST_DIR}/TOrdenes.cpp
   ${CMAKE_CURRENT_LIST_DIR}/TInforme.cpp
   ${CMAKE_CURRENT_LIST_DIR}/THistorialConsultas.cpp

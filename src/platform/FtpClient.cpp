@@ -21,11 +21,8 @@ struct FtpClient::Impl
         for (const QString& s : segments)
             path += QLatin1Char('/') + QString::fromLatin1(QUrl::toPercentEncoding(s));
         // "%2F" first makes the path absolute on servers whose login folder is not the root.
-        return QStringLiteral("ftp://%1:%2/%3%4")
-            .arg(settings.host)
-            .arg(settings.port)
-            .arg(absolute ? QStringLiteral("%2F") : QString())
-            .arg(path.mid(1));
+        return QStringLiteral("ftp://") + settings.host + QLatin1Char(':') + QString::number(settings.port) +
+               QLatin1Char('/') + (absolute ? QStringLiteral("%2F") : QString()) + path.mid(1);
     }
 
     bool perform(const QString& target, bool listOnly)

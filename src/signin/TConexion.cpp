@@ -57,7 +57,7 @@ TConexion::TConexion(TFMulti& w) : Page(w, QStringLiteral("tConexion"))
     eClave->setEchoMode(QLineEdit::Password);
     eClave->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), eClave));
     eClave->setInputMethodHints(Qt::ImhDigitsOnly);
-    eClave->setGeometry(0, 24, 120, 36);
+    eClave->setGeometry(0, 24, 190, 36);
     layout->addWidget(Panel2);
 
     bIngresar = button(QStringLiteral("bIngresar"), QStringLiteral("Ingresar"));

@@ -16,14 +16,6 @@ class TstSignIn : public QObject
     std::unique_ptr<TestDatabase> tdb;
     std::unique_ptr<Session> s;
 
-    void publish(const QString& version)
-    {
-        tdb->exec("DELETE FROM ftp_actualizador");
-        if (!version.isNull())
-            tdb->exec(QString("INSERT INTO ftp_actualizador (Archivo_actualizado, Archivo_local, CSISTEMA, "
-                              "Renombrar_old_a, Version_activa, Version) VALUES ('n', 'l', '6', 'o', 1, '%1')")
-                          .arg(version));
-    }
     QString currentPage() { return s->win->currentPage()->objectName(); }
 
 private slots:
@@ -41,7 +33,7 @@ private slots:
     }
     void init()
     {
-        publish(builtVersion());
+        tdb->publishBuiltVersion();
         tdb->exec("DELETE FROM apk_prestadores_eventos");
         s = std::make_unique<Session>(*tdb);
     }
@@ -90,6 +82,9 @@ private slots:
                  QString(" Sres. ORTOPEDIA CENTRO / CUIT: 30711111112"));
         QVERIFY(!s->db->connected());
         QVERIFY(s->dialogs->messages.isEmpty());
+        // A branch of type 10 reports without prescribing medicines.
+        for (const char* area : {"lMedicamentos", "lMedic1", "lMedic2"})
+            QVERIFY(s->control<QWidget>(area)->isHidden());
     }
 
     void noChoiceAndEscapeThenSignInAgainListsEachBranchOnce()
@@ -145,6 +140,7 @@ private slots:
         QVERIFY(!s->control<QPushButton>("bNoPoseeOrden")->isEnabled());
         QCOMPARE(s->db->esFarmacia, esFarmacia);
         QCOMPARE(s->db->EsClinica, esClinica);
+        QVERIFY(!s->control<QWidget>("lMedicamentos")->isHidden());
     }
 
     void versionCheck_data()
@@ -164,7 +160,7 @@ private slots:
         QFETCH(QString, cuit);
         QFETCH(QString, key);
         QFETCH(bool, update);
-        publish(published);
+        tdb->publishVersion(published);
         Gui::type(s->control<QLineEdit>("eCuil"), cuit);
         Gui::type(s->control<QLineEdit>("eClave"), key);
         Gui::click(s->control<QPushButton>("bIngresar"));

@@ -27,7 +27,22 @@ QString readFile(const QString& path)
 
 } // namespace
 
+TestDatabase::TestDatabase(const QString& name, Existing) : m_name(name), m_owned(false)
+{
+    connectAdmin();
+    exec(QStringLiteral("USE `%1`").arg(name));
+}
+
 TestDatabase::TestDatabase(const QString& name, bool withDemo) : m_name(name)
+{
+    connectAdmin();
+    exec(QStringLiteral("DROP DATABASE IF EXISTS `%1`; CREATE DATABASE `%1`; USE `%1`").arg(name));
+    exec(readFile(QStringLiteral(VELMORA_SOURCE_DIR "/db/schema.sql")));
+    if (withDemo)
+        exec(fillPlaceholders(readFile(QStringLiteral(VELMORA_SOURCE_DIR "/db/demo.sql"))));
+}
+
+void TestDatabase::connectAdmin()
 {
     QSettings& s = servers();
     m_mysql = mysql_init(nullptr);
@@ -37,15 +52,12 @@ TestDatabase::TestDatabase(const QString& name, bool withDemo) : m_name(name)
     if (!mysql_real_connect(m_mysql, host, user, pass, nullptr, s.value("mariadb/port").toUInt(), nullptr,
                             CLIENT_MULTI_STATEMENTS))
         qFatal("test server: %s", mysql_error(m_mysql));
-    exec(QStringLiteral("DROP DATABASE IF EXISTS `%1`; CREATE DATABASE `%1`; USE `%1`").arg(name));
-    exec(readFile(QStringLiteral(VELMORA_SOURCE_DIR "/db/schema.sql")));
-    if (withDemo)
-        exec(fillPlaceholders(readFile(QStringLiteral(VELMORA_SOURCE_DIR "/db/demo.sql"))));
 }
 
 TestDatabase::~TestDatabase()
 {
-    mysql_query(m_mysql, QStringLiteral("DROP DATABASE IF EXISTS `%1`").arg(m_name).toUtf8().constData());
+    if (m_owned)
+        mysql_query(m_mysql, QStringLiteral("DROP DATABASE IF EXISTS `%1`").arg(m_name).toUtf8().constData());
     mysql_close(m_mysql);
 }
 
@@ -122,4 +134,20 @@ QVariant TestDatabase::value(const QString& sql)
 {
     const auto r = rows(sql);
     return r.isEmpty() ? QVariant() : r.first().first();
+}
+
+void TestDatabase::publishVersion(const QString& version)
+{
+    exec(QStringLiteral("DELETE FROM ftp_actualizador"));
+    if (version.isNull())
+        return;
+    exec(QStringLiteral("INSERT INTO ftp_actualizador (Archivo_actualizado, Archivo_local, CSISTEMA, Renombrar_old_a, "
+                        "Version_activa, Version) VALUES ('velmora-prestadores.new', 'velmora-prestadores', '6', "
+                        "'velmora-prestadores.old', 1, '%1')")
+             .arg(version));
+}
+
+void TestDatabase::publishBuiltVersion()
+{
+    publishVersion(builtVersion());
 }

@@ -15,6 +15,9 @@ class TestDatabase
 public:
     // Creates database `name` (dropped first if it exists) from the schema; demo data on request.
     explicit TestDatabase(const QString& name, bool withDemo = false);
+    // Uses database `name` as another process created it, and leaves it in place.
+    struct Existing {};
+    TestDatabase(const QString& name, Existing);
     ~TestDatabase();
 
     // Connection settings for the client under test: this database on the test server.
@@ -30,10 +33,18 @@ public:
     QList<QVariantMap> rows(const QString& sql);
     QVariant value(const QString& sql);
 
+    // Publishes this program's version (system 6) so that signing in does not start an update;
+    // another version text, or a null one for no published row at all.
+    void publishVersion(const QString& version);
+    void publishBuiltVersion();
+
     // Script text with @APP_VERSION@ and @FTP_PASSWORD@ replaced.
     QString fillPlaceholders(QString text) const;
 
 private:
+    void connectAdmin();
+
     st_mysql* m_mysql = nullptr;
     QString m_name;
+    bool m_owned = true;
 };

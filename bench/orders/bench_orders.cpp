@@ -1,0 +1,74 @@
+// The doctor's flow through the latency proxy: the patient's DNI, the order's code, the report
+// with two medicines chosen from the vademecum, and saving it. Wall time against the network's
+// lower bound (the round trips the statements and connections need, times the proxy's round trip).
+#include "BenchSupport.h"
+#include "support/Session.h"
+
+#include <QComboBox>
+#include <QElapsedTimer>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+namespace {
+
+void elegir(TFMulti& win, const QString& campo, const QString& texto)
+{
+    QTest::mouseClick(Gui::control<QLineEdit>(&win, campo), Qt::LeftButton);
+    Gui::type(Gui::control<QLineEdit>(&win, QStringLiteral("eInformeBuscaMedicamento")), texto);
+    Gui::control<QListWidget>(&win, QStringLiteral("listaInformeBuscaMedicamento"))->setCurrentRow(0);
+    Gui::click(Gui::control<QPushButton>(&win, QStringLiteral("Button29")));
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    TestDatabase tdb(QStringLiteral("b_orders"), true);
+    auto& dialogs = ScriptedDialogs::install();
+    TSeguridad db(Bench::throughProxy(tdb.settings()));
+    TFMulti win(db);
+    win.show();
+    Gui::waitFor([&] { return db.connected(); }, 30000);
+    Gui::type(Gui::control<QLineEdit>(&win, QStringLiteral("eCuil")), QStringLiteral("20223456783"));
+    Gui::type(Gui::control<QLineEdit>(&win, QStringLiteral("eClave")), QStringLiteral("2468"));
+    Gui::click(Gui::control<QPushButton>(&win, QStringLiteral("bIngresar")));
+    Gui::control<QComboBox>(&win, QStringLiteral("ComboBox1"))->setCurrentIndex(0);
+    Gui::click(Gui::control<QPushButton>(&win, QStringLiteral("Button48")));
+    if (db.cprestador != 20731)
+        qFatal("the doctor did not sign in: %s", qPrintable(dialogs.take().join(QStringLiteral(" | "))));
+    dialogs.take();
+
+    const DbSettings direct = tdb.settings();
+    const Bench::ServerCounters before = Bench::serverCounters(direct);
+    QElapsedTimer clock;
+    clock.start();
+    Gui::click(Gui::control<QPushButton>(&win, QStringLiteral("bPrincipalAtencion")));
+    auto* eDNI = Gui::control<QLineEdit>(&win, QStringLiteral("eDNI"));
+    Gui::type(eDNI, QStringLiteral("28456789"));
+    Gui::key(eDNI, Qt::Key_Return);
+    Gui::type(Gui::control<QLineEdit>(&win, QStringLiteral("eValidacion")), QStringLiteral("R4T9X"));
+    Gui::click(Gui::control<QPushButton>(&win, QStringLiteral("Button32")));
+    auto* memo = Gui::control<QPlainTextEdit>(&win, QStringLiteral("mInforme"));
+    memo->setFocus();
+    Gui::type(memo, QStringLiteral("Faringitis aguda"));
+    elegir(win, QStringLiteral("eInformeMedicamento1"), QStringLiteral("amoxi"));
+    elegir(win, QStringLiteral("eInformeMedicamento2"), QStringLiteral("ibupro"));
+    Gui::click(Gui::control<QPushButton>(&win, QStringLiteral("Button2")));
+    const double ms = double(clock.elapsed());
+    const double trips = Bench::roundTripsSince(direct, before);
+    const double bound = trips * Bench::proxyRttMs();
+    const QStringList messages = dialogs.take();
+    if (messages != QStringList{QString::fromUtf8("Informe enviado con éxito. Gracias")})
+        qFatal("the doctor's flow did not save the report: %s",
+               qPrintable(messages.join(QStringLiteral(" | "))));
+    Bench::print(QStringLiteral("doctor's flow at %1 ms round trip").arg(Bench::proxyRttMs()),
+                 QStringLiteral("%1 ms for %2 round trips (bound %3 ms): ratio %4")
+                     .arg(ms, 0, 'f', 0)
+                     .arg(trips)
+                     .arg(bound, 0, 'f', 0)
+                     .arg(ms / bound, 0, 'f', 2));
+    return 0;
+}

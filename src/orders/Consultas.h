@@ -1,0 +1,60 @@
+#pragma once
+// The consultation record of an order (hc_consultas) and the prescription lines of its report
+// (ordenes_deta_receta): the statements that validate an order and that store a report.
+#include <QDate>
+#include <QList>
+#include <QString>
+#include <optional>
+
+class TSeguridad;
+
+namespace Consultas {
+
+// The DNI typed on the order screen as a whole number; nullopt when it is empty or not one.
+std::optional<int> numeroDni(const QString& text);
+
+// The order line that a validation records.
+struct OrdenValidada
+{
+    QString cinterno;
+    qint64 cpersona = 0;
+    qint64 cprestador = 0;
+    int cnomenclador = 0;
+    QDate fechaCarga;
+};
+
+// Whether the order already has a consultation record.
+bool existeConsulta(TSeguridad& db, const QString& cinterno);
+// Creates the consultation record of the order: detail 1, not reported, dated with the order's
+// load date, created today (the local date).
+void crearConsulta(TSeguridad& db, const OrdenValidada& orden);
+// Stores the validation code in the order's consultation record; an existing record also gets
+// its validation time.
+void registrarCodigo(TSeguridad& db, const QString& cinterno, const QString& codigo, bool conFechaValidacion);
+
+// One prescribed medicine of a report.
+struct LineaReceta
+{
+    int ndetalle = 0;
+    qint64 cmedicamentoPrecio = 0;
+    QString medicamento; // the catalogue's presentation, as shown in the slot
+    bool operator==(const LineaReceta&) const = default;
+};
+
+// The lines of a report written right after the validation: slot #1 when it holds a medicine
+// (detail 1), and slot #2 (detail 2) only together with slot #1.
+QList<LineaReceta> recetaDelInforme(const QString& medicamento1, qint64 codigo1, const QString& medicamento2,
+                                    qint64 codigo2);
+// The lines of a report completed later from the history: each slot holding more than one
+// character, numbered in order among the filled ones.
+QList<LineaReceta> recetaDeLaEdicion(const QString& medicamento1, qint64 codigo1, const QString& medicamento2,
+                                     qint64 codigo2);
+
+// Stores a report in one transaction: the prescription lines, then the report text in the first
+// consultation record of the order (reported, changed now). Returns false, with nothing
+// written, when the order has no consultation record. A database error rolls everything back
+// and aborts the operation.
+bool grabarInforme(TSeguridad& db, const QString& cinterno, const QString& informe,
+                   const QList<LineaReceta>& receta);
+
+} // namespace Consultas

@@ -1,0 +1,30 @@
+#pragma once
+// The vademecum search: the medicines in force whose active ingredient or presentation contains
+// a text, at most 20, as the catalogue query qVademecum returns them. The report, the report
+// editing of the history and the inpatient medicines share it.
+#include <QList>
+#include <QString>
+
+class NamedQuery;
+
+namespace Vademecum {
+
+struct Medicamento
+{
+    int cvademecum = 0;
+    qint64 cmedicamentoPrecio = 0;
+    QString droga;
+    QString presentacion;
+    QString cbarra;
+};
+
+// Opens the catalogue query when it is closed, with the condition it has.
+void abrir(NamedQuery& qVademecum);
+// Searches for the text: the server is asked again only when the condition differs from the
+// one the open query ran with; otherwise the rows already fetched are returned. The query is
+// left on its first row.
+QList<Medicamento> buscar(NamedQuery& qVademecum, const QString& texto);
+// Positions the query on the row of list line `linea` (0-based).
+void seleccionar(NamedQuery& qVademecum, int linea);
+
+} // namespace Vademecum

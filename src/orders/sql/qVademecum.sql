@@ -1,0 +1,13 @@
+SELECT
+vademecum.CVADEMECUM,
+vademecum.CMEDICAMENTO_PRECIO,
+vademecum.DROGA,
+vademecum.PRESENTACION,
+vademecum.VIGENTE,
+vademecum.CBARRA
+FROM
+vademecum
+WHERE
+VIGENTE=1 AND PRESENTACION<>''
+LIMIT 20
+

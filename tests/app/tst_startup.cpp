@@ -1,0 +1,211 @@
+// Start-up: the window, the page catalogue and the connectivity check with and without the
+// local configuration file, including a server that never answers.
+#include "app/TFMulti.h"
+#include "platform/FileVersion.h"
+#include "support/Session.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+namespace {
+const QString kError = QString::fromUtf8("Error, revise su conexión a internet.");
+const QString kSinConectividad = QStringLiteral("No se ha podido comprobar la conectividad de su dispositivo.");
+
+// A TCP port that accepts connections (the kernel completes them) but never says a word.
+struct SilentServer
+{
+    int fd = -1;
+    int port = 0;
+    SilentServer()
+    {
+        fd = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in a{};
+        a.sin_family = AF_INET;
+        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        ::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a);
+        ::listen(fd, 8);
+        socklen_t len = sizeof a;
+        ::getsockname(fd, reinterpret_cast<sockaddr*>(&a), &len);
+        port = ntohs(a.sin_port);
+    }
+    ~SilentServer() { ::close(fd); }
+};
+} // namespace
+
+class TstStartup : public QObject
+{
+    Q_OBJECT
+    std::unique_ptr<TestDatabase> tdb;
+    QTemporaryDir workDir;
+    QString previousDir;
+    ScriptedDialogs* dialogs = nullptr;
+    std::unique_ptr<TSeguridad> db;
+    std::unique_ptr<TFMulti> win;
+
+    void writeIni(const QString& server, int port, const QString& database)
+    {
+        QFile f(workDir.filePath("VELMORA_Prestadores.ini"));
+        QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(QString("[Donde]\r\nServidor=%1\r\nPuerto=%2\r\nbd=%3\r\n").arg(server).arg(port).arg(database).toUtf8());
+    }
+    void start()
+    {
+        db = std::make_unique<TSeguridad>(tdb->settings());
+        win = std::make_unique<TFMulti>(*db);
+        win->show();
+    }
+    template <typename T> T* control(const QString& name) { return Gui::control<T>(win.get(), name); }
+    bool ready() { return control<QLabel>("lverificando")->text() == QString::fromUtf8("Conectividad comprobada con éxito"); }
+    bool failed() { return !control<QPushButton>("bReintentar")->isHidden(); }
+    void checkFailedState()
+    {
+        QCOMPARE(dialogs->take(), QStringList({kError, kSinConectividad}));
+        QVERIFY(!control<QPushButton>("bReintentar")->isHidden());
+        QVERIFY(control<QLabel>("lverificando")->isHidden());
+        QVERIFY(control<QWidget>("Panel1")->isHidden());
+        QVERIFY(control<QWidget>("Panel2")->isHidden());
+    }
+
+private slots:
+    void initTestCase()
+    {
+        tdb = std::make_unique<TestDatabase>("t_startup");
+        previousDir = QDir::currentPath();
+        QDir::setCurrent(workDir.path());
+    }
+    void init() { dialogs = &ScriptedDialogs::install(); }
+    void cleanup()
+    {
+        win.reset();
+        db.reset();
+        QFile::remove(workDir.filePath("VELMORA_Prestadores.ini"));
+    }
+    void cleanupTestCase() { QDir::setCurrent(previousDir); }
+
+    void windowAndPageCatalogue()
+    {
+        start();
+        QCOMPARE(win->windowTitle(), "VELMORA PRESTADORES - " + builtVersion());
+        QCOMPARE(win->size(), QSize(433, 640));
+        QCOMPARE(win->minimumSize(), win->maximumSize());
+        auto* tabs = control<QTabWidget>("TabControl1");
+        QVERIFY(!tabs->tabBar()->isVisible());
+        const QStringList pages{"tConexion", "tOrdenes", "tInforme", "tRegistro", "tAyuda", "tAfiliados",
+                                "tPrincipal", "tSinOrden", "tInternaciones", "tInternacionDenuncia",
+                                "tInternacionDetalle", "tPracticas", "tHistoriales", "tInternacionesOpciones",
+                                "tFarmacia", "tActualizacion", "tConsultaMedicamentos"};
+        const QStringList captions{"Ingreso", "Ordenes", "Informes", "Registro", "Ayuda", "Afiliados", "Inicio",
+                                   QString::fromUtf8("Atención Sin Orden"), "Internaciones", "", "", "", "", "", "", "", ""};
+        const QStringList hidden{"tOrdenes", "tInforme", "tAyuda", "tRegistro", "tSinOrden", "tPrincipal",
+                                 "tAfiliados", "tInternaciones"};
+        QCOMPARE(tabs->count(), pages.size());
+        for (int i = 0; i < pages.size(); ++i) {
+            QCOMPARE(tabs->widget(i)->objectName(), pages[i]);
+            QCOMPARE(tabs->tabText(i), captions[i]);
+            QCOMPARE(!tabs->isTabVisible(i), hidden.contains(pages[i]));
+        }
+        QCOMPARE(tabs->currentWidget()->objectName(), QString("tConexion"));
+        auto* historiales = control<QTabWidget>("tabHISTORIALES");
+        QCOMPARE(historiales->count(), 5);
+        QCOMPARE(historiales->widget(3)->objectName(), QString("tHistorialFarmacia"));
+        QCOMPARE(control<QTabWidget>("tabInternacionesOpciones")->widget(1)->objectName(), QString("tImpFarma"));
+
+        // Showing a nested page makes its holder current first; a hidden page becomes available.
+        win->showPage("tImpFarma");
+        QCOMPARE(tabs->currentWidget()->objectName(), QString("tInternacionesOpciones"));
+        QCOMPARE(win->currentPage()->objectName(), QString("tImpFarma"));
+        win->showPage("tPrincipal");
+        QVERIFY(!win->isPageHidden("tPrincipal"));
+        QCOMPARE(win->currentPage()->objectName(), QString("tPrincipal"));
+    }
+
+    void readyWithoutConfigurationFile()
+    {
+        start();
+        QVERIFY(Gui::waitFor([&] { return ready(); }));
+        auto* info = control<QLabel>("lInfoConexion");
+        QCOMPARE(info->text(), QString("CONECTADO A Servidor:  /BD:  /Puerto: 0"));
+        QVERIFY(info->isHidden());
+        QVERIFY(!control<QWidget>("Panel1")->isHidden());
+        QVERIFY(!control<QWidget>("Panel2")->isHidden());
+        QVERIFY(control<QPushButton>("bReintentar")->isHidden());
+        QCOMPARE(QApplication::focusWidget(), control<QLineEdit>("eCuil"));
+        QVERIFY(!control<QPushButton>("bPrincipalInternacion")->isHidden());
+        QVERIFY(dialogs->messages.isEmpty());
+    }
+
+    void deadServerThenRetrySucceeds()
+    {
+        writeIni("127.0.0.1", 1, tdb->name());
+        start();
+        QVERIFY(Gui::waitFor([&] { return failed(); }));
+        checkFailedState();
+        auto* info = control<QLabel>("lInfoConexion");
+        QVERIFY(!info->isHidden());
+        QCOMPARE(info->text(), QString("CONECTADO A Servidor: 127.0.0.1 /BD: %1 /Puerto: 1").arg(tdb->name()));
+        QVERIFY(control<QPushButton>("bPrincipalInternacion")->isHidden());
+        QVERIFY(!control<QPushButton>("bNoPoseeOrden")->isHidden());
+
+        // The file is read again on each check: the retry uses the corrected port.
+        writeIni(tdb->settings().host, tdb->settings().port, tdb->name());
+        Gui::click(control<QPushButton>("bReintentar"));
+        QVERIFY(control<QPushButton>("bReintentar")->isHidden());
+        QVERIFY(!control<QLabel>("lverificando")->isHidden());
+        QVERIFY(Gui::waitFor([&] { return ready(); }));
+        QVERIFY(!control<QWidget>("Panel1")->isHidden());
+        QVERIFY(!control<QWidget>("Panel2")->isHidden());
+        QCOMPARE(QApplication::focusWidget(), control<QLineEdit>("eCuil"));
+        QCOMPARE(info->text(), QString("CONECTADO A Servidor: %1 /BD: %2 /Puerto: %3")
+                                   .arg(tdb->settings().host, tdb->name()).arg(tdb->settings().port));
+        QVERIFY(dialogs->messages.isEmpty());
+    }
+
+    void missingKeysGiveEmptyValues()
+    {
+        QFile f(workDir.filePath("VELMORA_Prestadores.ini"));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("[Donde]\r\n");
+        f.close();
+        start();
+        QVERIFY(Gui::waitFor([&] { return failed(); }));
+        QCOMPARE(control<QLabel>("lInfoConexion")->text(), QString("CONECTADO A Servidor:  /BD:  /Puerto: 0"));
+        checkFailedState();
+    }
+
+    void silentServerKeepsTheWindowAlive()
+    {
+        SilentServer silent;
+        writeIni("127.0.0.1", silent.port, tdb->name());
+        start();
+        // While the connection waits for the server, the window's thread keeps running timers,
+        // shows the busy state and swallows the user's keys.
+        int ticks = 0;
+        bool busyShown = false;
+        QTimer ticker;
+        QObject::connect(&ticker, &QTimer::timeout, [&] {
+            ++ticks;
+            busyShown = busyShown || !control<QLabel>("lOcupado")->isHidden();
+            if (ticks == 20)
+                QTest::keyClick(control<QLineEdit>("eCuil"), Qt::Key_7);
+        });
+        ticker.start(50);
+        QVERIFY(Gui::waitFor([&] { return failed(); }, 20000));
+        ticker.stop();
+        QVERIFY2(ticks >= 10, qPrintable(QString("only %1 ticks during the wait").arg(ticks)));
+        QVERIFY(busyShown);
+        QVERIFY(control<QLabel>("lOcupado")->isHidden());
+        QVERIFY(control<QLineEdit>("eCuil")->text().isEmpty());
+        checkFailedState();
+    }
+};
+
+QTEST_MAIN(TstStartup)
+#include "tst_startup.moc"

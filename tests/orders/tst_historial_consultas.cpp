@@ -1,0 +1,338 @@
+// The consultation history: the last 90 days, one grid row per order line, the selected
+// consultation, completing a report without medicines, and the export of the list.
+#include "OrdersFixture.h"
+#include "platform/RegionalFormat.h"
+
+#include <QDesktopServices>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QStringDecoder>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QUrl>
+
+using namespace OrdersFixture;
+
+namespace {
+const QString kEditar = QStringLiteral("Editar Informe / Medicamentos");
+const QString kActualizado = QString::fromUtf8("Se Actualizado el informe de prestación. Gracias.");
+const QString kAna = QString::fromUtf8("GARCÍA, ANA");
+const QString kPedro = QString::fromUtf8("LÓPEZ, PEDRO");
+} // namespace
+
+// Records the files the program asks the system to open.
+class Apertura : public QObject
+{
+    Q_OBJECT
+public:
+    QStringList archivos;
+public slots:
+    void abrir(const QUrl& url) { archivos << url.toLocalFile(); }
+};
+
+class TstHistorialConsultas : public QObject
+{
+    Q_OBJECT
+    std::unique_ptr<TestDatabase> tdb;
+    std::unique_ptr<Session> s;
+    QTemporaryDir casa;
+    Apertura apertura;
+
+    QTableWidget* grilla() { return s->control<QTableWidget>("grillaHistorialConsultas"); }
+    QPlainTextEdit* memo() { return s->control<QPlainTextEdit>("mHistorialConsultas"); }
+    QLineEdit* campo(int n)
+    {
+        return s->control<QLineEdit>(QStringLiteral("eHistorialMedicamento%1").arg(n));
+    }
+    QPushButton* Button26() { return s->control<QPushButton>("Button26"); }
+    QString celda(int fila, int columna) { return grilla()->item(fila, columna)->text(); }
+    static QString fecha(int diasAtras)
+    {
+        return RegionalFormat::formatDate(QDate::currentDate().addDays(-diasAtras));
+    }
+
+    void abrirHistorial()
+    {
+        s = std::make_unique<Session>(*tdb);
+        s->signIn(kDoctorCuit, kClave);
+        s->dialogs->take();
+        Gui::click(s->control<QPushButton>("SpeedButton1"));
+    }
+    void editar(const QString& texto)
+    {
+        Gui::click(Button26());
+        Gui::type(memo(), texto);
+    }
+    QList<QVariantMap> receta()
+    {
+        return tdb->rows(
+            "SELECT CINTERNO, NDETALLE, CMEDICAMENTO_PRECIO, MEDICAMENTO, PRESENTACION, CANTIDAD, "
+            "CANTIDAD_AUTORIZADA, USUALTA FROM ordenes_deta_receta ORDER BY CINTERNO, NDETALLE");
+    }
+
+private slots:
+    void initTestCase()
+    {
+        RegionalFormat::setLocale(QLocale(QLocale::Spanish, QLocale::Argentina));
+        qputenv("HOME", casa.path().toUtf8());
+        qunsetenv("XDG_CONFIG_HOME");
+        QDesktopServices::setUrlHandler("file", &apertura, "abrir");
+        tdb = std::make_unique<TestDatabase>("t_historial_consultas");
+    }
+    void init()
+    {
+        base(*tdb);
+        apertura.archivos.clear();
+        QDir(casa.path()).removeRecursively();
+        QDir().mkpath(casa.path());
+    }
+    void cleanup()
+    {
+        s.reset();
+        tdb->exec("DROP TRIGGER IF EXISTS falla_consulta");
+    }
+    void cleanupTestCase() { QDesktopServices::unsetUrlHandler("file"); }
+
+    void ultimosNoventaDias()
+    {
+        orden(*tdb, 1, 1001, "100000000000000001", 1001, "AAAAA", 90);
+        consultaValidada(*tdb, "100000000000000001", "AAAAA", 1, "Control");
+        orden(*tdb, 1, 1002, "100000000000000002", 1002, "BBBBB", 91);
+        consultaValidada(*tdb, "100000000000000002", "BBBBB", 1, "Control");
+        // Not validated, and another provider's.
+        orden(*tdb, 1, 1003, "100000000000000003", 1002, "CCCCC", 1);
+        tdb->exec("INSERT INTO hc_consultas (CINTERNO, NDETALLE, SI_INFORMADO) VALUES ('100000000000000003', "
+                  "1, 0)");
+        orden(*tdb, 1, 1004, "100000000000000004", 1002, "DDDDD", 1, {{1, 1521, "42.01.01", "CONSULTA"}},
+              4200);
+        consultaValidada(*tdb, "100000000000000004", "DDDDD", 1);
+        abrirHistorial();
+        QCOMPARE(s->dialogs->take(), QStringList());
+        QCOMPARE(s->win->currentPage()->objectName(), QString("tHistorialConsultas"));
+        QCOMPARE(s->control<QLabel>("Label24")->text(), QString(" Dra. RUIZ ELENA / CUIT: 20300000001"));
+        QCOMPARE(grilla()->rowCount(), 1);
+        QCOMPARE(grilla()->horizontalHeaderItem(0)->text(), QString("Fecha"));
+        QCOMPARE(grilla()->horizontalHeaderItem(1)->text(), QString("DNI"));
+        QCOMPARE(grilla()->horizontalHeaderItem(2)->text(), QString("Nombre"));
+        QVERIFY(grilla()->isColumnHidden(3));
+        QCOMPARE(QStringList({celda(0, 0), celda(0, 1), celda(0, 2), celda(0, 3)}),
+                 QStringList({fecha(1), "30111222", kAna, "100000000000000001"}));
+        Gui::click(s->control<QPushButton>("Button19"));
+        QCOMPARE(s->win->currentPage()->objectName(), QString("tPrincipal"));
+    }
+
+    void historialVacio()
+    {
+        abrirHistorial();
+        QCOMPARE(s->dialogs->take(), QStringList{QString::fromUtf8("Sin consultas en los últimos 3 meses.")});
+        QCOMPARE(grilla()->rowCount(), 0);
+    }
+
+    void unaFilaPorPractica()
+    {
+        orden(*tdb, 1, 1001, "100000000000000001", 1001, "AAAAA", 3,
+              {{1, 1521, "42.01.01", "CONSULTA"}, {2, 1710, "17.01.01", "ELECTROCARDIOGRAMA"}});
+        consultaValidada(*tdb, "100000000000000001", "AAAAA", 2);
+        orden(*tdb, 1, 1002, "100000000000000002", 1002, "BBBBB", 3);
+        consultaValidada(*tdb, "100000000000000002", "BBBBB", 1);
+        abrirHistorial();
+        QCOMPARE(grilla()->rowCount(), 3);
+        // Latest consultation first, then by order and line.
+        QCOMPARE(QStringList({celda(0, 0), celda(0, 1), celda(0, 2)}),
+                 QStringList({fecha(1), "30222333", kPedro}));
+        for (int fila : {1, 2}) {
+            QCOMPARE(QStringList({celda(fila, 0), celda(fila, 1), celda(fila, 2), celda(fila, 3)}),
+                     QStringList({fecha(2), "30111222", kAna, "100000000000000001"}));
+        }
+    }
+
+    void consultaConMedicamentoNoSeEdita()
+    {
+        orden(*tdb, 1, 1001, "100000000000000001", 1001, "AAAAA", 3);
+        consultaValidada(*tdb, "100000000000000001", "AAAAA", 2, "Faringitis");
+        tdb->exec("INSERT INTO ordenes_deta_receta (CINTERNO, NDETALLE, MEDICAMENTO) "
+                  "VALUES ('100000000000000001', 1, 'AMOXICILINA 500 MG')");
+        orden(*tdb, 1, 1002, "100000000000000002", 1002, "BBBBB", 3);
+        consultaValidada(*tdb, "100000000000000002", "BBBBB", 1, "Gripe");
+        tdb->exec(
+            "INSERT INTO ordenes_deta_receta (CINTERNO, NDETALLE, MEDICAMENTO) VALUES "
+            "('100000000000000002', 1, 'IBUPROFENO 400'), ('100000000000000002', 2, 'PARACETAMOL 500')");
+        abrirHistorial();
+        grilla()->setCurrentCell(1, 0);
+        QCOMPARE(s->control<QLabel>("lCINTERNO")->text(),
+                 QStringLiteral("DETALLE: ") + fecha(2) + " - " + kAna);
+        QCOMPARE(campo(1)->text(), QString("AMOXICILINA 500 MG"));
+        QCOMPARE(campo(2)->text(), QString());
+        QCOMPARE(memo()->toPlainText(), QString("Faringitis"));
+        Gui::click(Button26());
+        QCOMPARE(s->dialogs->take(), QStringList{QString::fromUtf8(
+                                         "Los informes con medicación cargada no se pueden modificar.")});
+        QCOMPARE(Button26()->text(), kEditar);
+        QVERIFY(grilla()->isVisible());
+        QVERIFY(!memo()->isEnabled());
+
+        grilla()->setCurrentCell(0, 0);
+        QCOMPARE(campo(1)->text(), QString("IBUPROFENO 400"));
+        QCOMPARE(campo(2)->text(), QString("PARACETAMOL 500"));
+        QCOMPARE(memo()->toPlainText(), QString("Gripe"));
+    }
+
+    void largoDeLaEdicion_data()
+    {
+        QTest::addColumn<QString>("texto");
+        QTest::addColumn<bool>("aceptado");
+        QTest::newRow("2 caracteres") << "ab" << false;
+        QTest::newRow("3 caracteres") << "abc" << true;
+    }
+    void largoDeLaEdicion()
+    {
+        QFETCH(QString, texto);
+        QFETCH(bool, aceptado);
+        orden(*tdb, 1, 1001, "100000000000000001", 1001, "AAAAA", 3);
+        consultaValidada(*tdb, "100000000000000001", "AAAAA", 2);
+        abrirHistorial();
+        // The fields take a medicine only while editing.
+        QTest::mouseClick(s->control<QLabel>("Label31"), Qt::LeftButton);
+        QVERIFY(s->control<QWidget>("lHistorialBusquedaMedicamentos")->isHidden());
+        grilla()->setCurrentCell(0, 0);
+        editar(texto);
+        QCOMPARE(Button26()->text(), QString("Grabar"));
+        QVERIFY(grilla()->isHidden());
+        QVERIFY(s->control<QPushButton>("bCancelarEdicionInforme")->isVisible());
+        QVERIFY(campo(1)->isEnabled() && campo(2)->isEnabled());
+        QCOMPARE(memo()->toPlainText(), texto);
+        Gui::click(Button26());
+        const auto fila = tdb->rows("SELECT SI_INFORMADO, INFORME FROM hc_consultas").value(0);
+        if (!aceptado) {
+            QCOMPARE(s->dialogs->take(),
+                     QStringList{QString::fromUtf8("El informe de la atención no puede quedar vacío")});
+            QCOMPARE(Button26()->text(), QString("Grabar"));
+            QCOMPARE(fila["SI_INFORMADO"].toString(), QString("0"));
+            return;
+        }
+        QCOMPARE(s->dialogs->take(), QStringList{kActualizado});
+        QCOMPARE(fila["SI_INFORMADO"].toString(), QString("1"));
+        QCOMPARE(fila["INFORME"].toString(), texto);
+        QVERIFY(receta().isEmpty());
+        QCOMPARE(Button26()->text(), kEditar);
+        QVERIFY(grilla()->isVisible());
+        QVERIFY(s->control<QPushButton>("bCancelarEdicionInforme")->isHidden());
+        QVERIFY(!memo()->isEnabled() && !campo(1)->isEnabled() && !campo(2)->isEnabled());
+        QCOMPARE(memo()->toPlainText(), texto);
+    }
+
+    void edicionConElSegundoMedicamento()
+    {
+        orden(*tdb, 1, 1001, "100000000000000001", 1001, "AAAAA", 3);
+        consultaValidada(*tdb, "100000000000000001", "AAAAA", 2);
+        abrirHistorial();
+        grilla()->setCurrentCell(0, 0);
+        editar("Control anual");
+        QTest::mouseClick(campo(2), Qt::LeftButton);
+        QVERIFY(s->control<QWidget>("lHistorialBusquedaMedicamentos")->isVisible());
+        Gui::type(s->control<QLineEdit>("eBuscaMedicamento2"), "amoxi");
+        auto* lista = s->control<QListWidget>("listaBuscaMedicamento");
+        QCOMPARE(lista->count(), 1);
+        lista->setCurrentRow(0);
+        Gui::click(s->control<QPushButton>("Button27"));
+        QVERIFY(s->control<QWidget>("lHistorialBusquedaMedicamentos")->isHidden());
+        QCOMPARE(campo(2)->text(), QString("AMOXICILINA 500 MG CAPSULAS X 16"));
+        Gui::click(Button26());
+        QCOMPARE(s->dialogs->take(), QStringList{kActualizado});
+        // The one medicine chosen is the first line of the prescription.
+        const QVariantMap linea{{"CINTERNO", "100000000000000001"},
+                                {"NDETALLE", "1"},
+                                {"CMEDICAMENTO_PRECIO", "50001"},
+                                {"MEDICAMENTO", "AMOXICILINA 500 MG CAPSULAS X 16"},
+                                {"PRESENTACION", "AMOXICILINA 500 MG CAPSULAS X 16"},
+                                {"CANTIDAD", "1"},
+                                {"CANTIDAD_AUTORIZADA", "1"},
+                                {"USUALTA", "7104"}};
+        QCOMPARE(receta(), QList<QVariantMap>{linea});
+        QCOMPARE(tdb->value("SELECT INFORME FROM hc_consultas").toString(), QString("Control anual"));
+        // Read back, the consultation now shows its medicine and can no longer be edited.
+        grilla()->setCurrentCell(-1, -1);
+        grilla()->setCurrentCell(0, 0);
+        QCOMPARE(campo(1)->text(), QString("AMOXICILINA 500 MG CAPSULAS X 16"));
+        Gui::click(Button26());
+        QCOMPARE(s->dialogs->take(), QStringList{QString::fromUtf8(
+                                         "Los informes con medicación cargada no se pueden modificar.")});
+    }
+
+    void falloAlGuardarLaEdicion()
+    {
+        orden(*tdb, 1, 1001, "100000000000000001", 1001, "AAAAA", 3);
+        consultaValidada(*tdb, "100000000000000001", "AAAAA", 2);
+        abrirHistorial();
+        grilla()->setCurrentCell(0, 0);
+        editar("Control anual");
+        QTest::mouseClick(campo(1), Qt::LeftButton);
+        Gui::type(s->control<QLineEdit>("eBuscaMedicamento2"), "amoxi");
+        s->control<QListWidget>("listaBuscaMedicamento")->setCurrentRow(0);
+        Gui::click(s->control<QPushButton>("Button27"));
+        tdb->exec("CREATE TRIGGER falla_consulta BEFORE UPDATE ON hc_consultas FOR EACH ROW "
+                  "SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'falla'");
+        Gui::click(Button26());
+        QCOMPARE(s->dialogs->take(),
+                 QStringList(
+                     {kError, QString::fromUtf8(
+                                  "No se pudo actualizar el informe de prestación. Intente nuevamente.")}));
+        QVERIFY(receta().isEmpty());
+        QCOMPARE(tdb->value("SELECT SI_INFORMADO FROM hc_consultas").toString(), QString("0"));
+        QCOMPARE(Button26()->text(), QString("Grabar"));
+        QVERIFY(memo()->isEnabled());
+    }
+
+    void exportarLista()
+    {
+        orden(*tdb, 1, 1001, "100000000000000001", 1001, "AAAAA", 3,
+              {{1, 1521, "42.01.01", "CONSULTA"},
+               {2, 1710, "17.01.01", "ELECTROCARDIOGRAMA"},
+               {3, 3421, "34.02.01", "RADIOGRAFÍA DE TÓRAX"}});
+        consultaValidada(*tdb, "100000000000000001", "AAAAA", 2);
+        orden(*tdb, 3, 2002, "100000000000000002", 1002, "BBBBB", 3,
+              {{1, 1521, "42.01.01", "CONSULTA"}, {2, 6601, "66.04.75", "HEMOGRAMA"}});
+        consultaValidada(*tdb, "100000000000000002", "BBBBB", 1);
+        abrirHistorial();
+        QCOMPARE(grilla()->rowCount(), 5);
+        Gui::click(s->control<QPushButton>("Button44"));
+        QCOMPARE(s->dialogs->take(), QStringList());
+        const QString archivo = casa.filePath("Documents/VELMORA PRESTADORES/Listado.txt");
+        QCOMPARE(apertura.archivos, QStringList{archivo});
+        QFile f(archivo);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QStringDecoder sistema(QStringConverter::System);
+        const QString texto = sistema.decode(f.readAll());
+        QVERIFY(texto.endsWith("\r\n"));
+        const QStringList lineas = texto.chopped(2).split("\r\n");
+        QCOMPARE(lineas.size(), 5);
+        for (const QString& linea : lineas)
+            QCOMPARE(linea.split(" | ").size(), 7);
+        QCOMPARE(lineas[0], fecha(1) + " | 30222333 | " + kPedro + " | 3-2002 | 1 | 42.01.01 | CONSULTA");
+        QCOMPARE(lineas[4], fecha(2) + " | 30111222 | " + kAna +
+                                QString::fromUtf8(" | 1-1001 | 3 | 34.02.01 | RADIOGRAFÍA DE TÓRAX"));
+    }
+
+    void exportarSinCarpeta()
+    {
+        orden(*tdb, 1, 1001, "100000000000000001", 1001, "AAAAA", 3);
+        consultaValidada(*tdb, "100000000000000001", "AAAAA", 2);
+        // "Documents" is a file: the folder of the list cannot be created.
+        QFile bloqueo(casa.filePath("Documents"));
+        QVERIFY(bloqueo.open(QIODevice::WriteOnly));
+        bloqueo.close();
+        abrirHistorial();
+        Gui::click(s->control<QPushButton>("Button44"));
+        QCOMPARE(s->dialogs->take(),
+                 QStringList{"No se pudo crear la carpeta " + casa.filePath("Documents/VELMORA PRESTADORES") +
+                             ". La lista no fue exportada."});
+        QVERIFY(apertura.archivos.isEmpty());
+        QVERIFY(!QFile::exists(casa.filePath("Documents/VELMORA PRESTADORES/Listado.txt")));
+    }
+};
+
+QTEST_MAIN(TstHistorialConsultas)
+#include "tst_historial_consultas.moc"

@@ -1,0 +1,333 @@
+// The consultation report on tInforme: the report text, the two medicine slots filled from the
+// vademecum search, and what saving writes.
+#include "OrdersFixture.h"
+#include "orders/TInforme.h"
+
+#include <QLabel>
+#include <QListWidget>
+#include <QPlainTextEdit>
+
+using namespace OrdersFixture;
+
+namespace {
+const QString kCinterno = QStringLiteral("100000000000000001");
+const QString kEnviado = QString::fromUtf8("Informe enviado con éxito. Gracias");
+const QString kIbuprofeno600 =
+    QStringLiteral("IBUPROFENO 600 MG COMPRIMIDOS RECUBIERTOS DE LIBERACION PROLONGADA X 30 UNIDADES");
+} // namespace
+
+class TstInformeConsulta : public QObject
+{
+    Q_OBJECT
+    std::unique_ptr<TestDatabase> tdb;
+    std::unique_ptr<Session> s;
+
+    QPlainTextEdit* memo() { return s->control<QPlainTextEdit>("mInforme"); }
+    QLineEdit* slot(int n) { return s->control<QLineEdit>(QStringLiteral("eInformeMedicamento%1").arg(n)); }
+    QLineEdit* busqueda() { return s->control<QLineEdit>("eInformeBuscaMedicamento"); }
+    QListWidget* lista() { return s->control<QListWidget>("listaInformeBuscaMedicamento"); }
+    QWidget* capa() { return s->control<QWidget>("LayInformeMedicamentos"); }
+    QString paginaActual() { return s->win->currentPage()->objectName(); }
+    QStringList lineas()
+    {
+        QStringList out;
+        for (int i = 0; i < lista()->count(); ++i)
+            out << lista()->item(i)->text();
+        return out;
+    }
+
+    // Signs in, validates the order and lands on the report screen.
+    void alInforme(const QString& cuit = kDoctorCuit, qint64 cprestador = 4100)
+    {
+        orden(*tdb, 1, 1001, kCinterno, 1001, "AAAAA", 1, {{1, 1521, "42.01.01", "CONSULTA"}}, cprestador);
+        s = std::make_unique<Session>(*tdb);
+        s->signIn(cuit, kClave);
+        validar(*s, "30111222", "AAAAA");
+        QCOMPARE(paginaActual(), QString("tInforme"));
+        s->dialogs->take();
+    }
+    void buscar(int n, const QString& texto)
+    {
+        QTest::mouseClick(slot(n), Qt::LeftButton);
+        QVERIFY(capa()->isVisible());
+        Gui::type(busqueda(), texto);
+    }
+    // Opens the search for a slot, searches and accepts line `linea` with "Aceptar" or a double click.
+    void elegir(int n, const QString& texto, int linea, bool dobleClic = false)
+    {
+        buscar(n, texto);
+        lista()->setCurrentRow(linea);
+        if (dobleClic) {
+            const QRect r = lista()->visualItemRect(lista()->item(linea));
+            QTest::mouseClick(lista()->viewport(), Qt::LeftButton, {}, r.center());
+            QTest::mouseDClick(lista()->viewport(), Qt::LeftButton, {}, r.center());
+        } else {
+            Gui::click(s->control<QPushButton>("Button29"));
+        }
+        QVERIFY(capa()->isHidden());
+    }
+    void escribir(const QString& texto)
+    {
+        memo()->setFocus();
+        memo()->moveCursor(QTextCursor::End);
+        Gui::type(memo(), texto);
+    }
+    void grabar() { Gui::click(s->control<QPushButton>("Button2")); }
+    QList<QVariantMap> receta()
+    {
+        return tdb->rows(
+            "SELECT CINTERNO, NDETALLE, CMEDICAMENTO_PRECIO, MEDICAMENTO, PRESENTACION, CANTIDAD, "
+            "CANTIDAD_AUTORIZADA, USUALTA, FALTA IS NOT NULL AS FALTA, FENTREGA, CFARMACIA_ENTREGA "
+            "FROM ordenes_deta_receta ORDER BY NDETALLE");
+    }
+    QVariantMap consulta()
+    {
+        return tdb->rows("SELECT SI_INFORMADO, INFORME, CVALIDACION FROM hc_consultas").value(0);
+    }
+    void sinInforme()
+    {
+        QCOMPARE(consulta()["SI_INFORMADO"].toString(), QString("0"));
+        QVERIFY(consulta()["INFORME"].isNull());
+    }
+
+private slots:
+    void initTestCase() { tdb = std::make_unique<TestDatabase>("t_informe_consulta"); }
+    void init() { base(*tdb); }
+    void cleanup()
+    {
+        s.reset();
+        tdb->exec("DROP TRIGGER IF EXISTS falla_receta; DROP TRIGGER IF EXISTS falla_consulta");
+    }
+
+    void largoDelInforme_data()
+    {
+        QTest::addColumn<bool>("enfocar");
+        QTest::addColumn<bool>("nuevaLinea");
+        QTest::addColumn<QString>("texto");
+        QTest::addColumn<QString>("guardado"); // null: refused
+        QTest::newRow("sólo el texto inicial") << false << false << "" << QString();
+        QTest::newRow("3 caracteres") << true << false << "abc" << QString();
+        QTest::newRow("4 caracteres") << true << false << "abcd"
+                                      << "abcd";
+        // The emptied first line stays: its line break counts.
+        QTest::newRow("debajo del texto inicial") << false << true << "abc"
+                                                  << "\r\nabc";
+    }
+    void largoDelInforme()
+    {
+        QFETCH(bool, enfocar);
+        QFETCH(bool, nuevaLinea);
+        QFETCH(QString, texto);
+        QFETCH(QString, guardado);
+        alInforme();
+        if (enfocar) {
+            memo()->setFocus();
+            QCOMPARE(memo()->toPlainText(), QString());
+        }
+        memo()->moveCursor(QTextCursor::End);
+        if (nuevaLinea)
+            Gui::key(memo(), Qt::Key_Return);
+        Gui::type(memo(), texto);
+        grabar();
+        if (guardado.isNull()) {
+            QCOMPARE(s->dialogs->take(), QStringList{"Debe completar el informe para poder continuar."});
+            QCOMPARE(paginaActual(), QString("tInforme"));
+            sinInforme();
+            return;
+        }
+        QCOMPARE(s->dialogs->take(), QStringList{kEnviado});
+        QCOMPARE(consulta()["SI_INFORMADO"].toString(), QString("1"));
+        QCOMPARE(consulta()["INFORME"].toString(), guardado);
+        QCOMPARE(tdb->value("SELECT FMODI > NOW() - INTERVAL 1 DAY FROM hc_consultas").toString(),
+                 QString("1"));
+        QVERIFY(receta().isEmpty());
+        QCOMPARE(paginaActual(), QString("tPrincipal"));
+        QVERIFY(s->win->isPageHidden("tInforme"));
+        QVERIFY(memo()->toPlainText().isEmpty());
+        QVERIFY(s->control<QLineEdit>("eDNI")->text().isEmpty());
+        QVERIFY(s->control<QLineEdit>("eValidacion")->text().isEmpty());
+    }
+
+    void dosMedicamentosDosLineas()
+    {
+        alInforme();
+        elegir(1, "amoxi", 0);
+        elegir(2, "600", 0, true);
+        QCOMPARE(slot(1)->text(), QString("AMOXICILINA 500 MG CAPSULAS X 16"));
+        QCOMPARE(slot(2)->text(), kIbuprofeno600);
+        QCOMPARE(s->db->CMedicamentoPrecio1, 50001);
+        QCOMPARE(s->db->CMedicamentoPrecio2, 50003);
+        escribir("Faringitis");
+        grabar();
+        QCOMPARE(s->dialogs->take(), QStringList{kEnviado});
+        const auto filas = receta();
+        QCOMPARE(filas.size(), 2);
+        const QVariantMap primera{{"CINTERNO", kCinterno},
+                                  {"NDETALLE", "1"},
+                                  {"CMEDICAMENTO_PRECIO", "50001"},
+                                  {"MEDICAMENTO", "AMOXICILINA 500 MG CAPSULAS X 16"},
+                                  {"PRESENTACION", "AMOXICILINA 500 MG CAPSULAS X 16"},
+                                  {"CANTIDAD", "1"},
+                                  {"CANTIDAD_AUTORIZADA", "1"},
+                                  {"USUALTA", "7104"},
+                                  {"FALTA", "1"},
+                                  {"FENTREGA", QVariant()},
+                                  {"CFARMACIA_ENTREGA", QVariant()}};
+        QCOMPARE(filas[0], primera);
+        QVariantMap segunda = primera;
+        segunda["NDETALLE"] = "2";
+        segunda["CMEDICAMENTO_PRECIO"] = "50003";
+        segunda["MEDICAMENTO"] = kIbuprofeno600;
+        segunda["PRESENTACION"] = kIbuprofeno600.left(50);
+        QCOMPARE(filas[1], segunda);
+        QCOMPARE(consulta()["INFORME"].toString(), QString("Faringitis"));
+        QVERIFY(slot(1)->text().isEmpty());
+        QVERIFY(slot(2)->text().isEmpty());
+    }
+
+    void soloElSegundoMedicamentoNoSeGuarda()
+    {
+        alInforme();
+        elegir(2, "amoxi", 0);
+        escribir("Control");
+        grabar();
+        QCOMPARE(s->dialogs->take(), QStringList{kEnviado});
+        QVERIFY(receta().isEmpty());
+        QCOMPARE(consulta()["SI_INFORMADO"].toString(), QString("1"));
+    }
+
+    void prestadorTipo3SinMedicamentos()
+    {
+        alInforme(kTipo3Cuit, 4200);
+        for (const char* nombre : {"lMedicamentos", "lMedic1", "lMedic2"})
+            QVERIFY2(s->control<QWidget>(nombre)->isHidden(), nombre);
+        escribir("Hemograma normal");
+        grabar();
+        QCOMPARE(s->dialogs->take(), QStringList{kEnviado});
+        QVERIFY(receta().isEmpty());
+        QCOMPARE(consulta()["INFORME"].toString(), QString("Hemograma normal"));
+    }
+
+    void buscarMedicamento_data()
+    {
+        QTest::addColumn<QString>("texto");
+        QTest::addColumn<QStringList>("esperado");
+        // In force and with a presentation only; the ingredient or the presentation may match.
+        QTest::newRow("ingrediente") << "ibupro"
+                                     << QStringList{"IBUPROFENO 400 MG COMPRIMIDOS X 20", kIbuprofeno600};
+        QTest::newRow("presentación") << "capsulas" << QStringList{"AMOXICILINA 500 MG CAPSULAS X 16"};
+        QTest::newRow("con comilla") << "d'o" << QStringList{"ACEITE D'ORO SOLUCION X 100 ML"};
+        QTest::newRow("sin resultados") << "zzz" << QStringList();
+    }
+    void buscarMedicamento()
+    {
+        QFETCH(QString, texto);
+        QFETCH(QStringList, esperado);
+        alInforme();
+        buscar(1, texto);
+        QCOMPARE(lineas(), esperado);
+        QCOMPARE(s->dialogs->take(), QStringList());
+    }
+
+    void busquedaDevuelveVeinteComoMucho()
+    {
+        for (int i = 0; i < 25; ++i)
+            tdb->exec(
+                QStringLiteral("INSERT INTO vademecum (CVADEMECUM, CMEDICAMENTO_PRECIO, DROGA, PRESENTACION, "
+                               "VIGENTE) VALUES (%1, %1, 'GENERICO', 'GENERICO %1', 1)")
+                    .arg(100 + i));
+        alInforme();
+        buscar(1, "generico");
+        QCOMPARE(lista()->count(), 20);
+    }
+
+    void mismaCondicionNoVuelveAlServidor()
+    {
+        alInforme();
+        buscar(1, "ibupro");
+        QCOMPARE(lista()->count(), 2);
+        tdb->exec("INSERT INTO vademecum (CVADEMECUM, CMEDICAMENTO_PRECIO, DROGA, PRESENTACION, VIGENTE) "
+                  "VALUES (50, 50050, 'IBUPROFENO', 'IBUPROFENO 800 MG', 1)");
+        // Keys that leave the text as it was rebuild the list from the rows already fetched.
+        Gui::key(busqueda(), Qt::Key_Right);
+        Gui::key(busqueda(), Qt::Key_Return);
+        QCOMPARE(lineas(), QStringList({"IBUPROFENO 400 MG COMPRIMIDOS X 20", kIbuprofeno600}));
+        Gui::type(busqueda(), "f");
+        QCOMPARE(lista()->count(), 3);
+        QVERIFY(lineas().contains("IBUPROFENO 800 MG"));
+    }
+
+    void cancelarBusquedaDejaElMedicamento()
+    {
+        alInforme();
+        elegir(1, "amoxi", 0);
+        buscar(1, "ibupro");
+        lista()->setCurrentRow(0);
+        Gui::click(s->control<QPushButton>("Button30"));
+        QVERIFY(capa()->isHidden());
+        QVERIFY(busqueda()->text().isEmpty());
+        QCOMPARE(lista()->count(), 0);
+        QCOMPARE(slot(1)->text(), QString("AMOXICILINA 500 MG CAPSULAS X 16"));
+        QCOMPARE(s->db->CMedicamentoPrecio1, 50001);
+    }
+
+    void falloEnMedioDelGuardadoNoEscribeNada_data()
+    {
+        QTest::addColumn<QString>("trigger");
+        QTest::newRow("segunda línea de receta")
+            << "CREATE TRIGGER falla_receta BEFORE INSERT ON ordenes_deta_receta FOR EACH ROW BEGIN "
+               "IF NEW.NDETALLE = 2 THEN SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'falla'; END IF; END";
+        QTest::newRow("informe tras las líneas")
+            << "CREATE TRIGGER falla_consulta BEFORE UPDATE ON hc_consultas FOR EACH ROW "
+               "SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'falla'";
+    }
+    void falloEnMedioDelGuardadoNoEscribeNada()
+    {
+        QFETCH(QString, trigger);
+        alInforme();
+        elegir(1, "amoxi", 0);
+        elegir(2, "ibupro", 0);
+        escribir("Faringitis");
+        tdb->exec(trigger);
+        grabar();
+        QCOMPARE(s->dialogs->take(), QStringList{kError});
+        QVERIFY(receta().isEmpty());
+        sinInforme();
+        QCOMPARE(paginaActual(), QString("tInforme"));
+        QCOMPARE(memo()->toPlainText(), QString("Faringitis"));
+        QCOMPARE(slot(2)->text(), QString("IBUPROFENO 400 MG COMPRIMIDOS X 20"));
+    }
+
+    void sinConexionAlGrabar()
+    {
+        alInforme();
+        escribir("Faringitis");
+        s->db->setServer("127.0.0.1", 1, tdb->name()); // nothing listens there
+        grabar();
+        QCOMPARE(
+            s->dialogs->take(),
+            QStringList(
+                {kError, "Error de Conectividad. Verifique que su dispositivo tenga acceso a internet."}));
+        sinInforme();
+        QCOMPARE(paginaActual(), QString("tInforme"));
+        QCOMPARE(memo()->toPlainText(), QString("Faringitis"));
+    }
+
+    void informarDespues()
+    {
+        alInforme();
+        elegir(1, "amoxi", 0);
+        escribir("Faringitis");
+        Gui::click(s->control<QPushButton>("Button24"));
+        QCOMPARE(s->dialogs->take(), QStringList());
+        QCOMPARE(paginaActual(), QString("tPrincipal"));
+        QVERIFY(slot(1)->text().isEmpty());
+        QVERIFY(memo()->toPlainText().isEmpty());
+        QVERIFY(receta().isEmpty());
+        sinInforme();
+        QCOMPARE(consulta()["CVALIDACION"].toString(), QString("AAAAA"));
+    }
+};
+
+QTEST_MAIN(TstInformeConsulta)
+#include "tst_informe_consulta.moc"
