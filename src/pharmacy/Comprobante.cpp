@@ -34,19 +34,22 @@ QStringList dosMedicamentos(int primero, const Medicamento& a, const Medicamento
 } // namespace
 
 QStringList pagina1(const QDate& fecha, const QString& orden, const QString& sigla, const QString& plan,
-                    const QString& cobertura, const QString& persona, const Medicamento& m1, const Medicamento& m2)
+                    const QString& cobertura, const QString& persona, const Medicamento& m1,
+                    const Medicamento& m2)
 {
-    QStringList items{QString::fromUtf8("VELMORA  - Fecha de Impresión: ") + RegionalFormat::formatDate(fecha), kRaya,
-                      QStringLiteral("Orden Nro: ") + orden + QStringLiteral(" | ") + sigla + QStringLiteral(" / ") +
-                          plan + QStringLiteral(" / ") + cobertura,
-                      persona, kRaya};
+    QStringList items{
+        QString::fromUtf8("VELMORA  - Fecha de Impresión: ") + RegionalFormat::formatDate(fecha), kRaya,
+        QStringLiteral("Orden Nro: ") + orden + QStringLiteral(" | ") + sigla + QStringLiteral(" / ") + plan +
+            QStringLiteral(" / ") + cobertura,
+        persona, kRaya};
     return items + dosMedicamentos(1, m1, m2);
 }
 
 QStringList pagina2(const QDate& fecha, const QString& orden, const QString& persona, const Medicamento& m3,
                     const Medicamento& m4)
 {
-    QStringList items{QString::fromUtf8("VELMORA pág 2 - Fecha de Impresión: ") + RegionalFormat::formatDate(fecha),
+    QStringList items{QString::fromUtf8("VELMORA pág 2 - Fecha de Impresión: ") +
+                          RegionalFormat::formatDate(fecha),
                       kRaya, QStringLiteral("Orden Nro: ") + orden, persona, kRaya};
     return items + dosMedicamentos(3, m3, m4);
 }
@@ -55,9 +58,10 @@ QStringList reimpresion(const QDate& fecha, const QString& orden, const QString&
                         const QString& porcentaje, bool pmi, const QString& persona, const QString& dni,
                         const QList<LineaEntregada>& lineas)
 {
-    QStringList items{QString::fromUtf8("VELMORA  - Fecha de Reimpresión: ") + RegionalFormat::formatDate(fecha), kRaya,
-                      QStringLiteral("Orden Nro: ") + orden + QStringLiteral(" | ") + sigla + QStringLiteral(" / ") +
-                          plan + QStringLiteral(" / ") + porcentaje + u'%'};
+    QStringList items{
+        QString::fromUtf8("VELMORA  - Fecha de Reimpresión: ") + RegionalFormat::formatDate(fecha), kRaya,
+        QStringLiteral("Orden Nro: ") + orden + QStringLiteral(" | ") + sigla + QStringLiteral(" / ") + plan +
+            QStringLiteral(" / ") + porcentaje + u'%'};
     if (pmi)
         items << QStringLiteral("Receta con PLAN MATERNO INFANTIL- 100%");
     items << persona << QStringLiteral("DNI: ") + dni << kRaya;

@@ -21,7 +21,8 @@ struct Medicamento
 // First page: the order, the affiliate and medicines 1 and 2 (the block of medicine 2 is always
 // there).
 QStringList pagina1(const QDate& fecha, const QString& orden, const QString& sigla, const QString& plan,
-                    const QString& cobertura, const QString& persona, const Medicamento& m1, const Medicamento& m2);
+                    const QString& cobertura, const QString& persona, const Medicamento& m1,
+                    const Medicamento& m2);
 // Second page: medicines 3 and 4.
 QStringList pagina2(const QDate& fecha, const QString& orden, const QString& persona, const Medicamento& m3,
                     const Medicamento& m4);

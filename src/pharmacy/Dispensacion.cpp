@@ -22,8 +22,8 @@ QString textoBotonReceta(const QString& prestador, const QString& ordenCompleta,
                          const QString& sucursal)
 {
     return QStringLiteral("Prestador: ") + prestador + QStringLiteral("\nORDEN: ") + ordenCompleta +
-           QString::fromUtf8("    EMISIÓN: ") + RegionalFormat::formatDate(emision) + QStringLiteral("\nSUCURSAL: ") +
-           sucursal;
+           QString::fromUtf8("    EMISIÓN: ") + RegionalFormat::formatDate(emision) +
+           QStringLiteral("\nSUCURSAL: ") + sucursal;
 }
 
 bool ofrecePMI(const QString& sexo, double edad)
@@ -100,7 +100,8 @@ QString normalizarPrecio(const QString& texto)
     return t;
 }
 
-std::optional<double> sumaPrecios(const std::array<QString, 4>& cantidades, const std::array<QString, 4>& precios)
+std::optional<double> sumaPrecios(const std::array<QString, 4>& cantidades,
+                                  const std::array<QString, 4>& precios)
 {
     std::array<double, 4> importes{};
     for (size_t i = 0; i < 4; ++i) {
@@ -165,7 +166,8 @@ Sentencia actualizarLinea(const Linea& linea, const QString& cinterno, int cpres
     return s;
 }
 
-Sentencia insertarLinea(const Linea& linea, const QString& cinterno, int cprestador, bool espacioAntesDeKairos)
+Sentencia insertarLinea(const Linea& linea, const QString& cinterno, int cprestador,
+                        bool espacioAntesDeKairos)
 {
     Sentencia s;
     s.sql = QStringLiteral("INSERT INTO ordenes_deta_receta (PR_VENTA, CINTERNO, NDETALLE, FALTA,USUALTA,"
@@ -182,10 +184,11 @@ Sentencia insertarLinea(const Linea& linea, const QString& cinterno, int cpresta
 Sentencia insertarLineaSinCodigo(const Linea& linea, const QString& cinterno, int cprestador)
 {
     Sentencia s;
-    s.sql = QStringLiteral("INSERT INTO ordenes_deta_receta (PR_VENTA, CINTERNO, NDETALLE, FALTA,USUALTA,"
-                           "PRESENTACION_ENTREGADO,CBARRA_ENTREGADO, CFARMACIA_ENTREGA, FENTREGA, CANTIDAD)  "
-                           "VALUES (:prventa ,:cinterno ,%1, now(), 7104, :presentacion,:cbarra, :cfarmacia, now(), "
-                           ":cantidad)")
+    s.sql = QStringLiteral(
+                "INSERT INTO ordenes_deta_receta (PR_VENTA, CINTERNO, NDETALLE, FALTA,USUALTA,"
+                "PRESENTACION_ENTREGADO,CBARRA_ENTREGADO, CFARMACIA_ENTREGA, FENTREGA, CANTIDAD)  "
+                "VALUES (:prventa ,:cinterno ,%1, now(), 7104, :presentacion,:cbarra, :cfarmacia, now(), "
+                ":cantidad)")
                 .arg(linea.ndetalle);
     valoresComunes(s, linea, cinterno, cprestador);
     return s;

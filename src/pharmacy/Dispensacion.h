@@ -40,7 +40,8 @@ QString normalizarPrecio(const QString& texto);
 // The total of the form: quantity times unit price for each line (an empty price counts 0),
 // summed in line order without rounding. None when a priced line's quantity or its price does
 // not read as a number.
-std::optional<double> sumaPrecios(const std::array<QString, 4>& cantidades, const std::array<QString, 4>& precios);
+std::optional<double> sumaPrecios(const std::array<QString, 4>& cantidades,
+                                  const std::array<QString, 4>& precios);
 
 // Recording ---------------------------------------------------------------------------------------
 
@@ -60,10 +61,10 @@ QList<Paso> planGrabado(Caso caso, int cantidadMedicamentos2, const std::array<b
 struct Linea
 {
     int ndetalle = 0;
-    QString medicamento;        // the medicine field (the name after a lookup)
+    QString medicamento; // the medicine field (the name after a lookup)
     int cantidad = 0;
-    double precio = 0;          // unit price charged
-    double kairos = 0;          // reference price of the price list
+    double precio = 0; // unit price charged
+    double kairos = 0; // reference price of the price list
     qint64 cmedicamentoPrecio = 0;
 };
 
@@ -74,7 +75,8 @@ struct Sentencia
 };
 
 Sentencia actualizarLinea(const Linea& linea, const QString& cinterno, int cprestador);
-Sentencia insertarLinea(const Linea& linea, const QString& cinterno, int cprestador, bool espacioAntesDeKairos);
+Sentencia insertarLinea(const Linea& linea, const QString& cinterno, int cprestador,
+                        bool espacioAntesDeKairos);
 // A delivery order found without a validation code: insert only, no reference price.
 Sentencia insertarLineaSinCodigo(const Linea& linea, const QString& cinterno, int cprestador);
 

@@ -85,7 +85,8 @@ TFarmacia::TFarmacia(TFMulti& w) : Page(w, QStringLiteral("tFarmacia"))
     barraInferior->setFixedHeight(52);
     auto* barra = fila(barraInferior);
     barra->addSpacing(100);
-    Label36 = label(QStringLiteral("Label36"), QString::fromUtf8("VERSIÓN PARA USO EN FARMACIAS"), barraInferior);
+    Label36 =
+        label(QStringLiteral("Label36"), QString::fromUtf8("VERSIÓN PARA USO EN FARMACIAS"), barraInferior);
     Label36->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     barra->addWidget(Label36, 1);
     layout->addWidget(barraInferior);
@@ -98,7 +99,8 @@ void TFarmacia::buildEntry(QWidget* content)
 {
     pfarmaciaDNI = new QFrame(content);
     pfarmaciaDNI->setObjectName(QStringLiteral("pfarmaciaDNI"));
-    eDNIFarmacia = edit(QStringLiteral("eDNIFarmacia"), QStringLiteral("Ingrese DNI del Afiliado"), pfarmaciaDNI);
+    eDNIFarmacia =
+        edit(QStringLiteral("eDNIFarmacia"), QStringLiteral("Ingrese DNI del Afiliado"), pfarmaciaDNI);
     eDNIFarmacia->setMaxLength(8);
     eDNIFarmacia->setInputMethodHints(Qt::ImhPreferNumbers);
     fila(pfarmaciaDNI)->addWidget(eDNIFarmacia);
@@ -107,15 +109,17 @@ void TFarmacia::buildEntry(QWidget* content)
     pFarmaciaValidacion->setObjectName(QStringLiteral("pFarmaciaValidacion"));
     auto* v = new QVBoxLayout(pFarmaciaValidacion);
     v->setContentsMargins(0, 0, 0, 0);
-    eValidacionFarmacia = edit(QStringLiteral("eValidacionFarmacia"), QString::fromUtf8("Código de Validación"),
-                               pFarmaciaValidacion);
+    eValidacionFarmacia = edit(QStringLiteral("eValidacionFarmacia"),
+                               QString::fromUtf8("Código de Validación"), pFarmaciaValidacion);
     eValidacionFarmacia->setMaxLength(5);
     eValidacionFarmacia->setInputMethodHints(Qt::ImhPreferUppercase | Qt::ImhNoPredictiveText);
     eValidacionFarmacia->setValidator(new Mayusculas(eValidacionFarmacia));
-    bFarmaciaValida = button(QStringLiteral("bFarmaciaValida"), QStringLiteral("Buscar"), pFarmaciaValidacion);
-    bNoTieneCodigo = button(QStringLiteral("bNoTieneCodigo"), QString::fromUtf8("No poseo código"), pFarmaciaValidacion);
-    Button34 = button(QStringLiteral("Button34"), QString::fromUtf8("¿Dónde encuentro el código de validación?"),
-                      pFarmaciaValidacion);
+    bFarmaciaValida =
+        button(QStringLiteral("bFarmaciaValida"), QStringLiteral("Buscar"), pFarmaciaValidacion);
+    bNoTieneCodigo =
+        button(QStringLiteral("bNoTieneCodigo"), QString::fromUtf8("No poseo código"), pFarmaciaValidacion);
+    Button34 = button(QStringLiteral("Button34"),
+                      QString::fromUtf8("¿Dónde encuentro el código de validación?"), pFarmaciaValidacion);
     Button34->setFlat(true);
     v->addWidget(eValidacionFarmacia);
     auto* botones = fila(nullptr);
@@ -163,15 +167,17 @@ void TFarmacia::buildForm(QWidget* content)
         const size_t i = size_t(n - 1);
         v->addWidget(new QLabel(QStringLiteral("Medicamento #%1").arg(n), layFarmaciaCarga));
         auto* row = fila(nullptr);
-        eFarmaciaBarras[i] = edit(QStringLiteral("eFarmaciaBarras%1").arg(n), QString::fromUtf8("Lectura de código de barras"),
-                                  layFarmaciaCarga);
-        eFarmaciaCantidad[i] = edit(QStringLiteral("eFarmaciaCantidad%1").arg(n), QString(), layFarmaciaCarga);
+        eFarmaciaBarras[i] = edit(QStringLiteral("eFarmaciaBarras%1").arg(n),
+                                  QString::fromUtf8("Lectura de código de barras"), layFarmaciaCarga);
+        eFarmaciaCantidad[i] =
+            edit(QStringLiteral("eFarmaciaCantidad%1").arg(n), QString(), layFarmaciaCarga);
         eFarmaciaCantidad[i]->setText(QStringLiteral("1"));
         eFarmaciaCantidad[i]->setMaxLength(2);
         eFarmaciaCantidad[i]->setFixedWidth(36);
         eFarmaciaCantidad[i]->setValidator(new QRegularExpressionValidator(digitos, eFarmaciaCantidad[i]));
         eFarmaciaCantidad[i]->setInputMethodHints(Qt::ImhDigitsOnly);
-        eFarmaciaPrecio[i] = edit(QStringLiteral("eFarmaciaPrecio%1").arg(n), QStringLiteral("Precio x U."), layFarmaciaCarga);
+        eFarmaciaPrecio[i] =
+            edit(QStringLiteral("eFarmaciaPrecio%1").arg(n), QStringLiteral("Precio x U."), layFarmaciaCarga);
         eFarmaciaPrecio[i]->setReadOnly(true);
         eFarmaciaPrecio[i]->setFixedWidth(84);
         eFarmaciaPrecio[i]->setValidator(new QRegularExpressionValidator(importe, eFarmaciaPrecio[i]));
@@ -189,7 +195,8 @@ void TFarmacia::buildForm(QWidget* content)
 
         for (QLineEdit* e : {eFarmaciaBarras[i], eFarmaciaCantidad[i], eFarmaciaPrecio[i]})
             e->installEventFilter(this);
-        connect(eFarmaciaCantidad[i], &QLineEdit::textChanged, this, [this, n] { eFarmaciaCantidadChange(n); });
+        connect(eFarmaciaCantidad[i], &QLineEdit::textChanged, this,
+                [this, n] { eFarmaciaCantidadChange(n); });
         connect(eFarmaciaPrecio[i], &QLineEdit::textChanged, this, [this, n] { eFarmaciaPrecioChange(n); });
         connect(borra[i], &QToolButton::clicked, this, [this, n] { borraClick(n); });
     }
@@ -197,7 +204,8 @@ void TFarmacia::buildForm(QWidget* content)
     auto* total = fila(nullptr);
     total->addStretch(1);
     total->addWidget(new QLabel(QStringLiteral("TOTAL"), layFarmaciaCarga));
-    eFarmaciaPrecioTotal = edit(QStringLiteral("eFarmaciaPrecioTotal"), QStringLiteral("TOTAL"), layFarmaciaCarga);
+    eFarmaciaPrecioTotal =
+        edit(QStringLiteral("eFarmaciaPrecioTotal"), QStringLiteral("TOTAL"), layFarmaciaCarga);
     eFarmaciaPrecioTotal->setReadOnly(true);
     eFarmaciaPrecioTotal->setFixedWidth(120);
     total->addWidget(eFarmaciaPrecioTotal);
@@ -206,7 +214,8 @@ void TFarmacia::buildForm(QWidget* content)
     auto* cobertura = fila(nullptr);
     auto* columna = new QVBoxLayout;
     Label58 = label(QStringLiteral("Label58"), QStringLiteral("COBERTURA"), layFarmaciaCarga);
-    lporcentajeCobertura = label(QStringLiteral("lporcentajeCobertura"), QStringLiteral("100%"), layFarmaciaCarga);
+    lporcentajeCobertura =
+        label(QStringLiteral("lporcentajeCobertura"), QStringLiteral("100%"), layFarmaciaCarga);
     QFont grande = lporcentajeCobertura->font();
     grande.setPointSize(24);
     grande.setBold(true);
@@ -220,10 +229,11 @@ void TFarmacia::buildForm(QWidget* content)
     pmi->setContentsMargins(0, 0, 0, 0);
     CheckPMI = new QCheckBox(QStringLiteral("P.M.I"), layPMI);
     CheckPMI->setObjectName(QStringLiteral("CheckPMI"));
-    Label61 = label(QStringLiteral("Label61"),
-                    QString::fromUtf8("Si considera que a la paciente le corresponde PMI por estar cursando embarazo, le "
-                                      "pedimos que indique tildando aquí (Sujeto a auditoría posterior)"),
-                    layPMI);
+    Label61 = label(
+        QStringLiteral("Label61"),
+        QString::fromUtf8("Si considera que a la paciente le corresponde PMI por estar cursando embarazo, le "
+                          "pedimos que indique tildando aquí (Sujeto a auditoría posterior)"),
+        layPMI);
     pmi->addWidget(CheckPMI);
     pmi->addWidget(Label61);
     cobertura->addWidget(layPMI, 1);
@@ -232,9 +242,10 @@ void TFarmacia::buildForm(QWidget* content)
     connect(CheckPMI, &QCheckBox::clicked, this, &TFarmacia::CheckPMIClick);
 
     auto* acciones = fila(nullptr);
-    bFarmaciaGrabar = button(QStringLiteral("bFarmaciaGrabar"), QStringLiteral("F10 - Grabar"), layFarmaciaCarga);
-    bFarmaciaCancelarGrabado =
-        button(QStringLiteral("bFarmaciaCancelarGrabado"), QStringLiteral("ESC - Cancelar"), layFarmaciaCarga);
+    bFarmaciaGrabar =
+        button(QStringLiteral("bFarmaciaGrabar"), QStringLiteral("F10 - Grabar"), layFarmaciaCarga);
+    bFarmaciaCancelarGrabado = button(QStringLiteral("bFarmaciaCancelarGrabado"),
+                                      QStringLiteral("ESC - Cancelar"), layFarmaciaCarga);
     acciones->addWidget(bFarmaciaGrabar);
     acciones->addWidget(bFarmaciaCancelarGrabado);
     v->addLayout(acciones);
@@ -253,7 +264,8 @@ void TFarmacia::buildChooser()
     recRecetasPorDNI->setAutoFillBackground(true);
     recRecetasPorDNI->setFrameShape(QFrame::StyledPanel);
     auto* v = new QVBoxLayout(recRecetasPorDNI);
-    Label63 = label(QStringLiteral("Label63"), QStringLiteral("RECETARIOS PENDIENTES DE ENTREGA"), recRecetasPorDNI);
+    Label63 = label(QStringLiteral("Label63"), QStringLiteral("RECETARIOS PENDIENTES DE ENTREGA"),
+                    recRecetasPorDNI);
     Label63->setAlignment(Qt::AlignCenter);
     lDatosPersonaRecetario = label(QStringLiteral("lDatosPersonaRecetario"), QString(), recRecetasPorDNI);
     v->addWidget(Label63);
@@ -459,10 +471,9 @@ void TFarmacia::listadoPorDni()
             continue;
         const int n = q.recNo() + 1;
         QPushButton* b = Boton[size_t(n - 1)];
-        b->setText(textoBotonReceta(q.asString(QStringLiteral("PRESTADOR_REALIZA")),
-                                    q.asString(QStringLiteral("CORDEN_COMPLETO")),
-                                    q.asDateTime(QStringLiteral("FECHA_CARGA")).date(),
-                                    q.asString(QStringLiteral("SUCURSAL"))));
+        b->setText(textoBotonReceta(
+            q.asString(QStringLiteral("PRESTADOR_REALIZA")), q.asString(QStringLiteral("CORDEN_COMPLETO")),
+            q.asDateTime(QStringLiteral("FECHA_CARGA")).date(), q.asString(QStringLiteral("SUCURSAL"))));
         b->show();
         cval(n) = q.asString(QStringLiteral("CVALIDACION"));
     }
@@ -512,8 +523,9 @@ void TFarmacia::busquedaPorCodigo()
     db.farmaciaCInterno = cinterno;
     db.farmaciaPersona = QStringLiteral("Afiliado: ") + persona + QStringLiteral("\nDNI: ") + dni;
     lFarmaciaMedicamentos->clear();
-    lFarmaciaDatosPaciente->setText(QStringLiteral("AFILIADO: ") + persona + QStringLiteral(" | DNI: ") + dni +
-                                    QStringLiteral("\nORDEN NRO: ") + q.asString(QStringLiteral("CSUCURSAL")) + u'-' +
+    lFarmaciaDatosPaciente->setText(QStringLiteral("AFILIADO: ") + persona + QStringLiteral(" | DNI: ") +
+                                    dni + QStringLiteral("\nORDEN NRO: ") +
+                                    q.asString(QStringLiteral("CSUCURSAL")) + u'-' +
                                     q.asString(QStringLiteral("CORDEN")) + QStringLiteral("\nOS: ") +
                                     q.asString(QStringLiteral("OS_PLAN")) + QString::fromUtf8("\nMÉDICO: ") +
                                     q.asString(QStringLiteral("PRESTADOR_REALIZA")));
@@ -551,10 +563,12 @@ void TFarmacia::busquedaPorCodigo()
     QString lista;
     int n = 1;
     for (q.first(); !q.eof(); q.next(), ++n)
-        lista += QStringLiteral(" *Medicamento #%1 =").arg(n) + q.asString(QStringLiteral("MEDICAMENTO")) + u'\n';
+        lista +=
+            QStringLiteral(" *Medicamento #%1 =").arg(n) + q.asString(QStringLiteral("MEDICAMENTO")) + u'\n';
     if (db.cantidadMedicamentos < 1)
-        lista = QString::fromUtf8("El médico no ha grabado los medicamentos en el sistema. Puede hacer entrega de los "
-                                  "mismos basándose en la receta médica si el afiliado posee una.");
+        lista = QString::fromUtf8(
+            "El médico no ha grabado los medicamentos en el sistema. Puede hacer entrega de los "
+            "mismos basándose en la receta médica si el afiliado posee una.");
     q.first();
     lFarmaciaMedicamentos->setText(lista);
     Label62->setText(QString::fromUtf8(kEncabezadoMedicamentos));
@@ -568,16 +582,17 @@ bool TFarmacia::ValidaConCodigoDeBarrasExecute()
     if (win.currentPage() != this)
         return false;
     runOperation([this] {
-        const auto leido = Dialogs::instance().input(QString::fromUtf8("Validación por Código de barras"),
-                                                     QString::fromUtf8("Pase el lector por el código de barras del receteario"),
-                                                     QString());
+        const auto leido = Dialogs::instance().input(
+            QString::fromUtf8("Validación por Código de barras"),
+            QString::fromUtf8("Pase el lector por el código de barras del receteario"), QString());
         if (!leido)
             return;
         NamedQuery& q = db.qAux;
         q.close();
         q.clearParams();
-        q.setSql(QStringLiteral("SELECT personas.NRO_DOC, ordenes.CVALIDACION FROM ordenes INNER JOIN personas ON "
-                                "ordenes.CPERSONA = personas.CPERSONA WHERE ordenes.CINTERNO=:cinterno"));
+        q.setSql(
+            QStringLiteral("SELECT personas.NRO_DOC, ordenes.CVALIDACION FROM ordenes INNER JOIN personas ON "
+                           "ordenes.CPERSONA = personas.CPERSONA WHERE ordenes.CINTERNO=:cinterno"));
         q.setParam(QStringLiteral("cinterno"), *leido);
         q.open();
         eDNIFarmacia->setText(q.asString(QStringLiteral("NRO_DOC")));
@@ -603,10 +618,12 @@ void TFarmacia::bNoTieneCodigoClick()
         NamedQuery& q = db.qOrdenesSinValidacion;
         q.close();
         const QString titulo = QString::fromUtf8("Validación por DNI y número de orden");
-        const auto dni = Dialogs::instance().input(titulo, QStringLiteral("Ingrese DNI del afiliado"), QString());
+        const auto dni =
+            Dialogs::instance().input(titulo, QStringLiteral("Ingrese DNI del afiliado"), QString());
         if (!dni)
             return;
-        const auto orden = Dialogs::instance().input(titulo, QString::fromUtf8("Ingrese el número de orden"), QString());
+        const auto orden =
+            Dialogs::instance().input(titulo, QString::fromUtf8("Ingrese el número de orden"), QString());
         if (!orden)
             return;
         q.setParam(QStringLiteral("dni"), *dni);
@@ -633,16 +650,19 @@ void TFarmacia::bNoTieneCodigoClick()
         const double cobertura = q.asFloat(QStringLiteral("PORCENTAJE_COBERTURA"));
         db.porcCobertura = cobertura;
         lporcentajeCobertura->setText(RegionalFormat::formatNumber(cobertura) + u'%');
-        db.farmaciaORDEN = q.asString(QStringLiteral("CSUCURSAL")) + u'-' + q.asString(QStringLiteral("CENTREGA"));
+        db.farmaciaORDEN =
+            q.asString(QStringLiteral("CSUCURSAL")) + u'-' + q.asString(QStringLiteral("CENTREGA"));
         const QString persona = q.asString(QStringLiteral("PERSONA"));
         const QString documento = q.asString(QStringLiteral("NRO_DOC"));
         db.farmaciaPersona = QStringLiteral("Afiliado: ") + persona + QStringLiteral("\nDNI: ") + documento;
         lFarmaciaMedicamentos->clear();
         Label62->clear();
-        lFarmaciaDatosPaciente->setText(QString::fromUtf8("MÉDICO: ") + q.asString(QStringLiteral("PRESTADOR_SOLICITA")) +
-                                        QStringLiteral("\nAFILIADO: ") + persona + QStringLiteral("\nDNI: ") + documento +
-                                        QStringLiteral(" | OS-PLAN: ") + q.asString(QStringLiteral("OS_PLAN")) + u'\n');
-        lFarmaciaMedicamentos->setText(QStringLiteral("Esta receta corresponde a una orden de entrega de medicamentos."));
+        lFarmaciaDatosPaciente->setText(
+            QString::fromUtf8("MÉDICO: ") + q.asString(QStringLiteral("PRESTADOR_SOLICITA")) +
+            QStringLiteral("\nAFILIADO: ") + persona + QStringLiteral("\nDNI: ") + documento +
+            QStringLiteral(" | OS-PLAN: ") + q.asString(QStringLiteral("OS_PLAN")) + u'\n');
+        lFarmaciaMedicamentos->setText(
+            QStringLiteral("Esta receta corresponde a una orden de entrega de medicamentos."));
         mostrarCarga();
         db.qOrdenFarmacia.close();
         db.ValidacionSinCodigo = 1;
@@ -698,7 +718,8 @@ void TFarmacia::eFarmaciaBarrasKeyDown(int n)
 {
     runOperation([this, n] {
         if (n > 1 && barras(n - 1)->text().isEmpty()) {
-            Dialogs::instance().message(QStringLiteral("No se pueden saltear campos. Completar en campo %1").arg(n - 1));
+            Dialogs::instance().message(
+                QStringLiteral("No se pueden saltear campos. Completar en campo %1").arg(n - 1));
             borraClick(n);
             return;
         }
@@ -837,7 +858,8 @@ void TFarmacia::bFarmaciaGrabarClick()
         }
         const bool sinCodigo = db.ValidacionSinCodigo == 1;
         if (CheckPMI->isChecked()) {
-            db.qMarcarPMI.setParam(QStringLiteral("cinterno"), sinCodigo ? m_cinternoEntrega : db.farmaciaCInterno);
+            db.qMarcarPMI.setParam(QStringLiteral("cinterno"),
+                                   sinCodigo ? m_cinternoEntrega : db.farmaciaCInterno);
             db.qMarcarPMI.execSql();
         }
         for (int n = 1; n <= 4; ++n)
@@ -881,8 +903,9 @@ bool TFarmacia::grabarLineas(Caso caso)
     Transaction t(db);
     for (const Paso& paso : planGrabado(caso, db.cantidadMedicamentos2, conMedicamento)) {
         const Linea l = linea(paso.linea);
-        ejecutar(paso.insertar ? insertarLinea(l, db.farmaciaCInterno, db.cprestador, paso.espacioAntesDeKairos)
-                               : actualizarLinea(l, db.farmaciaCInterno, db.cprestador));
+        ejecutar(paso.insertar
+                     ? insertarLinea(l, db.farmaciaCInterno, db.cprestador, paso.espacioAntesDeKairos)
+                     : actualizarLinea(l, db.farmaciaCInterno, db.cprestador));
     }
     if (!win.impFarma()->imprimir_comp_farmacia())
         return false;
@@ -912,7 +935,8 @@ void TFarmacia::ValidacionSinCodigo()
     }
     if (!grabado) {
         // Nothing was written: the same delivery order can be recorded again.
-        mensaje("No se ha podido realizar la operación, si el problema persiste comuníquese con Velmora Sistemas");
+        mensaje("No se ha podido realizar la operación, si el problema persiste comuníquese con Velmora "
+                "Sistemas");
         return;
     }
     db.ValidacionSinCodigo = 0;

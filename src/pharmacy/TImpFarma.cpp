@@ -30,8 +30,9 @@ TImpFarma::TImpFarma(TFMulti& w) : Page(w, QStringLiteral("tImpFarma"))
     Edit16->setText(QStringLiteral("Comprobante"));
     Edit16->setAlignment(Qt::AlignCenter);
     Edit16->setEnabled(false);
-    Label6 = label(QStringLiteral("Label6"), QStringLiteral("Si desea puede imprimir este formulario para pegar los "
-                                                            "troqueles y solicitar la firma del afiliado"));
+    Label6 = label(QStringLiteral("Label6"),
+                   QStringLiteral("Si desea puede imprimir este formulario para pegar los "
+                                  "troqueles y solicitar la firma del afiliado"));
     mImpFarma = new QPlainTextEdit(this);
     mImpFarma->setObjectName(QStringLiteral("mImpFarma"));
     mImpFarma->setReadOnly(true);
@@ -46,7 +47,8 @@ TImpFarma::TImpFarma(TFMulti& w) : Page(w, QStringLiteral("tImpFarma"))
     layout->addLayout(botones);
 
     connect(FarmaciaImprimir, &QPushButton::clicked, this, &TImpFarma::FarmaciaImprimirClick);
-    connect(FarmaciaCancelarImpresion, &QPushButton::clicked, this, &TImpFarma::FarmaciaCancelarImpresionClick);
+    connect(FarmaciaCancelarImpresion, &QPushButton::clicked, this,
+            &TImpFarma::FarmaciaCancelarImpresionClick);
     win.addShortcut(Qt::Key_F5, QEvent::KeyPress, [this] { return ImprimirExecute(); });
     // Esc: first the dispensing form is cancelled, then a voucher still in the memo is left.
     win.addShortcut(Qt::Key_Escape, QEvent::KeyRelease, [this] {
@@ -74,10 +76,11 @@ bool TImpFarma::imprimir_comp_farmacia()
     q.setParam(QStringLiteral("cafiliado"), *clave);
     q.open();
     const TFarmacia* f = win.farmacia();
-    mImpFarma->setPlainText(Comprobante::pagina1(QDate::currentDate(), db.farmaciaORDEN, q.asString(QStringLiteral("SIGLA")),
-                                                 q.asString(QStringLiteral("PLAN")), f->lporcentajeCobertura->text(),
-                                                 db.farmaciaPersona, medicamento(f, 1), medicamento(f, 2))
-                                .join(u'\n'));
+    mImpFarma->setPlainText(
+        Comprobante::pagina1(QDate::currentDate(), db.farmaciaORDEN, q.asString(QStringLiteral("SIGLA")),
+                             q.asString(QStringLiteral("PLAN")), f->lporcentajeCobertura->text(),
+                             db.farmaciaPersona, medicamento(f, 1), medicamento(f, 2))
+            .join(u'\n'));
     return true;
 }
 

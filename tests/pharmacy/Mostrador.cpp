@@ -11,8 +11,9 @@ std::unique_ptr<TestDatabase> Mostrador::baseDeDatos(const QString& name)
 static QStringList tablas(TestDatabase& tdb)
 {
     QStringList out;
-    for (const auto& r : tdb.rows("SELECT table_name AS t FROM information_schema.tables WHERE table_schema = "
-                                  "DATABASE() AND table_type = 'BASE TABLE' ORDER BY table_name"))
+    for (const auto& r :
+         tdb.rows("SELECT table_name AS t FROM information_schema.tables WHERE table_schema = "
+                  "DATABASE() AND table_type = 'BASE TABLE' ORDER BY table_name"))
         out << r.value("t").toString();
     return out;
 }
@@ -29,19 +30,21 @@ void Mostrador::recargarDemo(TestDatabase& tdb)
     tdb.exec(tdb.fillPlaceholders(QString::fromUtf8(demo.readAll())));
 }
 
-void Mostrador::receta(TestDatabase& tdb, const QString& cinterno, int corden, int dias, const QString& codigo,
-                       int lineas, int entregadas, bool conMedicamento)
+void Mostrador::receta(TestDatabase& tdb, const QString& cinterno, int corden, int dias,
+                       const QString& codigo, int lineas, int entregadas, bool conMedicamento)
 {
-    tdb.exec(QStringLiteral("INSERT INTO ordenes (CSUCURSAL, CORDEN, CINTERNO, CAFILIADO, CPERSONA, PERSONA, CPLAN, "
-                            "CORDEN_TIPO, CORDEN_ESTADO, CPRESTADOR_REALIZA, PRESTADOR_REALIZA, FECHA_CARGA, SI_PMI, "
-                            "CVALIDACION) VALUES (1, %1, '%2', 700008, 900008, 'RODR\u00cdGUEZ, CARLA IN\u00c9S', 11, 1, "
-                            "4, 20731, 'GOMEZ MARTIN ALEJANDRO', DATE_SUB(CURDATE(), INTERVAL %3 DAY), 0, '%4');"
-                            "INSERT INTO hc_consultas (CINTERNO, NDETALLE, CPERSONA, CPRESTADOR, FECHA, CVALIDACION, "
-                            "SI_INFORMADO) VALUES ('%2', 1, 900008, 20731, DATE_SUB(CURDATE(), INTERVAL %3 DAY), '%4', 1)")
-                 .arg(corden)
-                 .arg(cinterno)
-                 .arg(dias)
-                 .arg(codigo));
+    tdb.exec(
+        QStringLiteral(
+            "INSERT INTO ordenes (CSUCURSAL, CORDEN, CINTERNO, CAFILIADO, CPERSONA, PERSONA, CPLAN, "
+            "CORDEN_TIPO, CORDEN_ESTADO, CPRESTADOR_REALIZA, PRESTADOR_REALIZA, FECHA_CARGA, SI_PMI, "
+            "CVALIDACION) VALUES (1, %1, '%2', 700008, 900008, 'RODR\u00cdGUEZ, CARLA IN\u00c9S', 11, 1, "
+            "4, 20731, 'GOMEZ MARTIN ALEJANDRO', DATE_SUB(CURDATE(), INTERVAL %3 DAY), 0, '%4');"
+            "INSERT INTO hc_consultas (CINTERNO, NDETALLE, CPERSONA, CPRESTADOR, FECHA, CVALIDACION, "
+            "SI_INFORMADO) VALUES ('%2', 1, 900008, 20731, DATE_SUB(CURDATE(), INTERVAL %3 DAY), '%4', 1)")
+            .arg(corden)
+            .arg(cinterno)
+            .arg(dias)
+            .arg(codigo));
     for (int n = 1; n <= lineas; ++n)
         tdb.exec(QStringLiteral("INSERT INTO ordenes_deta_receta (CINTERNO, NDETALLE, MEDICAMENTO, CANTIDAD, "
                                 "CFARMACIA_ENTREGA) VALUES ('%1', %2, %3, 1, %4)")
@@ -61,7 +64,8 @@ QString Mostrador::restoDeLaBase(TestDatabase& tdb, const QString& cinterno)
         for (const auto& r : tdb.rows(QStringLiteral("SELECT * FROM `%1`%2").arg(t, filtro))) {
             QStringList campos;
             for (auto it = r.begin(); it != r.end(); ++it)
-                campos << it.key() + u'=' + (it.value().isValid() ? it.value().toString() : QStringLiteral("NULL"));
+                campos << it.key() + u'=' +
+                              (it.value().isValid() ? it.value().toString() : QStringLiteral("NULL"));
             out += t + u':' + campos.join(u'|') + u'\n';
         }
     }

@@ -24,8 +24,8 @@ struct Mostrador
     // A prescription of RODRÍGUEZ, CARLA INÉS (DNI 33987654, plan 500 at 70%) loaded `dias` days
     // ago with validation code `codigo` and `lineas` prescription lines (MEDICAMENTO set when
     // `conMedicamento`), the first `entregadas` of them already dispensed by another pharmacy.
-    static void receta(TestDatabase& tdb, const QString& cinterno, int corden, int dias, const QString& codigo,
-                       int lineas = 2, int entregadas = 0, bool conMedicamento = true);
+    static void receta(TestDatabase& tdb, const QString& cinterno, int corden, int dias,
+                       const QString& codigo, int lineas = 2, int entregadas = 0, bool conMedicamento = true);
     // Every row of every table except the prescription lines of `cinterno`, as text: what a
     // recording must leave untouched.
     static QString restoDeLaBase(TestDatabase& tdb, const QString& cinterno);

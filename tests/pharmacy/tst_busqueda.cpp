@@ -53,29 +53,52 @@ private slots:
         QTest::addColumn<QString>("dni");
         QTest::addColumn<QString>("codigo");
         QTest::addColumn<QString>("mensaje");
-        const QString sinResultados = QString::fromUtf8("Búsqueda sin resultados. Revise los datos y reintente por favor.");
-        QTest::newRow("six digits, no code") << "" << "812345" << "" << "DNI no v\u00e1lido";
-        QTest::newRow("six digits, full code") << "" << "339876" << "X8C4V" << "DNI no v\u00e1lido";
-        QTest::newRow("three-character code") << "" << "33987654" << "X8C" << "C\u00f3digo no v\u00e1lido";
-        QTest::newRow("unknown code") << "" << "33987654" << "ZZZZZ" << sinResultados;
-        QTest::newRow("code of another person") << "" << "14567890" << "X8C4V" << sinResultados;
-        QTest::newRow("loaded nine days ago")
-            << "UPDATE ordenes SET FECHA_CARGA = DATE_SUB(CURDATE(), INTERVAL 9 DAY) WHERE CVALIDACION = 'X8C4V'"
-            << "33987654" << "X8C4V" << sinResultados;
-        QTest::newRow("loaded eight days ago")
-            << "UPDATE ordenes SET FECHA_CARGA = DATE_SUB(CURDATE(), INTERVAL 8 DAY) WHERE CVALIDACION = 'X8C4V'"
-            << "33987654" << "X8C4V" << sinResultados;
+        const QString sinResultados =
+            QString::fromUtf8("Búsqueda sin resultados. Revise los datos y reintente por favor.");
+        QTest::newRow("six digits, no code") << ""
+                                             << "812345"
+                                             << ""
+                                             << "DNI no v\u00e1lido";
+        QTest::newRow("six digits, full code") << ""
+                                               << "339876"
+                                               << "X8C4V"
+                                               << "DNI no v\u00e1lido";
+        QTest::newRow("three-character code") << ""
+                                              << "33987654"
+                                              << "X8C"
+                                              << "C\u00f3digo no v\u00e1lido";
+        QTest::newRow("unknown code") << ""
+                                      << "33987654"
+                                      << "ZZZZZ" << sinResultados;
+        QTest::newRow("code of another person") << ""
+                                                << "14567890"
+                                                << "X8C4V" << sinResultados;
+        QTest::newRow("loaded nine days ago") << "UPDATE ordenes SET FECHA_CARGA = DATE_SUB(CURDATE(), "
+                                                 "INTERVAL 9 DAY) WHERE CVALIDACION = 'X8C4V'"
+                                              << "33987654"
+                                              << "X8C4V" << sinResultados;
+        QTest::newRow("loaded eight days ago") << "UPDATE ordenes SET FECHA_CARGA = DATE_SUB(CURDATE(), "
+                                                  "INTERVAL 8 DAY) WHERE CVALIDACION = 'X8C4V'"
+                                               << "33987654"
+                                               << "X8C4V" << sinResultados;
         QTest::newRow("order not in state 4")
-            << "UPDATE ordenes SET CORDEN_ESTADO = 3 WHERE CVALIDACION = 'X8C4V'" << "33987654" << "X8C4V"
-            << sinResultados;
-        QTest::newRow("one of two lines dispensed")
-            << "UPDATE ordenes_deta_receta SET CFARMACIA_ENTREGA = 20999 WHERE CINTERNO = '250609101500333607' "
-               "AND NDETALLE = 2"
-            << "33987654" << "X8C4V" << "La medicaci\u00f3n ya fue entregada al afiliado.";
-        QTest::newRow("dispensed by this pharmacy") << "" << "28456789" << "Q2Z7W"
+            << "UPDATE ordenes SET CORDEN_ESTADO = 3 WHERE CVALIDACION = 'X8C4V'"
+            << "33987654"
+            << "X8C4V" << sinResultados;
+        QTest::newRow("one of two lines dispensed") << "UPDATE ordenes_deta_receta SET CFARMACIA_ENTREGA = "
+                                                       "20999 WHERE CINTERNO = '250609101500333607' "
+                                                       "AND NDETALLE = 2"
+                                                    << "33987654"
+                                                    << "X8C4V"
                                                     << "La medicaci\u00f3n ya fue entregada al afiliado.";
-        QTest::newRow("seven digits without prescriptions")
-            << "" << "8123456" << "" << "No se encontraron recetas asociadas al DNI.";
+        QTest::newRow("dispensed by this pharmacy") << ""
+                                                    << "28456789"
+                                                    << "Q2Z7W"
+                                                    << "La medicaci\u00f3n ya fue entregada al afiliado.";
+        QTest::newRow("seven digits without prescriptions") << ""
+                                                            << "8123456"
+                                                            << ""
+                                                            << "No se encontraron recetas asociadas al DNI.";
     }
     void refusals()
     {
@@ -103,12 +126,14 @@ private slots:
 
         QCOMPARE(m->mensajes(), QStringList());
         QVERIFY(enCarga());
-        QCOMPARE(f()->lFarmaciaDatosPaciente->text(),
-                 QString::fromUtf8("AFILIADO: RODRÍGUEZ, CARLA INÉS | DNI: 33987654\nORDEN NRO: 1-204470\nOS: "
-                                   "VELMORA\nMÉDICO: GOMEZ MARTIN ALEJANDRO"));
+        QCOMPARE(
+            f()->lFarmaciaDatosPaciente->text(),
+            QString::fromUtf8("AFILIADO: RODRÍGUEZ, CARLA INÉS | DNI: 33987654\nORDEN NRO: 1-204470\nOS: "
+                              "VELMORA\nMÉDICO: GOMEZ MARTIN ALEJANDRO"));
         QCOMPARE(f()->lFarmaciaMedicamentos->text(),
-                 QString::fromUtf8(" *Medicamento #1 =AMOXICILINA 500 MG CÁPSULAS X 16\n *Medicamento #2 =IBUPROFENO "
-                                   "400 MG COMPRIMIDOS X 20\n"));
+                 QString::fromUtf8(
+                     " *Medicamento #1 =AMOXICILINA 500 MG CÁPSULAS X 16\n *Medicamento #2 =IBUPROFENO "
+                     "400 MG COMPRIMIDOS X 20\n"));
         QCOMPARE(f()->Label62->text(), QString::fromUtf8("MEDICACIÓN PRESCRIPTA POR EL MÉDICO:"));
         QCOMPARE(f()->lporcentajeCobertura->text(), QString("70%"));
         QCOMPARE(db().porcCobertura, 70.0);
@@ -138,15 +163,17 @@ private slots:
         m->buscar("33987654", "AB12C");
         QVERIFY(enCarga());
         QCOMPARE(f()->lFarmaciaMedicamentos->text(),
-                 QString::fromUtf8("El médico no ha grabado los medicamentos en el sistema. Puede hacer entrega de los "
-                                   "mismos basándose en la receta médica si el afiliado posee una."));
+                 QString::fromUtf8(
+                     "El médico no ha grabado los medicamentos en el sistema. Puede hacer entrega de los "
+                     "mismos basándose en la receta médica si el afiliado posee una."));
         QCOMPARE(db().cantidadMedicamentos, 0);
         QCOMPARE(db().cantidadMedicamentos2, lineas);
     }
 
     void loadedWithinTheWindow()
     {
-        tdb->exec("UPDATE ordenes SET FECHA_CARGA = DATE_SUB(CURDATE(), INTERVAL 7 DAY) WHERE CVALIDACION = 'X8C4V'");
+        tdb->exec("UPDATE ordenes SET FECHA_CARGA = DATE_SUB(CURDATE(), INTERVAL 7 DAY) WHERE CVALIDACION = "
+                  "'X8C4V'");
         m->buscar("33987654", "X8C4V");
         QCOMPARE(m->mensajes(), QStringList());
         QVERIFY(enCarga());
@@ -167,8 +194,8 @@ private slots:
         QFETCH(QStringList, botones);
         tdb->exec("DELETE FROM ordenes WHERE CPERSONA = 900008");
         for (int i = 0; i < 5; ++i)
-            Mostrador::receta(*tdb, QString("26010100000000000%1").arg(i), 300000 + i, i, QString("CODE%1").arg(i), 2,
-                              entregadas[i] == u'1' ? 1 : 0);
+            Mostrador::receta(*tdb, QString("26010100000000000%1").arg(i), 300000 + i, i,
+                              QString("CODE%1").arg(i), 2, entregadas[i] == u'1' ? 1 : 0);
         Mostrador::receta(*tdb, "260101000000000009", 300009, 9, "OLD09", 2);
         m->buscar("33987654", "");
 
@@ -184,8 +211,9 @@ private slots:
                 continue;
             const int i = n - 1;
             QCOMPARE(f()->Boton[size_t(i)]->text(),
-                     QString::fromUtf8("Prestador: GOMEZ MARTIN ALEJANDRO\nORDEN: 1-%1    EMISIÓN: %2\nSUCURSAL: CASA "
-                                       "CENTRAL ROSARIO")
+                     QString::fromUtf8(
+                         "Prestador: GOMEZ MARTIN ALEJANDRO\nORDEN: 1-%1    EMISIÓN: %2\nSUCURSAL: CASA "
+                         "CENTRAL ROSARIO")
                          .arg(300000 + i)
                          .arg(RegionalFormat::formatDate(QDate::currentDate().addDays(-i))));
         }
@@ -231,11 +259,12 @@ private slots:
         QFETCH(int, edad);
         QFETCH(bool, ofrecido);
         // The prescription X8C4V is Carla's (900008); the delivery order 3-5120 is Roberto's (900006).
-        tdb->exec(QString("UPDATE personas SET SEXO = '%1', FEC_NAC = DATE_SUB(CURDATE(), INTERVAL %2 YEAR) WHERE "
-                          "CPERSONA = %3")
-                      .arg(sexo)
-                      .arg(edad)
-                      .arg(sinCodigo ? 900006 : 900008));
+        tdb->exec(
+            QString("UPDATE personas SET SEXO = '%1', FEC_NAC = DATE_SUB(CURDATE(), INTERVAL %2 YEAR) WHERE "
+                    "CPERSONA = %3")
+                .arg(sexo)
+                .arg(edad)
+                .arg(sinCodigo ? 900006 : 900008));
         if (sinCodigo) {
             m->s.dialogs->inputs << QString("14567890") << QString("3-5120");
             m->tecla(Qt::Key_F1);
@@ -286,7 +315,8 @@ private slots:
         QTest::newRow("quotes in the reading")
             << "250609101500333607' OR '1'='1" << QStringList{"DNI no v\u00e1lido"} << false;
         QTest::newRow("dispensed prescription")
-            << "250605083000666910" << QStringList{"La medicaci\u00f3n ya fue entregada al afiliado."} << false;
+            << "250605083000666910" << QStringList{"La medicaci\u00f3n ya fue entregada al afiliado."}
+            << false;
     }
     void barcodeValidation()
     {
@@ -331,10 +361,12 @@ private slots:
         QCOMPARE(db().cinternoafiliado, QString("700006"));
         QCOMPARE(db().porcCobertura, 70.0);
         QCOMPARE(f()->lporcentajeCobertura->text(), QString("70%"));
-        QCOMPARE(db().farmaciaPersona, QString::fromUtf8("Afiliado: FERNÁNDEZ, ROBERTO OSCAR\nDNI: 14567890"));
+        QCOMPARE(db().farmaciaPersona,
+                 QString::fromUtf8("Afiliado: FERNÁNDEZ, ROBERTO OSCAR\nDNI: 14567890"));
         QCOMPARE(f()->lFarmaciaDatosPaciente->text(),
-                 QString::fromUtf8("MÉDICO: AUDITORÍA MÉDICA VELMORA\nAFILIADO: FERNÁNDEZ, ROBERTO OSCAR\nDNI: 14567890 "
-                                   "| OS-PLAN: OSPLI-PLAN INTEGRAL\n"));
+                 QString::fromUtf8(
+                     "MÉDICO: AUDITORÍA MÉDICA VELMORA\nAFILIADO: FERNÁNDEZ, ROBERTO OSCAR\nDNI: 14567890 "
+                     "| OS-PLAN: OSPLI-PLAN INTEGRAL\n"));
         QCOMPARE(f()->lFarmaciaMedicamentos->text(),
                  QString("Esta receta corresponde a una orden de entrega de medicamentos."));
         QVERIFY(f()->Label62->text().isEmpty());
@@ -375,9 +407,12 @@ private slots:
     {
         QTest::addColumn<QString>("cuit");
         QTest::addColumn<QString>("clave");
-        QTest::newRow("nobody signed in") << "" << "";
-        QTest::newRow("a doctor") << "20223456783" << "2468";
-        QTest::newRow("the pharmacy's orthopaedics branch") << "30712345671" << "4321";
+        QTest::newRow("nobody signed in") << ""
+                                          << "";
+        QTest::newRow("a doctor") << "20223456783"
+                                  << "2468";
+        QTest::newRow("the pharmacy's orthopaedics branch") << "30712345671"
+                                                            << "4321";
     }
     void deliveryOrderNeedsASignedInPharmacy()
     {

@@ -35,7 +35,8 @@ private slots:
     {
         RegionalFormat::setLocale(QLocale(QLocale::Spanish, QLocale::Argentina));
         Mostrador::recargarDemo(*tdb);
-        tdb->exec("INSERT INTO medicamentos_precios (CMEDICAMENTO_PRECIO, CBARRA, NOMBRE, PR_VENTA, CODIGO_VENTA) VALUES "
+        tdb->exec("INSERT INTO medicamentos_precios (CMEDICAMENTO_PRECIO, CBARRA, NOMBRE, PR_VENTA, "
+                  "CODIGO_VENTA) VALUES "
                   "(60001, '1234500000001', 'JARABE DE PRUEBA', 1234.5, '2'), "
                   "(60002, '1000000000002', 'GOTAS DE PRUEBA', 100, '2'), "
                   "(60003, '7790000000009', 'SIN TIPO DE VENTA', 10, '9')");
@@ -62,8 +63,10 @@ private slots:
         const QString letras = QString::fromUtf8("Solo se permite introducir códigos de barras");
         const QString noEncontrado = QStringLiteral("Medicamento no encontrado.");
         const QString saltear = QStringLiteral("No se pueden saltear campos. Completar en campo %1");
-        QTest::newRow("covered, line 1") << 1 << "" << 0 << "7791234500017" << "" << kAmoxicilina << true;
-        QTest::newRow("covered, line 4") << 4 << "123" << 0 << "7791234500017" << "" << kAmoxicilina << true;
+        QTest::newRow("covered, line 1") << 1 << "" << 0 << "7791234500017"
+                                         << "" << kAmoxicilina << true;
+        QTest::newRow("covered, line 4") << 4 << "123" << 0 << "7791234500017"
+                                         << "" << kAmoxicilina << true;
         QTest::newRow("three characters, line 1") << 1 << "" << 0 << "779" << corto << "779" << false;
         QTest::newRow("three characters, line 2") << 2 << "1" << 0 << "779" << corto << "779" << false;
         QTest::newRow("three characters, line 3") << 3 << "12" << 0 << "779" << noEncontrado << "" << false;
@@ -72,13 +75,18 @@ private slots:
         QTest::newRow("letter, line 4") << 4 << "123" << 0 << "b7791" << letras << "" << false;
         QTest::newRow("dash is looked up") << 1 << "" << 0 << "7791-2345" << noEncontrado << "" << false;
         QTest::newRow("blank is looked up") << 2 << "1" << 0 << "7791 2345" << noEncontrado << "" << false;
-        QTest::newRow("sale type without a name") << 1 << "" << 0 << "7790000000009" << noEncontrado << "" << false;
-        QTest::newRow("line 2 before line 1") << 2 << "" << 0 << "7791234500024" << saltear.arg(1) << "" << false;
-        QTest::newRow("line 3 before line 2") << 3 << "1" << 0 << "7791234500031" << saltear.arg(2) << "" << false;
-        QTest::newRow("line 1 empty does not matter for line 3")
-            << 3 << "12" << 1 << "7791234500031" << "" << kEnalapril << true;
-        QTest::newRow("skipping checked on a locked line") << 2 << "12" << 1 << "" << saltear.arg(1) << "" << false;
-        QTest::newRow("Enter on a locked line") << 2 << "12" << 0 << "" << "" << kIbuprofeno << true;
+        QTest::newRow("sale type without a name")
+            << 1 << "" << 0 << "7790000000009" << noEncontrado << "" << false;
+        QTest::newRow("line 2 before line 1")
+            << 2 << "" << 0 << "7791234500024" << saltear.arg(1) << "" << false;
+        QTest::newRow("line 3 before line 2")
+            << 3 << "1" << 0 << "7791234500031" << saltear.arg(2) << "" << false;
+        QTest::newRow("line 1 empty does not matter for line 3") << 3 << "12" << 1 << "7791234500031"
+                                                                 << "" << kEnalapril << true;
+        QTest::newRow("skipping checked on a locked line")
+            << 2 << "12" << 1 << "" << saltear.arg(1) << "" << false;
+        QTest::newRow("Enter on a locked line") << 2 << "12" << 0 << ""
+                                                << "" << kIbuprofeno << true;
     }
     void scanningALine()
     {
@@ -139,11 +147,20 @@ private slots:
         QTest::addColumn<QString>("cantidad");
         QTest::addColumn<QString>("precio");
         QTest::addColumn<QString>("total");
-        const QLocale coma(QLocale::Spanish, QLocale::Argentina), punto(QLocale::English, QLocale::UnitedStates);
-        QTest::newRow("decimal comma, 1234,5 x 2 + 100") << coma << "2" << "1234,5" << "2569";
-        QTest::newRow("decimal point, 1234.5 x 2 + 100") << punto << "2" << "1234.5" << "2569";
-        QTest::newRow("decimal comma, 1234,5 x 3 + 100") << coma << "3" << "1234,5" << "3803,5";
-        QTest::newRow("decimal point, 1234.5 x 3 + 100") << punto << "3" << "1234.5" << "3803.5";
+        const QLocale coma(QLocale::Spanish, QLocale::Argentina),
+            punto(QLocale::English, QLocale::UnitedStates);
+        QTest::newRow("decimal comma, 1234,5 x 2 + 100") << coma << "2"
+                                                         << "1234,5"
+                                                         << "2569";
+        QTest::newRow("decimal point, 1234.5 x 2 + 100") << punto << "2"
+                                                         << "1234.5"
+                                                         << "2569";
+        QTest::newRow("decimal comma, 1234,5 x 3 + 100") << coma << "3"
+                                                         << "1234,5"
+                                                         << "3803,5";
+        QTest::newRow("decimal point, 1234.5 x 3 + 100") << punto << "3"
+                                                         << "1234.5"
+                                                         << "3803.5";
     }
     void totalWithoutRounding()
     {
@@ -205,11 +222,15 @@ private slots:
         QTest::addColumn<QString>("desde");
         QTest::addColumn<QString>("hacia");
         for (int n = 1; n <= 3; ++n) {
-            QTest::addRow("quantity %d", n) << QString("eFarmaciaCantidad%1").arg(n) << QString("eFarmaciaBarras%1").arg(n + 1);
-            QTest::addRow("price %d", n) << QString("eFarmaciaPrecio%1").arg(n) << QString("eFarmaciaBarras%1").arg(n + 1);
+            QTest::addRow("quantity %d", n)
+                << QString("eFarmaciaCantidad%1").arg(n) << QString("eFarmaciaBarras%1").arg(n + 1);
+            QTest::addRow("price %d", n)
+                << QString("eFarmaciaPrecio%1").arg(n) << QString("eFarmaciaBarras%1").arg(n + 1);
         }
-        QTest::newRow("quantity 4") << "eFarmaciaCantidad4" << "eFarmaciaPrecio4";
-        QTest::newRow("price 4") << "eFarmaciaPrecio4" << "bFarmaciaGrabar";
+        QTest::newRow("quantity 4") << "eFarmaciaCantidad4"
+                                    << "eFarmaciaPrecio4";
+        QTest::newRow("price 4") << "eFarmaciaPrecio4"
+                                 << "bFarmaciaGrabar";
     }
     void enterMovesOn()
     {

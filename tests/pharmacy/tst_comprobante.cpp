@@ -44,7 +44,8 @@ QString ejecutar(const QString& programa, const QStringList& args)
 // The page's text as pdftotext reads it, with the "fi" ligature written out.
 QString textoDelPdf(const QString& pdf)
 {
-    return ejecutar(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")}).replace(QChar(0xFB01), QStringLiteral("fi"));
+    return ejecutar(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")})
+        .replace(QChar(0xFB01), QStringLiteral("fi"));
 }
 
 int paginasDelPdf(const QString& pdf)
@@ -56,7 +57,8 @@ int paginasDelPdf(const QString& pdf)
 
 const QString kRaya(49, u'-');
 const QString kTroquel(47, u'_');
-const QString kNombreLargo = QStringLiteral("JARABE PEDIATRICO DE PRUEBA CON NOMBRE EXTENSO PARA CORTAR X 120 ML");
+const QString kNombreLargo =
+    QStringLiteral("JARABE PEDIATRICO DE PRUEBA CON NOMBRE EXTENSO PARA CORTAR X 120 ML");
 
 } // namespace
 
@@ -87,7 +89,8 @@ private slots:
     {
         RegionalFormat::setLocale(QLocale(QLocale::Spanish, QLocale::Argentina));
         Mostrador::recargarDemo(*tdb);
-        tdb->exec(QString("INSERT INTO medicamentos_precios (CMEDICAMENTO_PRECIO, CBARRA, NOMBRE, PR_VENTA, CODIGO_VENTA) "
+        tdb->exec(QString("INSERT INTO medicamentos_precios (CMEDICAMENTO_PRECIO, CBARRA, NOMBRE, PR_VENTA, "
+                          "CODIGO_VENTA) "
                           "VALUES (60010, '1234500000010', '%1', 1500, '2')")
                       .arg(kNombreLargo));
         m = std::make_unique<Mostrador>(*tdb);
@@ -112,11 +115,15 @@ private slots:
         QTest::addColumn<QString>("medicamento");
         QTest::addColumn<QString>("precio");
         QTest::newRow("plan's coverage")
-            << "33987654" << "X8C4V" << "Orden Nro: 1-204470 | VELMORA / PLAN 500 / 70%"
+            << "33987654"
+            << "X8C4V"
+            << "Orden Nro: 1-204470 | VELMORA / PLAN 500 / 70%"
             << QString::fromUtf8("Afiliado: RODRÍGUEZ, CARLA INÉS\nDNI: 33987654")
             << QString::fromUtf8("AMOXICILINA 500 MG CÁPSULAS X 16") << "6420,5";
         QTest::newRow("maternal and infant plan")
-            << "70123456" << "P9L2K" << "Orden Nro: 1-204500 | VELMORA / PLAN 300 / 100%"
+            << "70123456"
+            << "P9L2K"
+            << "Orden Nro: 1-204500 | VELMORA / PLAN 300 / 100%"
             << QString::fromUtf8("Afiliado: PÉREZ GONZÁLEZ, TOMÁS\nDNI: 70123456")
             << QString::fromUtf8("AMOXICILINA 500 MG CÁPSULAS X 16") << "6420,5";
     }
@@ -286,7 +293,8 @@ private slots:
         d->printerChoices << true;
         QVERIFY(PrintPage(QString("palabra ").repeated(40).trimmed(), printer));
         const QString xml = ejecutar("pdftohtml", {"-xml", "-zoom", "1", "-stdout", "-i", d->pdfs.value(0)});
-        const auto lineas = QRegularExpression("<text top=\"(\\d+)\" left=\"(\\d+)\" width=\"(\\d+)\"").globalMatch(xml);
+        const auto lineas =
+            QRegularExpression("<text top=\"(\\d+)\" left=\"(\\d+)\" width=\"(\\d+)\"").globalMatch(xml);
         int filas = 0;
         for (auto it = lineas; it.hasNext();) {
             const auto l = it.next();

@@ -35,14 +35,22 @@ private slots:
         QTest::addColumn<QString>("dni");
         QTest::addColumn<QString>("codigo");
         QTest::addColumn<Busqueda>("esperada");
-        QTest::newRow("7 digits, no code") << "8123456" << "" << Busqueda::ListadoPorDni;
-        QTest::newRow("8 digits, no code") << "33987654" << "" << Busqueda::ListadoPorDni;
-        QTest::newRow("6 digits, no code") << "812345" << "" << Busqueda::DniNoValido;
-        QTest::newRow("6 digits, full code") << "812345" << "X8C4V" << Busqueda::DniNoValido;
-        QTest::newRow("empty DNI, code") << "" << "X8C4V" << Busqueda::DniNoValido;
-        QTest::newRow("1-character code") << "33987654" << "X" << Busqueda::CodigoNoValido;
-        QTest::newRow("4-character code") << "33987654" << "X8C4" << Busqueda::CodigoNoValido;
-        QTest::newRow("7 digits, 5-character code") << "8123456" << "X8C4V" << Busqueda::PorCodigo;
+        QTest::newRow("7 digits, no code") << "8123456"
+                                           << "" << Busqueda::ListadoPorDni;
+        QTest::newRow("8 digits, no code") << "33987654"
+                                           << "" << Busqueda::ListadoPorDni;
+        QTest::newRow("6 digits, no code") << "812345"
+                                           << "" << Busqueda::DniNoValido;
+        QTest::newRow("6 digits, full code") << "812345"
+                                             << "X8C4V" << Busqueda::DniNoValido;
+        QTest::newRow("empty DNI, code") << ""
+                                         << "X8C4V" << Busqueda::DniNoValido;
+        QTest::newRow("1-character code") << "33987654"
+                                          << "X" << Busqueda::CodigoNoValido;
+        QTest::newRow("4-character code") << "33987654"
+                                          << "X8C4" << Busqueda::CodigoNoValido;
+        QTest::newRow("7 digits, 5-character code") << "8123456"
+                                                    << "X8C4V" << Busqueda::PorCodigo;
     }
     void searchDecision()
     {
@@ -101,16 +109,26 @@ private slots:
         QTest::addColumn<QLocale>("locale");
         QTest::addColumn<QString>("texto");
         QTest::addColumn<QString>("esperado");
-        QTest::newRow("comma system, comma price") << kComa << "1234,5" << "1234,5";
-        QTest::newRow("comma system, point price") << kComa << "12.50" << "12,50";
-        QTest::newRow("comma system, blank") << kComa << "12 5" << "12,5";
-        QTest::newRow("comma system, empty") << kComa << "" << "0";
-        QTest::newRow("comma system, letters") << kComa << "abc" << "0";
-        QTest::newRow("comma system, two separators never settle") << kComa << "1.2,3" << "0";
-        QTest::newRow("point system, comma price") << kPunto << "12,50" << "12.50";
-        QTest::newRow("point system, point price") << kPunto << "12.50" << "12.50";
-        QTest::newRow("point system, blank") << kPunto << "12 5" << "12.5";
-        QTest::newRow("point system, empty") << kPunto << "" << "0";
+        QTest::newRow("comma system, comma price") << kComa << "1234,5"
+                                                   << "1234,5";
+        QTest::newRow("comma system, point price") << kComa << "12.50"
+                                                   << "12,50";
+        QTest::newRow("comma system, blank") << kComa << "12 5"
+                                             << "12,5";
+        QTest::newRow("comma system, empty") << kComa << ""
+                                             << "0";
+        QTest::newRow("comma system, letters") << kComa << "abc"
+                                               << "0";
+        QTest::newRow("comma system, two separators never settle") << kComa << "1.2,3"
+                                                                   << "0";
+        QTest::newRow("point system, comma price") << kPunto << "12,50"
+                                                   << "12.50";
+        QTest::newRow("point system, point price") << kPunto << "12.50"
+                                                   << "12.50";
+        QTest::newRow("point system, blank") << kPunto << "12 5"
+                                             << "12.5";
+        QTest::newRow("point system, empty") << kPunto << ""
+                                             << "0";
     }
     void priceRepair()
     {
@@ -126,11 +144,16 @@ private slots:
         QTest::addColumn<QLocale>("locale");
         QTest::addColumn<QString>("texto");
         QTest::addColumn<QString>("esperado");
-        QTest::newRow("comma system, point") << kComa << "12.50" << "12,50";
-        QTest::newRow("comma system, comma") << kComa << "12,50" << "12,50";
-        QTest::newRow("comma system, letters") << kComa << "abc" << "0";
-        QTest::newRow("point system, comma") << kPunto << "12,50" << "12.50";
-        QTest::newRow("point system, blank is not repaired here") << kPunto << "12 5" << "0";
+        QTest::newRow("comma system, point") << kComa << "12.50"
+                                             << "12,50";
+        QTest::newRow("comma system, comma") << kComa << "12,50"
+                                             << "12,50";
+        QTest::newRow("comma system, letters") << kComa << "abc"
+                                               << "0";
+        QTest::newRow("point system, comma") << kPunto << "12,50"
+                                             << "12.50";
+        QTest::newRow("point system, blank is not repaired here") << kPunto << "12 5"
+                                                                  << "0";
     }
     void priceNormalisedBeforeRecording()
     {
@@ -181,16 +204,26 @@ private slots:
         QTest::addColumn<int>("cm");
         QTest::addColumn<int>("cm2");
         QTest::addColumn<QString>("campos"); // filled medicine fields, "1" to "4"
-        QTest::addColumn<QString>("esperado"); // per statement: line, U(pdate) or I(nsert), + for the blank text
-        QTest::newRow("two lines, three fields") << 2 << 2 << "123" << "1U 2U 3I";
-        QTest::newRow("lines without medicine count") << 0 << 2 << "12" << "1U 2U";
-        QTest::newRow("one line, four fields") << 1 << 1 << "1234" << "1U 2I+ 3I 4I";
-        QTest::newRow("no line, two fields") << 0 << 0 << "12" << "1I 2I";
-        QTest::newRow("no line, fields 1 and 3") << 0 << 0 << "13" << "1I 3I";
-        QTest::newRow("no line, four fields") << 0 << 0 << "1234" << "1I 2I 3I 4I+";
-        QTest::newRow("no line, field 1 inserted with its text") << 0 << 0 << "1" << "1I";
-        QTest::newRow("existing lines, empty field 1 writes nothing") << 2 << 2 << "2" << "2U";
-        QTest::newRow("negative count") << -1 << -1 << "12" << "";
+        QTest::addColumn<QString>(
+            "esperado"); // per statement: line, U(pdate) or I(nsert), + for the blank text
+        QTest::newRow("two lines, three fields") << 2 << 2 << "123"
+                                                 << "1U 2U 3I";
+        QTest::newRow("lines without medicine count") << 0 << 2 << "12"
+                                                      << "1U 2U";
+        QTest::newRow("one line, four fields") << 1 << 1 << "1234"
+                                               << "1U 2I+ 3I 4I";
+        QTest::newRow("no line, two fields") << 0 << 0 << "12"
+                                             << "1I 2I";
+        QTest::newRow("no line, fields 1 and 3") << 0 << 0 << "13"
+                                                 << "1I 3I";
+        QTest::newRow("no line, four fields") << 0 << 0 << "1234"
+                                              << "1I 2I 3I 4I+";
+        QTest::newRow("no line, field 1 inserted with its text") << 0 << 0 << "1"
+                                                                 << "1I";
+        QTest::newRow("existing lines, empty field 1 writes nothing") << 2 << 2 << "2"
+                                                                      << "2U";
+        QTest::newRow("negative count") << -1 << -1 << "12"
+                                        << "";
     }
     void recordingPlan()
     {
@@ -228,18 +261,21 @@ private slots:
         QCOMPARE(param(u, "prkairos"), QString("1000.25"));
 
         const Sentencia i = insertarLinea(l, "250609101500333607", 10450, true);
-        QCOMPARE(i.sql, QString("INSERT INTO ordenes_deta_receta (PR_VENTA, CINTERNO, NDETALLE, FALTA,USUALTA,"
-                                "PRESENTACION_ENTREGADO,CBARRA_ENTREGADO, CFARMACIA_ENTREGA, FENTREGA, CANTIDAD, "
-                                "PR_KAIROS)  VALUES (:prventa ,:cinterno ,3, now(), 7104, :presentacion,:cbarra, "
-                                ":cfarmacia, now(), :cantidad,:prkairos)"));
+        QCOMPARE(i.sql,
+                 QString("INSERT INTO ordenes_deta_receta (PR_VENTA, CINTERNO, NDETALLE, FALTA,USUALTA,"
+                         "PRESENTACION_ENTREGADO,CBARRA_ENTREGADO, CFARMACIA_ENTREGA, FENTREGA, CANTIDAD, "
+                         "PR_KAIROS)  VALUES (:prventa ,:cinterno ,3, now(), 7104, :presentacion,:cbarra, "
+                         ":cfarmacia, now(), :cantidad,:prkairos)"));
         QVERIFY(insertarLinea(l, "1", 1, false).sql.contains("CANTIDAD,PR_KAIROS)  VALUES ("));
         QCOMPARE(param(i, "prkairos"), QString("1000.25"));
 
         const Sentencia s = insertarLineaSinCodigo(l, "250609150000888112", 10450);
-        QCOMPARE(s.sql, QString("INSERT INTO ordenes_deta_receta (PR_VENTA, CINTERNO, NDETALLE, FALTA,USUALTA,"
-                                "PRESENTACION_ENTREGADO,CBARRA_ENTREGADO, CFARMACIA_ENTREGA, FENTREGA, CANTIDAD)  "
-                                "VALUES (:prventa ,:cinterno ,3, now(), 7104, :presentacion,:cbarra, :cfarmacia, now(), "
-                                ":cantidad)"));
+        QCOMPARE(
+            s.sql,
+            QString("INSERT INTO ordenes_deta_receta (PR_VENTA, CINTERNO, NDETALLE, FALTA,USUALTA,"
+                    "PRESENTACION_ENTREGADO,CBARRA_ENTREGADO, CFARMACIA_ENTREGA, FENTREGA, CANTIDAD)  "
+                    "VALUES (:prventa ,:cinterno ,3, now(), 7104, :presentacion,:cbarra, :cfarmacia, now(), "
+                    ":cantidad)"));
         QCOMPARE(param(s, "prkairos"), QString("<unbound>"));
     }
 
@@ -278,8 +314,8 @@ private slots:
         QCOMPARE(p1, esperado1);
         QCOMPARE(p1[6].size(), 45);
 
-        const QStringList p2 = Comprobante::pagina2(hoy, "1-204470", "Afiliado: X\nDNI: 1", {"C", "1", "3"},
-                                                    {"D", "2", "4"});
+        const QStringList p2 =
+            Comprobante::pagina2(hoy, "1-204470", "Afiliado: X\nDNI: 1", {"C", "1", "3"}, {"D", "2", "4"});
         QCOMPARE(p2[0], "VELMORA p\u00e1g 2 - Fecha de Impresi\u00f3n: " + fecha);
         QCOMPARE(p2[2], QString("Orden Nro: 1-204470"));
         QCOMPARE(p2.mid(5, 4), QStringList({"Medicamento #3", "C", "Precio de Lista: $1", "Cantidad: 3"}));
@@ -291,14 +327,15 @@ private slots:
     {
         RegionalFormat::setLocale(kComa);
         const QDate hoy(2026, 3, 9);
-        const QStringList r = Comprobante::reimpresion(hoy, "1-204350", "VELMORA", "PLAN 300", "40", true,
-                                                       "GONZ\u00c1LEZ, MAR\u00cdA LAURA", "28456789",
-                                                       {{"OMEPRAZOL", 9850.4, "1"}, {"B", 10, "2"}, {"C", 0.5, "3"}});
+        const QStringList r = Comprobante::reimpresion(
+            hoy, "1-204350", "VELMORA", "PLAN 300", "40", true, "GONZ\u00c1LEZ, MAR\u00cdA LAURA", "28456789",
+            {{"OMEPRAZOL", 9850.4, "1"}, {"B", 10, "2"}, {"C", 0.5, "3"}});
         QCOMPARE(r[0], "VELMORA  - Fecha de Reimpresi\u00f3n: " + RegionalFormat::formatDate(hoy));
         QCOMPARE(r[2], QString("Orden Nro: 1-204350 | VELMORA / PLAN 300 / 40%"));
         QCOMPARE(r[3], QString("Receta con PLAN MATERNO INFANTIL- 100%"));
         QCOMPARE(r[5], QString("DNI: 28456789"));
-        QCOMPARE(r.mid(7, 4), QStringList({"Medicamento #1", "OMEPRAZOL", "Precio de Lista: $9850,4", "Cantidad: 1"}));
+        QCOMPARE(r.mid(7, 4),
+                 QStringList({"Medicamento #1", "OMEPRAZOL", "Precio de Lista: $9850,4", "Cantidad: 1"}));
         QCOMPARE(r.mid(21, 4), QStringList({"Medicamento #3", "C", "Precio de Lista: $0,5", "Cantidad: 3"}));
         QCOMPARE(r.mid(r.size() - 3), QStringList({"\n\n\n\n", "Firma Afiliado", QString(49, '-')}));
         QVERIFY(!Comprobante::reimpresion(hoy, "1", "S", "P", "40", false, "N", "1", {}).contains(r[3]));

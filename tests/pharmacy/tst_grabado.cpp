@@ -16,8 +16,8 @@ const QString kExitoSinCodigo = QStringLiteral("Grabado realizado con \u00e9xito
 const QString kError = QStringLiteral("Error, revise su conexi\u00f3n a internet.");
 const QString kNoGrabado =
     QStringLiteral("No se ha podido grabar. De persistir el problema por favor contacte a Velmora.");
-const QString kNoGrabadoSinCodigo = QStringLiteral(
-    "No se ha podido realizar la operaci\u00f3n, si el problema persiste comun\u00edquese con Velmora Sistemas");
+const QString kNoGrabadoSinCodigo = QStringLiteral("No se ha podido realizar la operaci\u00f3n, si el "
+                                                   "problema persiste comun\u00edquese con Velmora Sistemas");
 // Barcode, name, price code and price of the medicine the tests scan into each line.
 struct Paquete
 {
@@ -50,7 +50,8 @@ class TstGrabado : public QObject
     }
     QList<QVariantMap> lineas(const QString& cinterno)
     {
-        return tdb->rows(QString("SELECT * FROM ordenes_deta_receta WHERE CINTERNO = '%1' ORDER BY NDETALLE").arg(cinterno));
+        return tdb->rows(QString("SELECT * FROM ordenes_deta_receta WHERE CINTERNO = '%1' ORDER BY NDETALLE")
+                             .arg(cinterno));
     }
     QVariantMap linea(const QString& cinterno, int n)
     {
@@ -62,17 +63,20 @@ class TstGrabado : public QObject
     }
     bool enEntrada()
     {
-        return !f()->pfarmaciaDNI->isHidden() && f()->layFarmaciaCarga->isHidden() && f()->Layout27->isHidden() &&
-               f()->bFarmaciaValida->isEnabled() && f()->eDNIFarmacia->text().isEmpty();
+        return !f()->pfarmaciaDNI->isHidden() && f()->layFarmaciaCarga->isHidden() &&
+               f()->Layout27->isHidden() && f()->bFarmaciaValida->isEnabled() &&
+               f()->eDNIFarmacia->text().isEmpty();
     }
     void fallarEnLinea(int n)
     {
         for (const char* cuando : {"INSERT", "UPDATE"})
-            tdb->exec(QString("CREATE TRIGGER falla_%1 BEFORE %1 ON ordenes_deta_receta FOR EACH ROW BEGIN IF "
-                              "NEW.NDETALLE = %2 AND NEW.CFARMACIA_ENTREGA IS NOT NULL THEN SIGNAL SQLSTATE '45000' "
-                              "SET MESSAGE_TEXT = 'injected fault'; END IF; END")
-                          .arg(cuando)
-                          .arg(n));
+            tdb->exec(
+                QString(
+                    "CREATE TRIGGER falla_%1 BEFORE %1 ON ordenes_deta_receta FOR EACH ROW BEGIN IF "
+                    "NEW.NDETALLE = %2 AND NEW.CFARMACIA_ENTREGA IS NOT NULL THEN SIGNAL SQLSTATE '45000' "
+                    "SET MESSAGE_TEXT = 'injected fault'; END IF; END")
+                    .arg(cuando)
+                    .arg(n));
     }
 
 private slots:
@@ -170,19 +174,22 @@ private slots:
         QTest::addColumn<QString>("observaciones");
         QTest::addColumn<QVariant>("resultado");
         QTest::newRow("no remarks stay NULL") << "NULL" << QVariant();
-        QTest::newRow("remarks get the mark") << "'CONTROL'" << QVariant("CONTROL///PMI MARCADO POR FARMACIA");
+        QTest::newRow("remarks get the mark")
+            << "'CONTROL'" << QVariant("CONTROL///PMI MARCADO POR FARMACIA");
     }
     void thePmiMarkComesBeforeTheChecks()
     {
         QFETCH(QString, observaciones);
         QFETCH(QVariant, resultado);
-        tdb->exec(QString("UPDATE ordenes SET OBSERVACIONES = %1 WHERE CINTERNO = '%2'").arg(observaciones, kX8C4V));
+        tdb->exec(QString("UPDATE ordenes SET OBSERVACIONES = %1 WHERE CINTERNO = '%2'")
+                      .arg(observaciones, kX8C4V));
         m->buscar("33987654", "X8C4V");
         Gui::click(f()->CheckPMI);
         QCOMPARE(f()->lporcentajeCobertura->text(), QString("100%"));
         m->tecla(Qt::Key_F10);
         QCOMPARE(m->mensajes(), QStringList{"Debe completar al menos 1 campo de medicamento a entregar."});
-        const auto orden = tdb->rows(QString("SELECT SI_PMI, OBSERVACIONES FROM ordenes WHERE CINTERNO = '%1'").arg(kX8C4V));
+        const auto orden =
+            tdb->rows(QString("SELECT SI_PMI, OBSERVACIONES FROM ordenes WHERE CINTERNO = '%1'").arg(kX8C4V));
         QCOMPARE(orden[0]["SI_PMI"].toString(), QString("1"));
         QCOMPARE(orden[0]["OBSERVACIONES"], resultado);
         QVERIFY(!linea(kX8C4V, 1)["CFARMACIA_ENTREGA"].isValid());
@@ -194,11 +201,20 @@ private slots:
         QTest::addColumn<QString>("texto");
         QTest::addColumn<QString>("campo");
         QTest::addColumn<QString>("guardado");
-        const QLocale coma(QLocale::Spanish, QLocale::Argentina), punto(QLocale::English, QLocale::UnitedStates);
-        QTest::newRow("12.50 on a decimal-comma system") << coma << "12.50" << "12,50" << "12.5";
-        QTest::newRow("12,50 on a decimal-point system") << punto << "12,50" << "12.50" << "12.5";
-        QTest::newRow("letters only") << coma << "abc" << "0" << "0";
-        QTest::newRow("statement in the price") << coma << "1;DELETE FROM ordenes" << "0" << "0";
+        const QLocale coma(QLocale::Spanish, QLocale::Argentina),
+            punto(QLocale::English, QLocale::UnitedStates);
+        QTest::newRow("12.50 on a decimal-comma system") << coma << "12.50"
+                                                         << "12,50"
+                                                         << "12.5";
+        QTest::newRow("12,50 on a decimal-point system") << punto << "12,50"
+                                                         << "12.50"
+                                                         << "12.5";
+        QTest::newRow("letters only") << coma << "abc"
+                                      << "0"
+                                      << "0";
+        QTest::newRow("statement in the price") << coma << "1;DELETE FROM ordenes"
+                                                << "0"
+                                                << "0";
     }
     void pricesInTheSystemsFormat()
     {
@@ -335,8 +351,9 @@ private slots:
         QCOMPARE(r[0]["CBARRA_ENTREGADO"].toString(), QString("50007"));
         QCOMPARE(r[0]["USUALTA"].toString(), QString("7104"));
         QCOMPARE(r[0]["CFARMACIA_ENTREGA"].toString(), QString("10450"));
-        QCOMPARE(tdb->value(QString("SELECT SI_PMI FROM ordenes WHERE CINTERNO = '%1'").arg(kX8C4V)).toString(),
-                 QString("0"));
+        QCOMPARE(
+            tdb->value(QString("SELECT SI_PMI FROM ordenes WHERE CINTERNO = '%1'").arg(kX8C4V)).toString(),
+            QString("0"));
     }
 
     void aCancelledNoCodeValidationThenOneByCode()
@@ -377,10 +394,11 @@ private slots:
         m->tecla(Qt::Key_F9);
         m->s.dialogs->inputs << hostil << hostil;
         m->tecla(Qt::Key_F1);
-        QCOMPARE(m->mensajes(), QStringList({"B\u00fasqueda sin resultados. Revise los datos y reintente por favor.",
-                                             "Pase el lector por el c\u00f3digo de barras del receteario",
-                                             "DNI no v\u00e1lido", "Ingrese DNI del afiliado",
-                                             "Ingrese el n\u00famero de orden", "Orden no encontrada"}));
+        QCOMPARE(m->mensajes(),
+                 QStringList({"B\u00fasqueda sin resultados. Revise los datos y reintente por favor.",
+                              "Pase el lector por el c\u00f3digo de barras del receteario",
+                              "DNI no v\u00e1lido", "Ingrese DNI del afiliado",
+                              "Ingrese el n\u00famero de orden", "Orden no encontrada"}));
         m->buscar("33987654", "X8C4V");
         m->escanear(1, "1';--\\\";#/*");
         QCOMPARE(m->mensajes(), QStringList{"Medicamento no encontrado."});
