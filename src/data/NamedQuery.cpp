@@ -15,7 +15,9 @@ QString quoteIdentifier(const QString& name)
     return QLatin1Char('`') + escaped + QLatin1Char('`');
 }
 
-std::optional<QStringList> loadStoredSql(const QString& name)
+} // namespace
+
+std::optional<QStringList> storedSqlLines(const QString& name)
 {
     QFile file(QStringLiteral(":/sql/%1.sql").arg(name));
     if (!file.open(QIODevice::ReadOnly))
@@ -30,12 +32,10 @@ std::optional<QStringList> loadStoredSql(const QString& name)
     return lines;
 }
 
-} // namespace
-
 NamedQuery::NamedQuery(TSeguridad& db, const QString& name, bool hasStoredSql) : m_db(db), m_name(name)
 {
     if (hasStoredSql) {
-        const auto lines = loadStoredSql(name);
+        const auto lines = storedSqlLines(name);
         m_missingSql = !lines;
         m_lines = lines.value_or(QStringList());
     }

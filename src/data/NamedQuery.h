@@ -7,8 +7,13 @@
 #include <QDateTime>
 #include <QMap>
 #include <QStringList>
+#include <optional>
 
 class TSeguridad;
+
+// The stored SQL lines of the named query `name` (resource ":/sql/<name>.sql"), one per line;
+// nullopt when there is none.
+std::optional<QStringList> storedSqlLines(const QString& name);
 
 class NamedQuery
 {

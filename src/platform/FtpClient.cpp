@@ -14,6 +14,17 @@ struct FtpClient::Impl
     QString errorText;
     int errorCode = 0;
     char errorBuffer[CURL_ERROR_SIZE] = {};
+    const Progress* progress = nullptr; // of the running download
+    const std::atomic<bool>* cancel = nullptr;
+
+    static int progressCallback(void* p, curl_off_t total, curl_off_t now, curl_off_t, curl_off_t)
+    {
+        const auto* d = static_cast<const Impl*>(p);
+        if (d->progress && *d->progress)
+            (*d->progress)(qint64(now), qint64(total));
+        // Non-zero makes libcurl stop the transfer (CURLE_ABORTED_BY_CALLBACK).
+        return d->cancel && d->cancel->load() ? 1 : 0;
+    }
 
     QString url(const QStringList& segments) const
     {
@@ -54,14 +65,6 @@ size_t writeToFile(char* data, size_t size, size_t count, void* file)
 {
     const qint64 n = static_cast<QSaveFile*>(file)->write(data, qint64(size * count));
     return n < 0 ? 0 : size_t(n);
-}
-
-int progressCallback(void* p, curl_off_t total, curl_off_t now, curl_off_t, curl_off_t)
-{
-    const auto* progress = static_cast<const FtpClient::Progress*>(p);
-    if (progress && *progress)
-        (*progress)(qint64(now), qint64(total));
-    return 0;
 }
 
 QStringList splitPath(const QString& path)
@@ -112,6 +115,9 @@ bool FtpClient::connectToHost()
     curl_easy_setopt(d->curl, CURLOPT_CONNECTTIMEOUT, 20L);
     curl_easy_setopt(d->curl, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(d->curl, CURLOPT_WRITEFUNCTION, discard);
+    curl_easy_setopt(d->curl, CURLOPT_NOPROGRESS, 0L);
+    curl_easy_setopt(d->curl, CURLOPT_XFERINFOFUNCTION, Impl::progressCallback);
+    curl_easy_setopt(d->curl, CURLOPT_XFERINFODATA, d);
     d->folder.clear();
     d->absolute = false;
     d->connected = d->perform(d->url({}) + QLatin1Char('/'), true);
@@ -151,14 +157,11 @@ bool FtpClient::download(const QString& remoteName, const QString& localPath, co
     }
     curl_easy_setopt(d->curl, CURLOPT_WRITEFUNCTION, writeToFile);
     curl_easy_setopt(d->curl, CURLOPT_WRITEDATA, &file);
-    curl_easy_setopt(d->curl, CURLOPT_NOPROGRESS, 0L);
-    curl_easy_setopt(d->curl, CURLOPT_XFERINFOFUNCTION, progressCallback);
-    curl_easy_setopt(d->curl, CURLOPT_XFERINFODATA, &progress);
+    d->progress = &progress;
     const bool ok = d->perform(d->url(d->folder + splitPath(remoteName)), false);
-    curl_easy_setopt(d->curl, CURLOPT_NOPROGRESS, 1L);
+    d->progress = nullptr;
     curl_easy_setopt(d->curl, CURLOPT_WRITEFUNCTION, discard);
     curl_easy_setopt(d->curl, CURLOPT_WRITEDATA, nullptr);
-    curl_easy_setopt(d->curl, CURLOPT_XFERINFODATA, nullptr);
     if (!ok) {
         file.cancelWriting();
         return false;
@@ -183,6 +186,11 @@ void FtpClient::disconnectFromHost()
 bool FtpClient::isConnected() const
 {
     return d->connected;
+}
+
+void FtpClient::setCancelFlag(const std::atomic<bool>* flag)
+{
+    d->cancel = flag;
 }
 
 QString FtpClient::errorText() const

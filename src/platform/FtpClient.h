@@ -2,6 +2,7 @@
 // FTP client on libcurl: passive mode, binary transfers, TLS when the server offers it.
 // Blocking: call it from an I/O thread, never from the window's thread.
 #include <QString>
+#include <atomic>
 #include <functional>
 
 struct FtpSettings
@@ -33,6 +34,9 @@ public:
     bool download(const QString& remoteName, const QString& localPath, const Progress& progress = {});
     void disconnectFromHost();
     bool isConnected() const;
+    // Makes the running and later calls stop, failing, soon after *flag turns true (another
+    // thread may set it); null for never. The flag must outlive the calls.
+    void setCancelFlag(const std::atomic<bool>* flag);
 
     // Reason of the last failure, without the password.
     QString errorText() const;
