@@ -82,7 +82,7 @@ public:
     bool configuracionLocal = false;
     QString cinterno;
     QString cval1, cval2, cval3, cval4;
-    QString prKairos1, prKairos2, prKairos3, prKairos4;
+    double prKairos1 = 0, prKairos2 = 0, prKairos3 = 0, prKairos4 = 0;
 
     // Every activation of the window.
     void FormActivate();

@@ -1,5 +1,967 @@
 #include "pharmacy/TFarmacia.h"
 
+#include "app/TFMulti.h"
+#include "data/TSeguridad.h"
+#include "pharmacy/Dispensacion.h"
+#include "pharmacy/TImpFarma.h"
+#include "platform/Dialogs.h"
+#include "platform/RegionalFormat.h"
+
+#include <QCheckBox>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRegularExpressionValidator>
+#include <QScopeGuard>
+#include <QScrollArea>
+#include <QStyle>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+using namespace Dispensacion;
+
+namespace {
+
+const char* const kEncabezadoMedicamentos = "MEDICACIÓN PRESCRIPTA POR EL MÉDICO:";
+
+void mensaje(const char* texto)
+{
+    Dialogs::instance().message(QString::fromUtf8(texto));
+}
+
+// Every letter typed into the validation code becomes upper case.
+class Mayusculas : public QValidator
+{
+public:
+    using QValidator::QValidator;
+    State validate(QString& input, int&) const override
+    {
+        input = input.toUpper();
+        return Acceptable;
+    }
+};
+
+QHBoxLayout* fila(QWidget* parent)
+{
+    auto* l = new QHBoxLayout;
+    l->setContentsMargins(0, 0, 0, 0);
+    if (parent)
+        parent->setLayout(l);
+    return l;
+}
+
+} // namespace
+
 TFarmacia::TFarmacia(TFMulti& w) : Page(w, QStringLiteral("tFarmacia"))
 {
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(8, 4, 8, 0);
+    lDatosPrestadorFarmacia = label(QStringLiteral("lDatosPrestadorFarmacia"), QString());
+    Edit9 = edit(QStringLiteral("Edit9"));
+    Edit9->setText(QString::fromUtf8("Validación de Receta y Carga de Medicamentos"));
+    Edit9->setAlignment(Qt::AlignCenter);
+    Edit9->setEnabled(false);
+    layout->addWidget(lDatosPrestadorFarmacia);
+    layout->addWidget(Edit9);
+
+    auto* scroll = new QScrollArea(this);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    auto* content = new QWidget;
+    auto* contentLayout = new QVBoxLayout(content);
+    contentLayout->setContentsMargins(0, 0, 0, 0);
+    buildEntry(content);
+    buildPrescription(content);
+    buildForm(content);
+    contentLayout->addStretch(1);
+    scroll->setWidget(content);
+    layout->addWidget(scroll, 1);
+
+    barraInferior = new QWidget(this);
+    barraInferior->setFixedHeight(52);
+    auto* barra = fila(barraInferior);
+    barra->addSpacing(100);
+    Label36 =
+        label(QStringLiteral("Label36"), QString::fromUtf8("VERSIÓN PARA USO EN FARMACIAS"), barraInferior);
+    Label36->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    barra->addWidget(Label36, 1);
+    layout->addWidget(barraInferior);
+
+    buildChooser();
+    registerShortcuts();
+}
+
+void TFarmacia::buildEntry(QWidget* content)
+{
+    pfarmaciaDNI = new QFrame(content);
+    pfarmaciaDNI->setObjectName(QStringLiteral("pfarmaciaDNI"));
+    eDNIFarmacia =
+        edit(QStringLiteral("eDNIFarmacia"), QStringLiteral("Ingrese DNI del Afiliado"), pfarmaciaDNI);
+    eDNIFarmacia->setMaxLength(8);
+    eDNIFarmacia->setInputMethodHints(Qt::ImhPreferNumbers);
+    fila(pfarmaciaDNI)->addWidget(eDNIFarmacia);
+
+    pFarmaciaValidacion = new QFrame(content);
+    pFarmaciaValidacion->setObjectName(QStringLiteral("pFarmaciaValidacion"));
+    auto* v = new QVBoxLayout(pFarmaciaValidacion);
+    v->setContentsMargins(0, 0, 0, 0);
+    eValidacionFarmacia = edit(QStringLiteral("eValidacionFarmacia"),
+                               QString::fromUtf8("Código de Validación"), pFarmaciaValidacion);
+    eValidacionFarmacia->setMaxLength(5);
+    eValidacionFarmacia->setInputMethodHints(Qt::ImhPreferUppercase | Qt::ImhNoPredictiveText);
+    eValidacionFarmacia->setValidator(new Mayusculas(eValidacionFarmacia));
+    bFarmaciaValida =
+        button(QStringLiteral("bFarmaciaValida"), QStringLiteral("Buscar"), pFarmaciaValidacion);
+    bNoTieneCodigo =
+        button(QStringLiteral("bNoTieneCodigo"), QString::fromUtf8("No poseo código"), pFarmaciaValidacion);
+    Button34 = button(QStringLiteral("Button34"),
+                      QString::fromUtf8("¿Dónde encuentro el código de validación?"), pFarmaciaValidacion);
+    Button34->setFlat(true);
+    v->addWidget(eValidacionFarmacia);
+    auto* botones = fila(nullptr);
+    botones->addWidget(bFarmaciaValida);
+    botones->addWidget(bNoTieneCodigo);
+    v->addLayout(botones);
+    v->addWidget(Button34);
+
+    content->layout()->addWidget(pfarmaciaDNI);
+    content->layout()->addWidget(pFarmaciaValidacion);
+
+    eDNIFarmacia->installEventFilter(this);
+    eValidacionFarmacia->installEventFilter(this);
+    connect(bFarmaciaValida, &QPushButton::clicked, this, &TFarmacia::bFarmaciaValidaClick);
+    connect(bNoTieneCodigo, &QPushButton::clicked, this, &TFarmacia::bNoTieneCodigoClick);
+    connect(Button34, &QPushButton::clicked, this, [this] { win.showPage(QStringLiteral("tAyuda")); });
+}
+
+void TFarmacia::buildPrescription(QWidget* content)
+{
+    Layout27 = new QWidget(content);
+    Layout27->setObjectName(QStringLiteral("Layout27"));
+    auto* v = new QVBoxLayout(Layout27);
+    v->setContentsMargins(0, 4, 0, 4);
+    lFarmaciaDatosPaciente = label(QStringLiteral("lFarmaciaDatosPaciente"), QStringLiteral("--"), Layout27);
+    Label62 = label(QStringLiteral("Label62"), QString::fromUtf8(kEncabezadoMedicamentos), Layout27);
+    lFarmaciaMedicamentos = label(QStringLiteral("lFarmaciaMedicamentos"), QStringLiteral("--"), Layout27);
+    v->addWidget(lFarmaciaDatosPaciente);
+    v->addWidget(Label62);
+    v->addWidget(lFarmaciaMedicamentos);
+    Layout27->hide();
+    content->layout()->addWidget(Layout27);
+}
+
+void TFarmacia::buildForm(QWidget* content)
+{
+    layFarmaciaCarga = new QWidget(content);
+    layFarmaciaCarga->setObjectName(QStringLiteral("layFarmaciaCarga"));
+    auto* v = new QVBoxLayout(layFarmaciaCarga);
+    v->setContentsMargins(0, 0, 0, 0);
+    v->setSpacing(2);
+    static const QRegularExpression digitos(QStringLiteral("[0-9]{0,2}"));
+    static const QRegularExpression importe(QStringLiteral("[0-9.,]*"));
+    for (int n = 1; n <= 4; ++n) {
+        const size_t i = size_t(n - 1);
+        v->addWidget(new QLabel(QStringLiteral("Medicamento #%1").arg(n), layFarmaciaCarga));
+        auto* row = fila(nullptr);
+        eFarmaciaBarras[i] = edit(QStringLiteral("eFarmaciaBarras%1").arg(n),
+                                  QString::fromUtf8("Lectura de código de barras"), layFarmaciaCarga);
+        eFarmaciaCantidad[i] =
+            edit(QStringLiteral("eFarmaciaCantidad%1").arg(n), QString(), layFarmaciaCarga);
+        eFarmaciaCantidad[i]->setText(QStringLiteral("1"));
+        eFarmaciaCantidad[i]->setMaxLength(2);
+        eFarmaciaCantidad[i]->setFixedWidth(36);
+        eFarmaciaCantidad[i]->setValidator(new QRegularExpressionValidator(digitos, eFarmaciaCantidad[i]));
+        eFarmaciaCantidad[i]->setInputMethodHints(Qt::ImhDigitsOnly);
+        eFarmaciaPrecio[i] =
+            edit(QStringLiteral("eFarmaciaPrecio%1").arg(n), QStringLiteral("Precio x U."), layFarmaciaCarga);
+        eFarmaciaPrecio[i]->setReadOnly(true);
+        eFarmaciaPrecio[i]->setFixedWidth(84);
+        eFarmaciaPrecio[i]->setValidator(new QRegularExpressionValidator(importe, eFarmaciaPrecio[i]));
+        borra[i] = new QToolButton(layFarmaciaCarga);
+        borra[i]->setObjectName(QStringLiteral("borra%1").arg(n));
+        borra[i]->setIcon(style()->standardIcon(QStyle::SP_LineEditClearButton));
+        borra[i]->setToolTip(QStringLiteral("Borrar"));
+        row->addWidget(eFarmaciaBarras[i], 1);
+        row->addWidget(eFarmaciaCantidad[i]);
+        row->addWidget(new QLabel(QStringLiteral("X"), layFarmaciaCarga));
+        row->addWidget(eFarmaciaPrecio[i]);
+        row->addWidget(new QLabel(QStringLiteral("$u"), layFarmaciaCarga));
+        row->addWidget(borra[i]);
+        v->addLayout(row);
+
+        for (QLineEdit* e : {eFarmaciaBarras[i], eFarmaciaCantidad[i], eFarmaciaPrecio[i]})
+            e->installEventFilter(this);
+        connect(eFarmaciaCantidad[i], &QLineEdit::textChanged, this,
+                [this, n] { eFarmaciaCantidadChange(n); });
+        connect(eFarmaciaPrecio[i], &QLineEdit::textChanged, this, [this, n] { eFarmaciaPrecioChange(n); });
+        connect(borra[i], &QToolButton::clicked, this, [this, n] { borraClick(n); });
+    }
+
+    auto* total = fila(nullptr);
+    total->addStretch(1);
+    total->addWidget(new QLabel(QStringLiteral("TOTAL"), layFarmaciaCarga));
+    eFarmaciaPrecioTotal =
+        edit(QStringLiteral("eFarmaciaPrecioTotal"), QStringLiteral("TOTAL"), layFarmaciaCarga);
+    eFarmaciaPrecioTotal->setReadOnly(true);
+    eFarmaciaPrecioTotal->setFixedWidth(120);
+    total->addWidget(eFarmaciaPrecioTotal);
+    v->addLayout(total);
+
+    auto* cobertura = fila(nullptr);
+    auto* columna = new QVBoxLayout;
+    Label58 = label(QStringLiteral("Label58"), QStringLiteral("COBERTURA"), layFarmaciaCarga);
+    lporcentajeCobertura =
+        label(QStringLiteral("lporcentajeCobertura"), QStringLiteral("100%"), layFarmaciaCarga);
+    QFont grande = lporcentajeCobertura->font();
+    grande.setPointSize(24);
+    grande.setBold(true);
+    lporcentajeCobertura->setFont(grande);
+    columna->addWidget(Label58);
+    columna->addWidget(lporcentajeCobertura);
+    cobertura->addLayout(columna);
+    layPMI = new QWidget(layFarmaciaCarga);
+    layPMI->setObjectName(QStringLiteral("layPMI"));
+    auto* pmi = new QVBoxLayout(layPMI);
+    pmi->setContentsMargins(0, 0, 0, 0);
+    CheckPMI = new QCheckBox(QStringLiteral("P.M.I"), layPMI);
+    CheckPMI->setObjectName(QStringLiteral("CheckPMI"));
+    Label61 = label(
+        QStringLiteral("Label61"),
+        QString::fromUtf8("Si considera que a la paciente le corresponde PMI por estar cursando embarazo, le "
+                          "pedimos que indique tildando aquí (Sujeto a auditoría posterior)"),
+        layPMI);
+    pmi->addWidget(CheckPMI);
+    pmi->addWidget(Label61);
+    cobertura->addWidget(layPMI, 1);
+    v->addLayout(cobertura);
+    // Only the user's click switches the coverage; the program's setChecked does not.
+    connect(CheckPMI, &QCheckBox::clicked, this, &TFarmacia::CheckPMIClick);
+
+    auto* acciones = fila(nullptr);
+    bFarmaciaGrabar =
+        button(QStringLiteral("bFarmaciaGrabar"), QStringLiteral("F10 - Grabar"), layFarmaciaCarga);
+    bFarmaciaCancelarGrabado = button(QStringLiteral("bFarmaciaCancelarGrabado"),
+                                      QStringLiteral("ESC - Cancelar"), layFarmaciaCarga);
+    acciones->addWidget(bFarmaciaGrabar);
+    acciones->addWidget(bFarmaciaCancelarGrabado);
+    v->addLayout(acciones);
+    connect(bFarmaciaGrabar, &QPushButton::clicked, this, &TFarmacia::bFarmaciaGrabarClick);
+    connect(bFarmaciaCancelarGrabado, &QPushButton::clicked, this,
+            [this] { runOperation([this] { bFarmaciaCancelarGrabadoClick(); }); });
+
+    layFarmaciaCarga->hide();
+    content->layout()->addWidget(layFarmaciaCarga);
+}
+
+void TFarmacia::buildChooser()
+{
+    recRecetasPorDNI = new QFrame(this);
+    recRecetasPorDNI->setObjectName(QStringLiteral("recRecetasPorDNI"));
+    recRecetasPorDNI->setAutoFillBackground(true);
+    recRecetasPorDNI->setFrameShape(QFrame::StyledPanel);
+    auto* v = new QVBoxLayout(recRecetasPorDNI);
+    Label63 = label(QStringLiteral("Label63"), QStringLiteral("RECETARIOS PENDIENTES DE ENTREGA"),
+                    recRecetasPorDNI);
+    Label63->setAlignment(Qt::AlignCenter);
+    lDatosPersonaRecetario = label(QStringLiteral("lDatosPersonaRecetario"), QString(), recRecetasPorDNI);
+    v->addWidget(Label63);
+    v->addWidget(lDatosPersonaRecetario);
+    for (int n = 1; n <= 4; ++n) {
+        QPushButton* b = button(QStringLiteral("Boton%1").arg(n), QStringLiteral("Button"), recRecetasPorDNI);
+        b->setStyleSheet(QStringLiteral("text-align: left; padding: 4px"));
+        b->hide();
+        Boton[size_t(n - 1)] = b;
+        v->addWidget(b);
+        connect(b, &QPushButton::clicked, this, [this, n] { BotonClick(n); });
+    }
+    v->addStretch(1);
+    CornerButton1 = button(QStringLiteral("CornerButton1"), QStringLiteral("Volver"), recRecetasPorDNI);
+    v->addWidget(CornerButton1);
+    connect(CornerButton1, &QPushButton::clicked, this, &TFarmacia::SalirValPorOrden);
+    recRecetasPorDNI->hide();
+}
+
+void TFarmacia::registerShortcuts()
+{
+    win.addShortcut(Qt::Key_F10, QEvent::KeyPress, [this] {
+        if (win.currentPage() != this)
+            return false;
+        bFarmaciaGrabarClick();
+        return true;
+    });
+    win.addShortcut(Qt::Key_F9, QEvent::KeyPress, [this] { return ValidaConCodigoDeBarrasExecute(); });
+    win.addShortcut(Qt::Key_F1, QEvent::KeyPress, [this] {
+        if (!farmaciaIngresada())
+            return false;
+        bNoTieneCodigoClick();
+        return true;
+    });
+}
+
+void TFarmacia::resizeEvent(QResizeEvent* event)
+{
+    Page::resizeEvent(event);
+    recRecetasPorDNI->setGeometry(rect());
+    // The side menu's button sits in the room left for it on the bottom bar.
+    if (auto* menu = findChild<QWidget*>(QStringLiteral("SpeedButton12"), Qt::FindDirectChildrenOnly))
+        menu->setGeometry(8, barraInferior->y() + 6, 90, 40);
+}
+
+bool TFarmacia::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::FocusOut) {
+        for (int n = 1; n <= 4; ++n) {
+            if (watched == cantidad(n))
+                eFarmaciaCantidadExit(n);
+        }
+        return false;
+    }
+    if (event->type() != QEvent::KeyPress)
+        return false;
+    const int key = static_cast<QKeyEvent*>(event)->key();
+    if (key != Qt::Key_Return && key != Qt::Key_Enter)
+        return false;
+    if (watched == eDNIFarmacia) {
+        eValidacionFarmacia->setFocus();
+        return true;
+    }
+    if (watched == eValidacionFarmacia) {
+        bFarmaciaValidaClick();
+        return true;
+    }
+    for (int n = 1; n <= 4; ++n) {
+        if (watched == barras(n)) {
+            eFarmaciaBarrasKeyDown(n);
+            return true;
+        }
+        if (watched == cantidad(n)) {
+            (n < 4 ? static_cast<QWidget*>(barras(n + 1)) : precio(4))->setFocus();
+            return true;
+        }
+        if (watched == precio(n)) {
+            (n < 4 ? static_cast<QWidget*>(barras(n + 1)) : bFarmaciaGrabar)->setFocus();
+            return true;
+        }
+    }
+    return false;
+}
+
+double& TFarmacia::prKairos(int n)
+{
+    switch (n) {
+    case 1:
+        return win.prKairos1;
+    case 2:
+        return win.prKairos2;
+    case 3:
+        return win.prKairos3;
+    default:
+        return win.prKairos4;
+    }
+}
+
+int& TFarmacia::cMedicamentoPrecio(int n)
+{
+    switch (n) {
+    case 1:
+        return db.CMedicamentoPrecio1;
+    case 2:
+        return db.CMedicamentoPrecio2;
+    case 3:
+        return db.CMedicamentoPrecio3;
+    default:
+        return db.CMedicamentoPrecio4;
+    }
+}
+
+QString& TFarmacia::cval(int n)
+{
+    switch (n) {
+    case 1:
+        return win.cval1;
+    case 2:
+        return win.cval2;
+    case 3:
+        return win.cval3;
+    default:
+        return win.cval4;
+    }
+}
+
+// Finding the prescription ---------------------------------------------------------------------
+
+void TFarmacia::restaurarBuscar()
+{
+    bFarmaciaValida->setText(QStringLiteral("Buscar"));
+    bFarmaciaValida->setEnabled(true);
+}
+
+void TFarmacia::prepararCarga()
+{
+    for (int n = 1; n <= 4; ++n) {
+        prKairos(n) = 0;
+        cMedicamentoPrecio(n) = 0;
+    }
+    for (int n = 1; n <= 4; ++n)
+        borraClick(n);
+    eFarmaciaPrecioTotal->clear();
+}
+
+void TFarmacia::mostrarCarga()
+{
+    recRecetasPorDNI->hide();
+    pfarmaciaDNI->hide();
+    pFarmaciaValidacion->hide();
+    layFarmaciaCarga->show();
+    Layout27->show();
+    barras(1)->setFocus();
+}
+
+void TFarmacia::bFarmaciaValidaClick()
+{
+    db.cantidadMedicamentos = 0;
+    bFarmaciaValida->setText(QStringLiteral("Aguarde..."));
+    bFarmaciaValida->setEnabled(false);
+    bFarmaciaValida->repaint();
+    layPMI->show();
+    prepararCarga();
+    // A database error leaves the search button usable again.
+    const auto consultar = [this](void (TFarmacia::*busqueda)()) {
+        runOperation([&] {
+            try {
+                (this->*busqueda)();
+            } catch (const OperationAborted&) {
+                restaurarBuscar();
+                throw;
+            }
+        });
+    };
+    switch (decidirBusqueda(eDNIFarmacia->text(), eValidacionFarmacia->text())) {
+    case Busqueda::ListadoPorDni:
+        consultar(&TFarmacia::listadoPorDni);
+        break;
+    case Busqueda::DniNoValido:
+        mensaje("DNI no válido");
+        restaurarBuscar();
+        break;
+    case Busqueda::CodigoNoValido:
+        mensaje("Código no válido");
+        restaurarBuscar();
+        break;
+    case Busqueda::PorCodigo:
+        consultar(&TFarmacia::busquedaPorCodigo);
+        break;
+    }
+}
+
+void TFarmacia::listadoPorDni()
+{
+    for (QPushButton* b : Boton)
+        b->hide();
+    NamedQuery& q = db.qBusquedaSoloDni;
+    q.close();
+    q.setParam(QStringLiteral("dni"), eDNIFarmacia->text());
+    q.open();
+    for (q.first(); !q.eof() && q.recNo() < 4; q.next()) {
+        if (q.asString(QStringLiteral("SI_PENDIENTE")) != u"PENDIENTE")
+            continue;
+        const int n = q.recNo() + 1;
+        QPushButton* b = Boton[size_t(n - 1)];
+        b->setText(textoBotonReceta(
+            q.asString(QStringLiteral("PRESTADOR_REALIZA")), q.asString(QStringLiteral("CORDEN_COMPLETO")),
+            q.asDateTime(QStringLiteral("FECHA_CARGA")).date(), q.asString(QStringLiteral("SUCURSAL"))));
+        b->show();
+        cval(n) = q.asString(QStringLiteral("CVALIDACION"));
+    }
+    if (q.isEmpty()) {
+        mensaje("No se encontraron recetas asociadas al DNI.");
+        SalirValPorOrden();
+        return;
+    }
+    q.moveTo(q.recordCount() - 1);
+    lDatosPersonaRecetario->setText(q.asString(QStringLiteral("PERSONA")) + QStringLiteral("\nDNI: ") +
+                                    q.asString(QStringLiteral("NRO_DOC")) + QStringLiteral("  - OS/PLAN: ") +
+                                    q.asString(QStringLiteral("OS_PLAN")));
+    recRecetasPorDNI->raise();
+    recRecetasPorDNI->show();
+    q.close();
+}
+
+void TFarmacia::busquedaPorCodigo()
+{
+    NamedQuery& q = db.qOrdenFarmacia;
+    q.close();
+    q.setParam(QStringLiteral("dni"), eDNIFarmacia->text());
+    q.setParam(QStringLiteral("cValidacion"), eValidacionFarmacia->text());
+    q.open();
+    db.cinternoafiliado = q.asString(QStringLiteral("CAFILIADO"));
+    db.farmaciaORDEN = q.asString(QStringLiteral("CSUCURSAL")) + u'-' + q.asString(QStringLiteral("CORDEN"));
+    if (q.isEmpty()) {
+        mensaje("Búsqueda sin resultados. Revise los datos y reintente por favor.");
+        restaurarBuscar();
+        return;
+    }
+    for (q.first(); !q.eof(); q.next()) {
+        if (q.asLargeInt(QStringLiteral("CFARMACIA_ENTREGA")) > 0) {
+            mensaje("La medicación ya fue entregada al afiliado.");
+            restaurarBuscar();
+            return;
+        }
+    }
+    q.moveTo(q.recordCount() - 1);
+
+    CheckPMI->setChecked(false);
+    if (!ofrecePMI(q.asString(QStringLiteral("SEXO")), q.asFloat(QStringLiteral("EDAD"))))
+        layPMI->hide();
+    const QString cinterno = q.asString(QStringLiteral("CINTERNO"));
+    const QString persona = q.asString(QStringLiteral("PERSONA"));
+    const QString dni = q.asString(QStringLiteral("NRO_DOC"));
+    db.farmaciaCInterno = cinterno;
+    db.farmaciaPersona = QStringLiteral("Afiliado: ") + persona + QStringLiteral("\nDNI: ") + dni;
+    lFarmaciaMedicamentos->clear();
+    lFarmaciaDatosPaciente->setText(QStringLiteral("AFILIADO: ") + persona + QStringLiteral(" | DNI: ") +
+                                    dni + QStringLiteral("\nORDEN NRO: ") +
+                                    q.asString(QStringLiteral("CSUCURSAL")) + u'-' +
+                                    q.asString(QStringLiteral("CORDEN")) + QStringLiteral("\nOS: ") +
+                                    q.asString(QStringLiteral("OS_PLAN")) + QString::fromUtf8("\nMÉDICO: ") +
+                                    q.asString(QStringLiteral("PRESTADOR_REALIZA")));
+
+    // Coverage: the plan's share, or 100% for an order already in the maternal and infant plan.
+    lporcentajeCobertura->clear();
+    m_cplan = q.asInteger(QStringLiteral("CPLAN"));
+    NamedQuery& cobertura = db.qPorcentajeCobertura;
+    cobertura.close();
+    if (q.asBoolean(QStringLiteral("SI_PMI"))) {
+        lporcentajeCobertura->setText(QStringLiteral("100%"));
+        db.porcCobertura = 100;
+        CheckPMI->setChecked(true);
+    } else {
+        cobertura.setParam(QStringLiteral("cplan"), m_cplan);
+        cobertura.open();
+        const double cargo = cobertura.asFloat(QStringLiteral("CARGO_OS"));
+        lporcentajeCobertura->setText(RegionalFormat::formatNumber(cargo) + u'%');
+        db.porcCobertura = cargo;
+        CheckPMI->show();
+    }
+
+    q.first();
+    const auto contar = [&](NamedQuery& lineas) {
+        lineas.close();
+        lineas.setParam(QStringLiteral("cinterno"), cinterno);
+        lineas.open();
+        const int filas = lineas.recordCount();
+        lineas.close();
+        return filas;
+    };
+    db.cantidadMedicamentos = contar(db.qOrdenMedicamentos);
+    db.cantidadMedicamentos2 = contar(db.qCantMedicamentos);
+
+    QString lista;
+    int n = 1;
+    for (q.first(); !q.eof(); q.next(), ++n)
+        lista +=
+            QStringLiteral(" *Medicamento #%1 =").arg(n) + q.asString(QStringLiteral("MEDICAMENTO")) + u'\n';
+    if (db.cantidadMedicamentos < 1)
+        lista = QString::fromUtf8(
+            "El médico no ha grabado los medicamentos en el sistema. Puede hacer entrega de los "
+            "mismos basándose en la receta médica si el afiliado posee una.");
+    q.first();
+    lFarmaciaMedicamentos->setText(lista);
+    Label62->setText(QString::fromUtf8(kEncabezadoMedicamentos));
+
+    mostrarCarga();
+    db.ValidacionSinCodigo = 0;
+}
+
+bool TFarmacia::ValidaConCodigoDeBarrasExecute()
+{
+    if (win.currentPage() != this)
+        return false;
+    runOperation([this] {
+        const auto leido = Dialogs::instance().input(
+            QString::fromUtf8("Validación por Código de barras"),
+            QString::fromUtf8("Pase el lector por el código de barras del receteario"), QString());
+        if (!leido)
+            return;
+        NamedQuery& q = db.qAux;
+        q.close();
+        q.clearParams();
+        q.setSql(
+            QStringLiteral("SELECT personas.NRO_DOC, ordenes.CVALIDACION FROM ordenes INNER JOIN personas ON "
+                           "ordenes.CPERSONA = personas.CPERSONA WHERE ordenes.CINTERNO=:cinterno"));
+        q.setParam(QStringLiteral("cinterno"), *leido);
+        q.open();
+        eDNIFarmacia->setText(q.asString(QStringLiteral("NRO_DOC")));
+        eValidacionFarmacia->setText(q.asString(QStringLiteral("CVALIDACION")));
+        q.close();
+        q.clearSql();
+        bFarmaciaValidaClick();
+    });
+    return true;
+}
+
+bool TFarmacia::farmaciaIngresada() const
+{
+    return db.esFarmacia == 1 && db.cprestador > 0;
+}
+
+void TFarmacia::bNoTieneCodigoClick()
+{
+    // Only a signed-in pharmacy may see a patient's delivery orders.
+    if (!farmaciaIngresada())
+        return;
+    runOperation([this] {
+        NamedQuery& q = db.qOrdenesSinValidacion;
+        q.close();
+        const QString titulo = QString::fromUtf8("Validación por DNI y número de orden");
+        const auto dni =
+            Dialogs::instance().input(titulo, QStringLiteral("Ingrese DNI del afiliado"), QString());
+        if (!dni)
+            return;
+        const auto orden =
+            Dialogs::instance().input(titulo, QString::fromUtf8("Ingrese el número de orden"), QString());
+        if (!orden)
+            return;
+        q.setParam(QStringLiteral("dni"), *dni);
+        q.setParam(QStringLiteral("orden"), *orden);
+        q.open();
+        if (q.isEmpty()) {
+            mensaje("Orden no encontrada");
+            return;
+        }
+        const QString cinterno = q.asString(QStringLiteral("CINTERNO"));
+        NamedQuery& entregadas = db.MyQuery1;
+        entregadas.close();
+        entregadas.setParam(QStringLiteral("cinterno"), cinterno);
+        entregadas.open();
+        const bool yaEntregada = !entregadas.isEmpty();
+        entregadas.close();
+        if (yaEntregada) {
+            mensaje("Esta medicación ya fue entregada, gracias.");
+            return;
+        }
+
+        prepararCarga();
+        db.cinternoafiliado = q.asString(QStringLiteral("CAFILIADO"));
+        const double cobertura = q.asFloat(QStringLiteral("PORCENTAJE_COBERTURA"));
+        db.porcCobertura = cobertura;
+        lporcentajeCobertura->setText(RegionalFormat::formatNumber(cobertura) + u'%');
+        db.farmaciaORDEN =
+            q.asString(QStringLiteral("CSUCURSAL")) + u'-' + q.asString(QStringLiteral("CENTREGA"));
+        const QString persona = q.asString(QStringLiteral("PERSONA"));
+        const QString documento = q.asString(QStringLiteral("NRO_DOC"));
+        db.farmaciaPersona = QStringLiteral("Afiliado: ") + persona + QStringLiteral("\nDNI: ") + documento;
+        lFarmaciaMedicamentos->clear();
+        Label62->clear();
+        lFarmaciaDatosPaciente->setText(
+            QString::fromUtf8("MÉDICO: ") + q.asString(QStringLiteral("PRESTADOR_SOLICITA")) +
+            QStringLiteral("\nAFILIADO: ") + persona + QStringLiteral("\nDNI: ") + documento +
+            QStringLiteral(" | OS-PLAN: ") + q.asString(QStringLiteral("OS_PLAN")) + u'\n');
+        lFarmaciaMedicamentos->setText(
+            QStringLiteral("Esta receta corresponde a una orden de entrega de medicamentos."));
+        mostrarCarga();
+        db.qOrdenFarmacia.close();
+        db.ValidacionSinCodigo = 1;
+        m_cinternoEntrega = cinterno;
+        m_coberturaEntrega = cobertura;
+        CheckPMI->setChecked(false);
+        layPMI->setVisible(ofrecePMI(q.asString(QStringLiteral("SEXO")), q.asFloat(QStringLiteral("EDAD"))));
+    });
+}
+
+void TFarmacia::BotonClick(int n)
+{
+    eValidacionFarmacia->setText(cval(n));
+    SalirValPorOrden();
+    bFarmaciaValidaClick();
+}
+
+void TFarmacia::SalirValPorOrden()
+{
+    lDatosPersonaRecetario->clear();
+    for (QPushButton* b : Boton)
+        b->hide();
+    recRecetasPorDNI->hide();
+    restaurarBuscar();
+    eDNIFarmacia->setFocus();
+}
+
+void TFarmacia::CheckPMIClick()
+{
+    runOperation([this] {
+        if (CheckPMI->isChecked()) {
+            db.porcCobertura = 100;
+            lporcentajeCobertura->setText(QStringLiteral("100%"));
+            return;
+        }
+        double cargo = m_coberturaEntrega;
+        if (db.ValidacionSinCodigo != 1) {
+            NamedQuery& cobertura = db.qPorcentajeCobertura;
+            if (!cobertura.isOpen()) {
+                cobertura.setParam(QStringLiteral("cplan"), m_cplan);
+                cobertura.open();
+            }
+            cargo = cobertura.asFloat(QStringLiteral("CARGO_OS"));
+        }
+        lporcentajeCobertura->setText(RegionalFormat::formatNumber(cargo) + u'%');
+        db.porcCobertura = cargo;
+    });
+}
+
+// The dispensing form ----------------------------------------------------------------------------
+
+void TFarmacia::eFarmaciaBarrasKeyDown(int n)
+{
+    runOperation([this, n] {
+        if (n > 1 && barras(n - 1)->text().isEmpty()) {
+            Dialogs::instance().message(
+                QStringLiteral("No se pueden saltear campos. Completar en campo %1").arg(n - 1));
+            borraClick(n);
+            return;
+        }
+        QLineEdit* e = barras(n);
+        const QString codigo = e->text();
+        if (e->isReadOnly() || codigo.isEmpty())
+            return;
+        switch (revisarCodigoBarras(codigo, n)) {
+        case Lectura::Corta:
+            mensaje("Introduzca un código de barras válido.");
+            return;
+        case Lectura::ConLetras:
+            mensaje("Solo se permite introducir códigos de barras");
+            e->clear();
+            e->setFocus();
+            return;
+        case Lectura::Valida:
+            break;
+        }
+        NamedQuery& q = db.qMedicamentos;
+        q.close();
+        q.setParam(QStringLiteral("cbarra"), codigo);
+        q.open();
+        const auto cerrar = qScopeGuard([&q] { q.close(); });
+        if (q.isEmpty()) {
+            mensaje("Medicamento no encontrado.");
+            e->clear();
+            e->setFocus();
+            return;
+        }
+        {
+            const auto bloquear = qScopeGuard([&] {
+                e->setReadOnly(true);
+                cantidad(n)->setFocus();
+            });
+            e->setText(q.asString(QStringLiteral("NOMBRE")));
+            precio(n)->setText(RegionalFormat::formatNumber(q.asFloat(QStringLiteral("PR_VENTA"))));
+            prKairos(n) = q.asFloat(QStringLiteral("PR_VENTA"));
+            cMedicamentoPrecio(n) = int(q.asLargeInt(QStringLiteral("CMEDICAMENTO_PRECIO")));
+        }
+        if (q.asString(QStringLiteral("CODIGO_VENTA")) == u"1") {
+            mensaje("Medicamento de tipo de venta libre, no cubierto por la obra social.");
+            precio(n)->setText(QStringLiteral("0"));
+            prKairos(n) = 0;
+            borraClick(n);
+        }
+    });
+}
+
+void TFarmacia::eFarmaciaCantidadChange(int n)
+{
+    if (!cantidad(n)->text().isEmpty())
+        sumaPrecios();
+}
+
+void TFarmacia::eFarmaciaCantidadExit(int n)
+{
+    if (!Dispensacion::cantidad(cantidad(n)->text()))
+        cantidad(n)->setText(QStringLiteral("1"));
+}
+
+void TFarmacia::eFarmaciaPrecioChange(int n)
+{
+    QLineEdit* e = precio(n);
+    const QString reparado = repararPrecio(e->text());
+    if (reparado != e->text()) {
+        e->setText(reparado); // the change repairs and totals again
+        return;
+    }
+    if (!sumaPrecios())
+        e->setText(QStringLiteral("0"));
+}
+
+void TFarmacia::borraClick(int n)
+{
+    barras(n)->setReadOnly(false);
+    barras(n)->clear();
+    cantidad(n)->setText(QStringLiteral("1"));
+    precio(n)->clear();
+    barras(n)->setFocus();
+}
+
+bool TFarmacia::sumaPrecios()
+{
+    std::array<QString, 4> cantidades, precios;
+    for (int n = 1; n <= 4; ++n) {
+        cantidades[size_t(n - 1)] = cantidad(n)->text();
+        precios[size_t(n - 1)] = precio(n)->text();
+    }
+    const auto total = Dispensacion::sumaPrecios(cantidades, precios);
+    if (total)
+        eFarmaciaPrecioTotal->setText(RegionalFormat::formatNumber(*total));
+    return total.has_value();
+}
+
+// Recording --------------------------------------------------------------------------------------
+
+Linea TFarmacia::linea(int n)
+{
+    return {n,
+            barras(n)->text(),
+            Dispensacion::cantidad(cantidad(n)->text()).value_or(1),
+            RegionalFormat::parseNumber(precio(n)->text()).value_or(0),
+            prKairos(n),
+            cMedicamentoPrecio(n)};
+}
+
+void TFarmacia::ejecutar(const Sentencia& sentencia)
+{
+    NamedQuery& q = db.qUpDetaReceta;
+    q.clearSql();
+    q.clearParams();
+    q.setSql(sentencia.sql);
+    for (const auto& [nombre, valor] : sentencia.params)
+        q.setParam(nombre, valor);
+    q.execSql();
+}
+
+void TFarmacia::bFarmaciaGrabarClick()
+{
+    // Recording needs the form, and one recording at a time.
+    if (m_grabando || layFarmaciaCarga->isHidden())
+        return;
+    m_grabando = true;
+    bFarmaciaGrabar->setEnabled(false);
+    const auto fin = qScopeGuard([this] {
+        m_grabando = false;
+        bFarmaciaGrabar->setEnabled(true);
+    });
+    runOperation([this] {
+        db.qPorcentajeCobertura.close();
+        for (int n = 1; n <= 4; ++n) {
+            if (precio(n)->text().isEmpty())
+                precio(n)->setText(QStringLiteral("0"));
+            eFarmaciaCantidadExit(n);
+        }
+        const bool sinCodigo = db.ValidacionSinCodigo == 1;
+        if (CheckPMI->isChecked()) {
+            db.qMarcarPMI.setParam(QStringLiteral("cinterno"),
+                                   sinCodigo ? m_cinternoEntrega : db.farmaciaCInterno);
+            db.qMarcarPMI.execSql();
+        }
+        for (int n = 1; n <= 4; ++n)
+            precio(n)->setText(normalizarPrecio(precio(n)->text()));
+        if (barras(1)->text().size() < 3 && barras(2)->text().size() < 3) {
+            mensaje("Debe completar al menos 1 campo de medicamento a entregar.");
+            return;
+        }
+        for (int n = 1; n <= 4; ++n) {
+            if (prKairos(n) == 0)
+                prKairos(n) = RegionalFormat::parseNumber(precio(n)->text()).value_or(0);
+        }
+        if (sinCodigo) {
+            ValidacionSinCodigo();
+            return;
+        }
+        const Caso caso = casoGrabado(db.cantidadMedicamentos, db.cantidadMedicamentos2);
+        if (caso == Caso::Ninguno)
+            return;
+        bool grabado = false;
+        try {
+            grabado = grabarLineas(caso);
+        } catch (const OperationAborted&) {
+        }
+        if (!grabado) {
+            mensaje("No se ha podido grabar. De persistir el problema por favor contacte a Velmora.");
+            bFarmaciaCancelarGrabadoClick();
+            return;
+        }
+        mensaje("Grabado realizado con éxito. Gracias.");
+        win.showPage(win.impFarma());
+    });
+}
+
+// The lines of one recording and the voucher's data in one transaction: all or nothing.
+bool TFarmacia::grabarLineas(Caso caso)
+{
+    std::array<bool, 4> conMedicamento{};
+    for (int n = 1; n <= 4; ++n)
+        conMedicamento[size_t(n - 1)] = !barras(n)->text().isEmpty();
+    Transaction t(db);
+    for (const Paso& paso : planGrabado(caso, db.cantidadMedicamentos2, conMedicamento)) {
+        const Linea l = linea(paso.linea);
+        ejecutar(paso.insertar
+                     ? insertarLinea(l, db.farmaciaCInterno, db.cprestador, paso.espacioAntesDeKairos)
+                     : actualizarLinea(l, db.farmaciaCInterno, db.cprestador));
+    }
+    if (!win.impFarma()->imprimir_comp_farmacia())
+        return false;
+    t.commit();
+    return true;
+}
+
+bool TFarmacia::grabarLineasSinCodigo()
+{
+    Transaction t(db);
+    for (int n = 1; n <= 4; ++n) {
+        if (!barras(n)->text().isEmpty())
+            ejecutar(insertarLineaSinCodigo(linea(n), m_cinternoEntrega, db.cprestador));
+    }
+    if (!win.impFarma()->imprimir_comp_farmacia())
+        return false;
+    t.commit();
+    return true;
+}
+
+void TFarmacia::ValidacionSinCodigo()
+{
+    bool grabado = false;
+    try {
+        grabado = grabarLineasSinCodigo();
+    } catch (const OperationAborted&) {
+    }
+    if (!grabado) {
+        // Nothing was written: the same delivery order can be recorded again.
+        mensaje("No se ha podido realizar la operación, si el problema persiste comuníquese con Velmora "
+                "Sistemas");
+        return;
+    }
+    db.ValidacionSinCodigo = 0;
+    mensaje("Grabado realizado con éxito, gracias.");
+    win.showPage(win.impFarma());
+}
+
+void TFarmacia::bFarmaciaCancelarGrabadoClick()
+{
+    db.qPorcentajeCobertura.close();
+    eDNIFarmacia->clear();
+    eValidacionFarmacia->clear();
+    pfarmaciaDNI->show();
+    pFarmaciaValidacion->show();
+    restaurarBuscar();
+    for (int n = 1; n <= 4; ++n) {
+        precio(n)->setText(QStringLiteral("0"));
+        cantidad(n)->setText(QStringLiteral("1"));
+    }
+    lFarmaciaDatosPaciente->clear();
+    lFarmaciaMedicamentos->clear();
+    for (int n = 1; n <= 4; ++n)
+        barras(n)->clear();
+    layFarmaciaCarga->hide();
+    db.disconnectDb();
+    eDNIFarmacia->setFocus();
+    Layout27->hide();
 }

@@ -1,9 +1,117 @@
 #pragma once
+// The pharmacy screen tFarmacia: finding and validating a prescription (by DNI and code, by the
+// prescription's barcode, by DNI alone through the chooser of pending prescriptions, or a
+// delivery order without a code), the dispensing form with its four medicine lines, and
+// recording the dispensation.
 #include "app/Page.h"
+
+#include <array>
+
+class QCheckBox;
+class QFrame;
+class QToolButton;
+namespace Dispensacion {
+enum class Caso;
+struct Linea;
+struct Sentencia;
+} // namespace Dispensacion
 
 class TFarmacia : public Page
 {
     Q_OBJECT
 public:
     explicit TFarmacia(TFMulti& win);
+
+    // Finding the prescription.
+    void bFarmaciaValidaClick();
+    bool ValidaConCodigoDeBarrasExecute();
+    void bNoTieneCodigoClick();
+    void BotonClick(int n);
+    void SalirValPorOrden();
+    void CheckPMIClick();
+
+    // The dispensing form; lines are numbered 1 to 4.
+    void eFarmaciaBarrasKeyDown(int n);
+    void eFarmaciaCantidadChange(int n);
+    void eFarmaciaCantidadExit(int n);
+    void eFarmaciaPrecioChange(int n);
+    void borraClick(int n);
+    bool sumaPrecios();
+
+    // Recording and resetting.
+    void bFarmaciaGrabarClick();
+    void bFarmaciaCancelarGrabadoClick();
+
+    QLineEdit* barras(int n) const { return eFarmaciaBarras[size_t(n - 1)]; }
+    QLineEdit* cantidad(int n) const { return eFarmaciaCantidad[size_t(n - 1)]; }
+    QLineEdit* precio(int n) const { return eFarmaciaPrecio[size_t(n - 1)]; }
+
+    QLabel* lDatosPrestadorFarmacia;
+    QLineEdit* Edit9;
+    QFrame* pfarmaciaDNI;
+    QLineEdit* eDNIFarmacia;
+    QFrame* pFarmaciaValidacion;
+    QLineEdit* eValidacionFarmacia;
+    QPushButton* bFarmaciaValida;
+    QPushButton* bNoTieneCodigo;
+    QPushButton* Button34;
+    QWidget* Layout27;
+    QLabel* lFarmaciaDatosPaciente;
+    QLabel* Label62;
+    QLabel* lFarmaciaMedicamentos;
+    QWidget* layFarmaciaCarga;
+    std::array<QLineEdit*, 4> eFarmaciaBarras{};
+    std::array<QLineEdit*, 4> eFarmaciaCantidad{};
+    std::array<QLineEdit*, 4> eFarmaciaPrecio{};
+    std::array<QToolButton*, 4> borra{};
+    QLineEdit* eFarmaciaPrecioTotal;
+    QLabel* Label58;
+    QLabel* lporcentajeCobertura;
+    QWidget* layPMI;
+    QCheckBox* CheckPMI;
+    QLabel* Label61;
+    QPushButton* bFarmaciaGrabar;
+    QPushButton* bFarmaciaCancelarGrabado;
+    QLabel* Label36;
+    // Room for the side menu's button on the bottom bar.
+    QWidget* barraInferior;
+    QFrame* recRecetasPorDNI;
+    QLabel* Label63;
+    QLabel* lDatosPersonaRecetario;
+    std::array<QPushButton*, 4> Boton{};
+    QPushButton* CornerButton1;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void buildEntry(QWidget* content);
+    void buildPrescription(QWidget* content);
+    void buildForm(QWidget* content);
+    void buildChooser();
+    void registerShortcuts();
+    bool farmaciaIngresada() const;
+
+    void listadoPorDni();
+    void busquedaPorCodigo();
+    void restaurarBuscar();
+    void prepararCarga();
+    void mostrarCarga();
+    void ValidacionSinCodigo();
+    bool grabarLineas(Dispensacion::Caso caso);
+    bool grabarLineasSinCodigo();
+    Dispensacion::Linea linea(int n);
+    void ejecutar(const Dispensacion::Sentencia& sentencia);
+
+    double& prKairos(int n);
+    int& cMedicamentoPrecio(int n);
+    QString& cval(int n);
+
+    // The delivery order of the last no-code validation: its key and coverage.
+    QString m_cinternoEntrega;
+    double m_coberturaEntrega = 0;
+    // The plan of the prescription found by code.
+    int m_cplan = 0;
+    bool m_grabando = false;
 };

@@ -1,5 +1,120 @@
 #include "pharmacy/TImpFarma.h"
 
+#include "app/TFMulti.h"
+#include "data/TSeguridad.h"
+#include "pharmacy/Comprobante.h"
+#include "pharmacy/TFarmacia.h"
+#include "platform/Printing.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+namespace {
+
+Comprobante::Medicamento medicamento(const TFarmacia* f, int n)
+{
+    return {f->barras(n)->text(), f->precio(n)->text(), f->cantidad(n)->text()};
+}
+
+} // namespace
+
 TImpFarma::TImpFarma(TFMulti& w) : Page(w, QStringLiteral("tImpFarma"))
 {
+    auto* layout = new QVBoxLayout(this);
+    Edit16 = edit(QStringLiteral("Edit16"));
+    Edit16->setText(QStringLiteral("Comprobante"));
+    Edit16->setAlignment(Qt::AlignCenter);
+    Edit16->setEnabled(false);
+    Label6 = label(QStringLiteral("Label6"),
+                   QStringLiteral("Si desea puede imprimir este formulario para pegar los "
+                                  "troqueles y solicitar la firma del afiliado"));
+    mImpFarma = new QPlainTextEdit(this);
+    mImpFarma->setObjectName(QStringLiteral("mImpFarma"));
+    mImpFarma->setReadOnly(true);
+    FarmaciaImprimir = button(QStringLiteral("FarmaciaImprimir"), QStringLiteral("Imprimir"));
+    FarmaciaCancelarImpresion = button(QStringLiteral("FarmaciaCancelarImpresion"), QStringLiteral("Salir"));
+    layout->addWidget(Edit16);
+    layout->addWidget(Label6);
+    layout->addWidget(mImpFarma, 1);
+    auto* botones = new QHBoxLayout;
+    botones->addWidget(FarmaciaImprimir);
+    botones->addWidget(FarmaciaCancelarImpresion);
+    layout->addLayout(botones);
+
+    connect(FarmaciaImprimir, &QPushButton::clicked, this, &TImpFarma::FarmaciaImprimirClick);
+    connect(FarmaciaCancelarImpresion, &QPushButton::clicked, this,
+            &TImpFarma::FarmaciaCancelarImpresionClick);
+    win.addShortcut(Qt::Key_F5, QEvent::KeyPress, [this] { return ImprimirExecute(); });
+    // Esc: first the dispensing form is cancelled, then a voucher still in the memo is left.
+    win.addShortcut(Qt::Key_Escape, QEvent::KeyRelease, [this] {
+        bool acted = false;
+        if (!win.farmacia()->layFarmaciaCarga->isHidden()) {
+            runOperation([this] { win.farmacia()->bFarmaciaCancelarGrabadoClick(); });
+            acted = true;
+        }
+        if (mImpFarma->toPlainText().size() > 1) {
+            FarmaciaCancelarImpresionClick();
+            acted = true;
+        }
+        return acted;
+    });
+}
+
+bool TImpFarma::imprimir_comp_farmacia()
+{
+    const auto clave = Comprobante::claveAfiliado(db.cinternoafiliado);
+    if (!clave)
+        return false;
+    NamedQuery& q = db.qAfiliados;
+    q.close();
+    q.replaceLine(23, QStringLiteral("WHERE afiliados.CAFILIADO= :cafiliado"));
+    q.setParam(QStringLiteral("cafiliado"), *clave);
+    q.open();
+    const TFarmacia* f = win.farmacia();
+    mImpFarma->setPlainText(
+        Comprobante::pagina1(QDate::currentDate(), db.farmaciaORDEN, q.asString(QStringLiteral("SIGLA")),
+                             q.asString(QStringLiteral("PLAN")), f->lporcentajeCobertura->text(),
+                             db.farmaciaPersona, medicamento(f, 1), medicamento(f, 2))
+            .join(u'\n'));
+    return true;
+}
+
+void TImpFarma::imprimir_comp_farmacia2()
+{
+    const TFarmacia* f = win.farmacia();
+    mImpFarma->setPlainText(Comprobante::pagina2(QDate::currentDate(), db.farmaciaORDEN, db.farmaciaPersona,
+                                                 medicamento(f, 3), medicamento(f, 4))
+                                .join(u'\n'));
+}
+
+void TImpFarma::FarmaciaImprimirClick()
+{
+    PrintPage(mImpFarma->toPlainText());
+    const TFarmacia* f = win.farmacia();
+    if (!f->barras(3)->text().isEmpty() || !f->barras(4)->text().isEmpty()) {
+        imprimir_comp_farmacia2();
+        PrintPage(mImpFarma->toPlainText());
+    }
+    FarmaciaCancelarImpresionClick();
+}
+
+bool TImpFarma::ImprimirExecute()
+{
+    if (win.findChild<QTabWidget*>(QStringLiteral("tabInternacionesOpciones"))->currentWidget() != this)
+        return false;
+    FarmaciaImprimirClick();
+    return true;
+}
+
+void TImpFarma::FarmaciaCancelarImpresionClick()
+{
+    TFarmacia* f = win.farmacia();
+    runOperation([f] { f->bFarmaciaCancelarGrabadoClick(); });
+    win.showPage(f);
+    f->eDNIFarmacia->setFocus();
 }

@@ -1,9 +1,28 @@
 #pragma once
+// The voucher screen tImpFarma: the dispensation voucher composed after recording, printed one or
+// two pages at a time, or left.
 #include "app/Page.h"
+
+class QPlainTextEdit;
 
 class TImpFarma : public Page
 {
     Q_OBJECT
 public:
     explicit TImpFarma(TFMulti& win);
+
+    // First page of the voucher (medicines 1 and 2) into the memo. False, with nothing looked up,
+    // when the affiliate key is not a number.
+    bool imprimir_comp_farmacia();
+    // Second page (medicines 3 and 4) into the memo.
+    void imprimir_comp_farmacia2();
+    void FarmaciaImprimirClick();
+    bool ImprimirExecute();
+    void FarmaciaCancelarImpresionClick();
+
+    QLineEdit* Edit16;
+    QLabel* Label6;
+    QPlainTextEdit* mImpFarma;
+    QPushButton* FarmaciaImprimir;
+    QPushButton* FarmaciaCancelarImpresion;
 };

@@ -1,0 +1,45 @@
+#pragma once
+// The dispensation voucher: plain-text items that the voucher screen shows one per memo line and
+// prints joined by line breaks, so that the boxes' price stubs can be stuck on it and the affiliate
+// can sign it.
+#include <QDate>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+namespace Comprobante {
+
+// A medicine as the dispensing form shows it.
+struct Medicamento
+{
+    QString nombre;
+    QString precio;
+    QString cantidad;
+};
+
+// First page: the order, the affiliate and medicines 1 and 2 (the block of medicine 2 is always
+// there).
+QStringList pagina1(const QDate& fecha, const QString& orden, const QString& sigla, const QString& plan,
+                    const QString& cobertura, const QString& persona, const Medicamento& m1,
+                    const Medicamento& m2);
+// Second page: medicines 3 and 4.
+QStringList pagina2(const QDate& fecha, const QString& orden, const QString& persona, const Medicamento& m3,
+                    const Medicamento& m4);
+
+// A stored line of an earlier dispensation.
+struct LineaEntregada
+{
+    QString presentacion;
+    double precio = 0;
+    QString cantidad;
+};
+// The reprint of an earlier dispensation: every stored line on one page.
+QStringList reimpresion(const QDate& fecha, const QString& orden, const QString& sigla, const QString& plan,
+                        const QString& porcentaje, bool pmi, const QString& persona, const QString& dni,
+                        const QList<LineaEntregada>& lineas);
+
+// The affiliate key of the voucher lookup: decimal digits only; none for an empty or other text.
+std::optional<qint64> claveAfiliado(const QString& cinternoafiliado);
+
+} // namespace Comprobante

@@ -1,0 +1,7 @@
+UPDATE
+ordenes
+SET
+ordenes.SI_PMI = 1,
+ordenes.OBSERVACIONES = CONCAT(ordenes.OBSERVACIONES,'///','PMI MARCADO POR FARMACIA')
+WHERE
+ordenes.CINTERNO= :cinterno

@@ -1,0 +1,437 @@
+// Finding and validating a prescription at the pharmacy counter: by DNI and code, the chooser of
+// pending prescriptions, the prescription's barcode (F9), a delivery order without a code (F1),
+// the refusals, the coverage and the P.M.I option.
+#include "Mostrador.h"
+#include "data/TSeguridad.h"
+#include "platform/RegionalFormat.h"
+
+class TstBusqueda : public QObject
+{
+    Q_OBJECT
+    std::unique_ptr<TestDatabase> tdb;
+    std::unique_ptr<Mostrador> m;
+
+    TFarmacia* f() { return m->f(); }
+    TSeguridad& db() { return *m->s.db; }
+    bool enEntrada()
+    {
+        return !f()->pfarmaciaDNI->isHidden() && !f()->pFarmaciaValidacion->isHidden() &&
+               f()->layFarmaciaCarga->isHidden() && f()->Layout27->isHidden() &&
+               f()->bFarmaciaValida->text() == u"Buscar" && f()->bFarmaciaValida->isEnabled();
+    }
+    bool enCarga()
+    {
+        return f()->pfarmaciaDNI->isHidden() && f()->pFarmaciaValidacion->isHidden() &&
+               !f()->layFarmaciaCarga->isHidden() && !f()->Layout27->isHidden() &&
+               f()->recRecetasPorDNI->isHidden();
+    }
+    QStringList botonesVisibles()
+    {
+        QStringList out;
+        for (QPushButton* b : f()->Boton)
+            out << (b->isHidden() ? QString("-") : b->objectName());
+        return out;
+    }
+
+private slots:
+    void initTestCase() { tdb = Mostrador::baseDeDatos("t_busqueda"); }
+    void init()
+    {
+        RegionalFormat::setLocale(QLocale(QLocale::Spanish, QLocale::Argentina));
+        Mostrador::recargarDemo(*tdb);
+        m = std::make_unique<Mostrador>(*tdb);
+    }
+    void cleanup()
+    {
+        QCOMPARE(m->s.dialogs->unexpected, QStringList());
+        m.reset();
+    }
+
+    void refusals_data()
+    {
+        QTest::addColumn<QString>("preparar");
+        QTest::addColumn<QString>("dni");
+        QTest::addColumn<QString>("codigo");
+        QTest::addColumn<QString>("mensaje");
+        const QString sinResultados =
+            QString::fromUtf8("Búsqueda sin resultados. Revise los datos y reintente por favor.");
+        QTest::newRow("six digits, no code") << ""
+                                             << "812345"
+                                             << ""
+                                             << "DNI no v\u00e1lido";
+        QTest::newRow("six digits, full code") << ""
+                                               << "339876"
+                                               << "X8C4V"
+                                               << "DNI no v\u00e1lido";
+        QTest::newRow("three-character code") << ""
+                                              << "33987654"
+                                              << "X8C"
+                                              << "C\u00f3digo no v\u00e1lido";
+        QTest::newRow("unknown code") << ""
+                                      << "33987654"
+                                      << "ZZZZZ" << sinResultados;
+        QTest::newRow("code of another person") << ""
+                                                << "14567890"
+                                                << "X8C4V" << sinResultados;
+        QTest::newRow("loaded nine days ago") << "UPDATE ordenes SET FECHA_CARGA = DATE_SUB(CURDATE(), "
+                                                 "INTERVAL 9 DAY) WHERE CVALIDACION = 'X8C4V'"
+                                              << "33987654"
+                                              << "X8C4V" << sinResultados;
+        QTest::newRow("loaded eight days ago") << "UPDATE ordenes SET FECHA_CARGA = DATE_SUB(CURDATE(), "
+                                                  "INTERVAL 8 DAY) WHERE CVALIDACION = 'X8C4V'"
+                                               << "33987654"
+                                               << "X8C4V" << sinResultados;
+        QTest::newRow("order not in state 4")
+            << "UPDATE ordenes SET CORDEN_ESTADO = 3 WHERE CVALIDACION = 'X8C4V'"
+            << "33987654"
+            << "X8C4V" << sinResultados;
+        QTest::newRow("one of two lines dispensed") << "UPDATE ordenes_deta_receta SET CFARMACIA_ENTREGA = "
+                                                       "20999 WHERE CINTERNO = '250609101500333607' "
+                                                       "AND NDETALLE = 2"
+                                                    << "33987654"
+                                                    << "X8C4V"
+                                                    << "La medicaci\u00f3n ya fue entregada al afiliado.";
+        QTest::newRow("dispensed by this pharmacy") << ""
+                                                    << "28456789"
+                                                    << "Q2Z7W"
+                                                    << "La medicaci\u00f3n ya fue entregada al afiliado.";
+        QTest::newRow("seven digits without prescriptions") << ""
+                                                            << "8123456"
+                                                            << ""
+                                                            << "No se encontraron recetas asociadas al DNI.";
+    }
+    void refusals()
+    {
+        QFETCH(QString, preparar);
+        QFETCH(QString, dni);
+        QFETCH(QString, codigo);
+        QFETCH(QString, mensaje);
+        if (!preparar.isEmpty())
+            tdb->exec(preparar);
+        m->buscar(dni, codigo);
+        QCOMPARE(m->mensajes(), QStringList{mensaje});
+        QVERIFY(enEntrada());
+        QVERIFY(f()->recRecetasPorDNI->isHidden());
+        QCOMPARE(f()->eValidacionFarmacia->text(), codigo);
+    }
+
+    void aPrescriptionFoundByCode()
+    {
+        Gui::type(f()->eDNIFarmacia, "33987654");
+        QTest::keyClick(f()->eDNIFarmacia, Qt::Key_Return);
+        QCOMPARE(QApplication::focusWidget(), f()->eValidacionFarmacia);
+        Gui::type(f()->eValidacionFarmacia, "x8c4v");
+        QCOMPARE(f()->eValidacionFarmacia->text(), QString("X8C4V"));
+        Gui::click(f()->bFarmaciaValida);
+
+        QCOMPARE(m->mensajes(), QStringList());
+        QVERIFY(enCarga());
+        QCOMPARE(
+            f()->lFarmaciaDatosPaciente->text(),
+            QString::fromUtf8("AFILIADO: RODRÍGUEZ, CARLA INÉS | DNI: 33987654\nORDEN NRO: 1-204470\nOS: "
+                              "VELMORA\nMÉDICO: GOMEZ MARTIN ALEJANDRO"));
+        QCOMPARE(f()->lFarmaciaMedicamentos->text(),
+                 QString::fromUtf8(
+                     " *Medicamento #1 =AMOXICILINA 500 MG CÁPSULAS X 16\n *Medicamento #2 =IBUPROFENO "
+                     "400 MG COMPRIMIDOS X 20\n"));
+        QCOMPARE(f()->Label62->text(), QString::fromUtf8("MEDICACIÓN PRESCRIPTA POR EL MÉDICO:"));
+        QCOMPARE(f()->lporcentajeCobertura->text(), QString("70%"));
+        QCOMPARE(db().porcCobertura, 70.0);
+        QVERIFY(!f()->CheckPMI->isChecked());
+        QCOMPARE(db().farmaciaCInterno, QString("250609101500333607"));
+        QCOMPARE(db().farmaciaORDEN, QString("1-204470"));
+        QCOMPARE(db().farmaciaPersona, QString::fromUtf8("Afiliado: RODRÍGUEZ, CARLA INÉS\nDNI: 33987654"));
+        QCOMPARE(db().cinternoafiliado, QString("700008"));
+        QCOMPARE(db().cantidadMedicamentos, 2);
+        QCOMPARE(db().cantidadMedicamentos2, 2);
+        QCOMPARE(db().ValidacionSinCodigo, 0);
+        QCOMPARE(QApplication::focusWidget(), f()->barras(1));
+        QCOMPARE(f()->bFarmaciaValida->text(), QString("Aguarde..."));
+        QVERIFY(!f()->bFarmaciaValida->isEnabled());
+    }
+
+    void noMedicineNamed_data()
+    {
+        QTest::addColumn<int>("lineas");
+        QTest::newRow("no line at all") << 0;
+        QTest::newRow("lines without medicine") << 2;
+    }
+    void noMedicineNamed()
+    {
+        QFETCH(int, lineas);
+        Mostrador::receta(*tdb, "260101000000000001", 300001, 1, "AB12C", lineas, 0, false);
+        m->buscar("33987654", "AB12C");
+        QVERIFY(enCarga());
+        QCOMPARE(f()->lFarmaciaMedicamentos->text(),
+                 QString::fromUtf8(
+                     "El médico no ha grabado los medicamentos en el sistema. Puede hacer entrega de los "
+                     "mismos basándose en la receta médica si el afiliado posee una."));
+        QCOMPARE(db().cantidadMedicamentos, 0);
+        QCOMPARE(db().cantidadMedicamentos2, lineas);
+    }
+
+    void loadedWithinTheWindow()
+    {
+        tdb->exec("UPDATE ordenes SET FECHA_CARGA = DATE_SUB(CURDATE(), INTERVAL 7 DAY) WHERE CVALIDACION = "
+                  "'X8C4V'");
+        m->buscar("33987654", "X8C4V");
+        QCOMPARE(m->mensajes(), QStringList());
+        QVERIFY(enCarga());
+    }
+
+    void chooser_data()
+    {
+        QTest::addColumn<QString>("entregadas"); // per prescription, newest first: 1 delivered
+        QTest::addColumn<QStringList>("botones");
+        QTest::newRow("five pending") << "00000" << QStringList{"Boton1", "Boton2", "Boton3", "Boton4"};
+        QTest::newRow("newest delivered") << "10000" << QStringList{"-", "Boton2", "Boton3", "Boton4"};
+        QTest::newRow("holes are kept") << "01010" << QStringList{"Boton1", "-", "Boton3", "-"};
+        QTest::newRow("all delivered") << "11111" << QStringList{"-", "-", "-", "-"};
+    }
+    void chooser()
+    {
+        QFETCH(QString, entregadas);
+        QFETCH(QStringList, botones);
+        tdb->exec("DELETE FROM ordenes WHERE CPERSONA = 900008");
+        for (int i = 0; i < 5; ++i)
+            Mostrador::receta(*tdb, QString("26010100000000000%1").arg(i), 300000 + i, i,
+                              QString("CODE%1").arg(i), 2, entregadas[i] == u'1' ? 1 : 0);
+        Mostrador::receta(*tdb, "260101000000000009", 300009, 9, "OLD09", 2);
+        m->buscar("33987654", "");
+
+        QCOMPARE(m->mensajes(), QStringList());
+        QVERIFY(!f()->recRecetasPorDNI->isHidden());
+        QCOMPARE(botonesVisibles(), botones);
+        QCOMPARE(f()->lDatosPersonaRecetario->text(),
+                 QString::fromUtf8("RODRÍGUEZ, CARLA INÉS\nDNI: 33987654  - OS/PLAN: VELMORA-PLAN 500"));
+        QCOMPARE(f()->bFarmaciaValida->text(), QString("Aguarde..."));
+        QVERIFY(!f()->bFarmaciaValida->isEnabled());
+        for (int n = 1; n <= 4; ++n) {
+            if (f()->Boton[size_t(n - 1)]->isHidden())
+                continue;
+            const int i = n - 1;
+            QCOMPARE(f()->Boton[size_t(i)]->text(),
+                     QString::fromUtf8(
+                         "Prestador: GOMEZ MARTIN ALEJANDRO\nORDEN: 1-%1    EMISIÓN: %2\nSUCURSAL: CASA "
+                         "CENTRAL ROSARIO")
+                         .arg(300000 + i)
+                         .arg(RegionalFormat::formatDate(QDate::currentDate().addDays(-i))));
+        }
+        Gui::click(f()->CornerButton1);
+        QVERIFY(enEntrada());
+        QVERIFY(f()->recRecetasPorDNI->isHidden());
+        QVERIFY(f()->lDatosPersonaRecetario->text().isEmpty());
+        QCOMPARE(QApplication::focusWidget(), f()->eDNIFarmacia);
+    }
+
+    void choosingTheSecondButton()
+    {
+        tdb->exec("DELETE FROM ordenes WHERE CPERSONA = 900008");
+        Mostrador::receta(*tdb, "260101000000000000", 300000, 0, "NEW00", 2, 1);
+        Mostrador::receta(*tdb, "260101000000000001", 300001, 1, "NXT01", 3);
+        m->buscar("33987654", "");
+        QCOMPARE(botonesVisibles(), QStringList({"-", "Boton2", "-", "-"}));
+        Gui::click(f()->Boton[1]);
+        QCOMPARE(m->mensajes(), QStringList());
+        QCOMPARE(f()->eValidacionFarmacia->text(), QString("NXT01"));
+        QVERIFY(enCarga());
+        QCOMPARE(db().farmaciaCInterno, QString("260101000000000001"));
+        QCOMPARE(db().cantidadMedicamentos2, 3);
+    }
+
+    void pmiOffered_data()
+    {
+        QTest::addColumn<bool>("sinCodigo");
+        QTest::addColumn<QString>("sexo");
+        QTest::addColumn<int>("edad");
+        QTest::addColumn<bool>("ofrecido");
+        for (bool sinCodigo : {false, true}) {
+            const char* camino = sinCodigo ? "delivery order, " : "prescription, ";
+            QTest::addRow("%smale aged 3", camino) << sinCodigo << "M" << 3 << false;
+            QTest::addRow("%smale aged 2", camino) << sinCodigo << "M" << 2 << true;
+            QTest::addRow("%sfemale aged 45", camino) << sinCodigo << "F" << 45 << true;
+        }
+    }
+    void pmiOffered()
+    {
+        QFETCH(bool, sinCodigo);
+        QFETCH(QString, sexo);
+        QFETCH(int, edad);
+        QFETCH(bool, ofrecido);
+        // The prescription X8C4V is Carla's (900008); the delivery order 3-5120 is Roberto's (900006).
+        tdb->exec(
+            QString("UPDATE personas SET SEXO = '%1', FEC_NAC = DATE_SUB(CURDATE(), INTERVAL %2 YEAR) WHERE "
+                    "CPERSONA = %3")
+                .arg(sexo)
+                .arg(edad)
+                .arg(sinCodigo ? 900006 : 900008));
+        if (sinCodigo) {
+            m->s.dialogs->inputs << QString("14567890") << QString("3-5120");
+            m->tecla(Qt::Key_F1);
+        } else {
+            m->buscar("33987654", "X8C4V");
+        }
+        QVERIFY(enCarga());
+        QCOMPARE(!f()->layPMI->isHidden(), ofrecido);
+        QVERIFY(!f()->CheckPMI->isChecked());
+    }
+
+    void pmiSwitchesTheCoverage()
+    {
+        m->buscar("70123456", "P9L2K");
+        QCOMPARE(f()->lporcentajeCobertura->text(), QString("100%"));
+        QVERIFY(f()->CheckPMI->isChecked());
+        QCOMPARE(db().porcCobertura, 100.0);
+        Gui::click(f()->CheckPMI);
+        QCOMPARE(f()->lporcentajeCobertura->text(), QString("40%"));
+        QCOMPARE(db().porcCobertura, 40.0);
+        Gui::click(f()->CheckPMI);
+        QCOMPARE(f()->lporcentajeCobertura->text(), QString("100%"));
+        QCOMPARE(db().porcCobertura, 100.0);
+        QCOMPARE(m->mensajes(), QStringList());
+    }
+
+    void coverageFollowsTheNewPrescription()
+    {
+        // A second search without recording in between takes the new plan, not the previous one's.
+        m->buscar("33987654", "X8C4V");
+        QCOMPARE(f()->lporcentajeCobertura->text(), QString("70%"));
+        m->s.dialogs->inputs << QString("250610170000555809");
+        m->tecla(Qt::Key_F9);
+        QCOMPARE(db().farmaciaCInterno, QString("250610170000555809"));
+        QCOMPARE(f()->lporcentajeCobertura->text(), QString("100%"));
+        Gui::click(f()->CheckPMI);
+        QCOMPARE(f()->lporcentajeCobertura->text(), QString("40%"));
+        QCOMPARE(db().porcCobertura, 40.0);
+    }
+
+    void barcodeValidation_data()
+    {
+        QTest::addColumn<QString>("leido");
+        QTest::addColumn<QStringList>("mensajes");
+        QTest::addColumn<bool>("encontrada");
+        QTest::newRow("prescription's key") << "250609101500333607" << QStringList{} << true;
+        QTest::newRow("unknown key") << "250609101500333600" << QStringList{"DNI no v\u00e1lido"} << false;
+        QTest::newRow("quotes in the reading")
+            << "250609101500333607' OR '1'='1" << QStringList{"DNI no v\u00e1lido"} << false;
+        QTest::newRow("dispensed prescription")
+            << "250605083000666910" << QStringList{"La medicaci\u00f3n ya fue entregada al afiliado."}
+            << false;
+    }
+    void barcodeValidation()
+    {
+        QFETCH(QString, leido);
+        QFETCH(QStringList, mensajes);
+        QFETCH(bool, encontrada);
+        m->s.dialogs->inputs << leido;
+        m->tecla(Qt::Key_F9);
+        mensajes.prepend("Pase el lector por el c\u00f3digo de barras del receteario");
+        QCOMPARE(m->mensajes(), mensajes);
+        QCOMPARE(enCarga(), encontrada);
+        if (encontrada) {
+            QCOMPARE(f()->eDNIFarmacia->text(), QString("33987654"));
+            QCOMPARE(f()->eValidacionFarmacia->text(), QString("X8C4V"));
+            QCOMPARE(db().farmaciaCInterno, leido);
+        }
+    }
+
+    void barcodeCancelledOrOnAnotherScreen()
+    {
+        m->buscar("33987654", "X8C4V");
+        m->escanear(1, "7791234500017");
+        m->s.dialogs->inputs << std::nullopt;
+        m->tecla(Qt::Key_F9);
+        QCOMPARE(m->mensajes().size(), 1); // the prompt only
+        QCOMPARE(f()->barras(1)->text(), QString::fromUtf8("AMOXICILINA 500 MG CÁPSULAS X 16"));
+
+        m->s.win->showPage(QStringLiteral("tAyuda"));
+        m->tecla(Qt::Key_F9);
+        QCOMPARE(m->mensajes(), QStringList());
+        QCOMPARE(m->paginaActual(), QString("tAyuda"));
+    }
+
+    void deliveryOrderWithoutCode()
+    {
+        m->s.dialogs->inputs << QString("14567890") << QString("3-5120");
+        Gui::click(f()->bNoTieneCodigo);
+        QCOMPARE(m->mensajes(), QStringList({"Ingrese DNI del afiliado", "Ingrese el n\u00famero de orden"}));
+        QVERIFY(enCarga());
+        QCOMPARE(db().ValidacionSinCodigo, 1);
+        QCOMPARE(db().farmaciaORDEN, QString("3-5120"));
+        QCOMPARE(db().cinternoafiliado, QString("700006"));
+        QCOMPARE(db().porcCobertura, 70.0);
+        QCOMPARE(f()->lporcentajeCobertura->text(), QString("70%"));
+        QCOMPARE(db().farmaciaPersona,
+                 QString::fromUtf8("Afiliado: FERNÁNDEZ, ROBERTO OSCAR\nDNI: 14567890"));
+        QCOMPARE(f()->lFarmaciaDatosPaciente->text(),
+                 QString::fromUtf8(
+                     "MÉDICO: AUDITORÍA MÉDICA VELMORA\nAFILIADO: FERNÁNDEZ, ROBERTO OSCAR\nDNI: 14567890 "
+                     "| OS-PLAN: OSPLI-PLAN INTEGRAL\n"));
+        QCOMPARE(f()->lFarmaciaMedicamentos->text(),
+                 QString("Esta receta corresponde a una orden de entrega de medicamentos."));
+        QVERIFY(f()->Label62->text().isEmpty());
+        QVERIFY(f()->layPMI->isHidden()); // a man of 60
+        QCOMPARE(QApplication::focusWidget(), f()->barras(1));
+    }
+
+    void deliveryOrderRefusals()
+    {
+        m->s.dialogs->inputs << QString("14567890") << QString("3-9999");
+        m->tecla(Qt::Key_F1);
+        QCOMPARE(m->mensajes().mid(2), QStringList{"Orden no encontrada"});
+        QVERIFY(enEntrada());
+
+        m->s.dialogs->inputs << QString("16234567") << QString("3-5098");
+        m->tecla(Qt::Key_F1);
+        QCOMPARE(m->mensajes().mid(2), QStringList{"Esta medicaci\u00f3n ya fue entregada, gracias."});
+        QVERIFY(enEntrada());
+
+        // The next delivery order is checked against its own lines.
+        m->s.dialogs->inputs << QString("14567890") << QString("3-5120");
+        m->tecla(Qt::Key_F1);
+        QCOMPARE(m->mensajes().mid(2), QStringList());
+        QVERIFY(enCarga());
+    }
+
+    void deliveryOrderFromAnotherScreen()
+    {
+        m->s.win->showPage(QStringLiteral("tAyuda"));
+        m->s.dialogs->inputs << QString("14567890") << QString("3-5120");
+        m->tecla(Qt::Key_F1);
+        QCOMPARE(m->mensajes().size(), 2);
+        QCOMPARE(m->paginaActual(), QString("tAyuda"));
+        QCOMPARE(db().ValidacionSinCodigo, 1);
+    }
+
+    void deliveryOrderNeedsASignedInPharmacy_data()
+    {
+        QTest::addColumn<QString>("cuit");
+        QTest::addColumn<QString>("clave");
+        QTest::newRow("nobody signed in") << ""
+                                          << "";
+        QTest::newRow("a doctor") << "20223456783"
+                                  << "2468";
+        QTest::newRow("the pharmacy's orthopaedics branch") << "30712345671"
+                                                            << "4321";
+    }
+    void deliveryOrderNeedsASignedInPharmacy()
+    {
+        QFETCH(QString, cuit);
+        QFETCH(QString, clave);
+        m.reset();
+        m = std::make_unique<Mostrador>(*tdb, false);
+        if (!cuit.isEmpty())
+            m->s.signIn(cuit, clave, cuit == u"30712345671" ? 1 : 0);
+        m->mensajes();
+        m->s.dialogs->inputs << QString("14567890") << QString("3-5120");
+        m->tecla(Qt::Key_F1);
+        QCOMPARE(m->mensajes(), QStringList());
+        QCOMPARE(m->s.dialogs->inputs.size(), 2);
+        QVERIFY(f()->layFarmaciaCarga->isHidden());
+        QCOMPARE(f()->lFarmaciaDatosPaciente->text(), QString("--"));
+        m->s.dialogs->inputs.clear();
+    }
+};
+
+QTEST_MAIN(TstBusqueda)
+#include "tst_busqueda.moc"
