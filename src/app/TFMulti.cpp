@@ -307,10 +307,7 @@ void TFMulti::buildSideMenu()
     layout->addStretch(1);
     m_menu->hide();
 
-    auto* open = new QPushButton(QString::fromUtf8("Menú"), m_farmacia);
-    open->setObjectName(QStringLiteral("SpeedButton12"));
-    open->setGeometry(8, m_tabs->height() - 48, 90, 40);
-    connect(open, &QPushButton::clicked, this, &TFMulti::abrirMenuLateral);
+    connect(m_farmacia->SpeedButton12, &QPushButton::clicked, this, &TFMulti::abrirMenuLateral);
 }
 
 void TFMulti::abrirMenuLateral()

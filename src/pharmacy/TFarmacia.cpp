@@ -84,7 +84,9 @@ TFarmacia::TFarmacia(TFMulti& w) : Page(w, QStringLiteral("tFarmacia"))
     barraInferior = new QWidget(this);
     barraInferior->setFixedHeight(52);
     auto* barra = fila(barraInferior);
-    barra->addSpacing(100);
+    SpeedButton12 = button(QStringLiteral("SpeedButton12"), QString::fromUtf8("Menú"), barraInferior);
+    SpeedButton12->setFixedWidth(90);
+    barra->addWidget(SpeedButton12);
     Label36 =
         label(QStringLiteral("Label36"), QString::fromUtf8("VERSIÓN PARA USO EN FARMACIAS"), barraInferior);
     Label36->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -306,9 +308,6 @@ void TFarmacia::resizeEvent(QResizeEvent* event)
 {
     Page::resizeEvent(event);
     recRecetasPorDNI->setGeometry(rect());
-    // The side menu's button sits in the room left for it on the bottom bar.
-    if (auto* menu = findChild<QWidget*>(QStringLiteral("SpeedButton12"), Qt::FindDirectChildrenOnly))
-        menu->setGeometry(8, barraInferior->y() + 6, 90, 40);
 }
 
 bool TFarmacia::eventFilter(QObject* watched, QEvent* event)

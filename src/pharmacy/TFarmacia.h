@@ -75,6 +75,8 @@ public:
     QLabel* Label36;
     // Room for the side menu's button on the bottom bar.
     QWidget* barraInferior;
+    // Opens the side menu (the window connects it).
+    QPushButton* SpeedButton12;
     QFrame* recRecetasPorDNI;
     QLabel* Label63;
     QLabel* lDatosPersonaRecetario;
