@@ -62,4 +62,16 @@ void print(const QString& name, const QString& figure)
     QTextStream(stdout) << name.leftJustified(48, QLatin1Char('.')) << ' ' << figure << Qt::endl;
 }
 
+
+void printFlow(const QString& flow, double ms, double trips)
+{
+    const double bound = trips * proxyRttMs();
+    print(QStringLiteral("%1 at %2 ms round trip").arg(flow).arg(proxyRttMs()),
+          QStringLiteral("%1 ms for %2 round trips (bound %3 ms): ratio %4")
+              .arg(ms, 0, 'f', 0)
+              .arg(trips)
+              .arg(bound, 0, 'f', 0)
+              .arg(ms / bound, 0, 'f', 2));
+}
+
 } // namespace Bench

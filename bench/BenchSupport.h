@@ -24,5 +24,8 @@ double roundTripsSince(const DbSettings& direct, const ServerCounters& before);
 // Peak resident memory of this process in MiB.
 double peakMemoryMiB();
 void print(const QString& name, const QString& figure);
+// A flow's line: its wall time, its round trips, the lower bound at the proxy's round trip
+// and the ratio between the two.
+void printFlow(const QString& flow, double ms, double trips);
 
 } // namespace Bench

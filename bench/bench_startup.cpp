@@ -2,6 +2,7 @@
 // pause of the window's event loop while connecting to a server that never answers.
 #include "BenchSupport.h"
 #include "support/Session.h"
+#include "support/SilentServer.h"
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -9,8 +10,6 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTimer>
-#include <netinet/in.h>
-#include <sys/socket.h>
 #include <time.h>
 #include <unistd.h>
 
@@ -70,20 +69,13 @@ int main(int argc, char** argv)
     }
     {
         // A port that accepts connections and never answers: the connection waits its 5 s.
-        const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in a{};
-        a.sin_family = AF_INET;
-        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        ::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a);
-        ::listen(fd, 8);
-        socklen_t len = sizeof a;
-        ::getsockname(fd, reinterpret_cast<sockaddr*>(&a), &len);
+        SilentServer silent;
         QTemporaryDir dir;
         const QString previous = QDir::currentPath();
         QDir::setCurrent(dir.path());
         QFile ini(dir.filePath(QStringLiteral("VELMORA_Prestadores.ini")));
         ini.open(QIODevice::WriteOnly);
-        ini.write(QStringLiteral("[Donde]\nServidor=127.0.0.1\nPuerto=%1\nbd=x\n").arg(ntohs(a.sin_port)).toUtf8());
+        ini.write(QStringLiteral("[Donde]\nServidor=127.0.0.1\nPuerto=%1\nbd=x\n").arg(silent.port).toUtf8());
         ini.close();
 
         TSeguridad db(tdb.settings());
@@ -107,7 +99,6 @@ int main(int argc, char** argv)
         Bench::print(QStringLiteral("connecting to a silent server: longest stall"),
                      QString::number(longest) + QStringLiteral(" ms"));
         QDir::setCurrent(previous);
-        ::close(fd);
     }
     return 0;
 }

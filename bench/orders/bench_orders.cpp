@@ -4,7 +4,6 @@
 #include "BenchSupport.h"
 #include "support/Session.h"
 
-#include <QComboBox>
 #include <QElapsedTimer>
 #include <QLineEdit>
 #include <QListWidget>
@@ -27,16 +26,11 @@ int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
     TestDatabase tdb(QStringLiteral("b_orders"), true);
-    auto& dialogs = ScriptedDialogs::install();
-    TSeguridad db(Bench::throughProxy(tdb.settings()));
-    TFMulti win(db);
-    win.show();
-    Gui::waitFor([&] { return db.connected(); }, 30000);
-    Gui::type(Gui::control<QLineEdit>(&win, QStringLiteral("eCuil")), QStringLiteral("20223456783"));
-    Gui::type(Gui::control<QLineEdit>(&win, QStringLiteral("eClave")), QStringLiteral("2468"));
-    Gui::click(Gui::control<QPushButton>(&win, QStringLiteral("bIngresar")));
-    Gui::control<QComboBox>(&win, QStringLiteral("ComboBox1"))->setCurrentIndex(0);
-    Gui::click(Gui::control<QPushButton>(&win, QStringLiteral("Button48")));
+    Session session(Bench::throughProxy(tdb.settings()));
+    session.signIn(QStringLiteral("20223456783"), QStringLiteral("2468"), 0);
+    TFMulti& win = *session.win;
+    TSeguridad& db = *session.db;
+    auto& dialogs = *session.dialogs;
     if (db.cprestador != 20731)
         qFatal("the doctor did not sign in: %s", qPrintable(dialogs.take().join(QStringLiteral(" | "))));
     dialogs.take();
@@ -59,16 +53,10 @@ int main(int argc, char** argv)
     Gui::click(Gui::control<QPushButton>(&win, QStringLiteral("Button2")));
     const double ms = double(clock.elapsed());
     const double trips = Bench::roundTripsSince(direct, before);
-    const double bound = trips * Bench::proxyRttMs();
     const QStringList messages = dialogs.take();
     if (messages != QStringList{QString::fromUtf8("Informe enviado con éxito. Gracias")})
         qFatal("the doctor's flow did not save the report: %s",
                qPrintable(messages.join(QStringLiteral(" | "))));
-    Bench::print(QStringLiteral("doctor's flow at %1 ms round trip").arg(Bench::proxyRttMs()),
-                 QStringLiteral("%1 ms for %2 round trips (bound %3 ms): ratio %4")
-                     .arg(ms, 0, 'f', 0)
-                     .arg(trips)
-                     .arg(bound, 0, 'f', 0)
-                     .arg(ms / bound, 0, 'f', 2));
+    Bench::printFlow(QString::fromUtf8("doctor's flow"), ms, trips);
     return 0;
 }

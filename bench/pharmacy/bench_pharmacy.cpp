@@ -7,7 +7,6 @@
 #include "pharmacy/TImpFarma.h"
 #include "support/Session.h"
 
-#include <QComboBox>
 #include <QElapsedTimer>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -17,17 +16,11 @@ int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
     TestDatabase tdb(QStringLiteral("b_pharmacy"), true);
-    auto& dialogs = ScriptedDialogs::install();
-    TSeguridad db(Bench::throughProxy(tdb.settings()));
-    TFMulti win(db);
-    win.show();
-    Gui::waitFor([&] { return db.connected(); }, 30000);
-    Gui::type(Gui::control<QLineEdit>(&win, QStringLiteral("eCuil")), QStringLiteral("30712345671"));
-    Gui::type(Gui::control<QLineEdit>(&win, QStringLiteral("eClave")), QStringLiteral("4321"));
-    Gui::click(Gui::control<QPushButton>(&win, QStringLiteral("bIngresar")));
-    Gui::control<QComboBox>(&win, QStringLiteral("ComboBox1"))->setCurrentIndex(0);
-    Gui::click(Gui::control<QPushButton>(&win, QStringLiteral("Button48")));
-    if (db.cprestador != 10450 || win.currentPage() != win.farmacia())
+    Session session(Bench::throughProxy(tdb.settings()));
+    session.signIn(QStringLiteral("30712345671"), QStringLiteral("4321"), 0);
+    TFMulti& win = *session.win;
+    auto& dialogs = *session.dialogs;
+    if (session.db->cprestador != 10450 || win.currentPage() != win.farmacia())
         qFatal("the pharmacy did not sign in: %s", qPrintable(dialogs.take().join(QStringLiteral(" | "))));
     dialogs.take();
     TFarmacia* f = win.farmacia();
@@ -49,16 +42,10 @@ int main(int argc, char** argv)
     Gui::key(nullptr, Qt::Key_F10);
     const double ms = double(clock.elapsed());
     const double trips = Bench::roundTripsSince(direct, before);
-    const double bound = trips * Bench::proxyRttMs();
     const QStringList messages = dialogs.take();
     if (messages != QStringList{QString::fromUtf8("Grabado realizado con éxito. Gracias.")} ||
         !win.impFarma()->mImpFarma->toPlainText().contains(QStringLiteral("Medicamento #2")))
         qFatal("the dispensation was not recorded: %s", qPrintable(messages.join(QStringLiteral(" | "))));
-    Bench::print(QStringLiteral("typical dispensation at %1 ms round trip").arg(Bench::proxyRttMs()),
-                 QStringLiteral("%1 ms for %2 round trips (bound %3 ms): ratio %4")
-                     .arg(ms, 0, 'f', 0)
-                     .arg(trips)
-                     .arg(bound, 0, 'f', 0)
-                     .arg(ms / bound, 0, 'f', 2));
+    Bench::printFlow(QString::fromUtf8("typical dispensation"), ms, trips);
     return 0;
 }

@@ -1,5 +1,6 @@
 #include "orders/TOrdenes.h"
 
+#include "app/Mayusculas.h"
 #include "app/TFMulti.h"
 #include "app/TPrincipal.h"
 #include "data/EventLog.h"
@@ -18,18 +19,6 @@
 #include <QValidator>
 
 namespace {
-
-// Letters typed in the code are forced to upper case.
-class Mayusculas : public QValidator
-{
-public:
-    using QValidator::QValidator;
-    State validate(QString& input, int&) const override
-    {
-        input = input.toUpper();
-        return Acceptable;
-    }
-};
 
 bool esEnter(int key)
 {

@@ -1,5 +1,6 @@
 #include "pharmacy/TFarmacia.h"
 
+#include "app/Mayusculas.h"
 #include "app/TFMulti.h"
 #include "data/TSeguridad.h"
 #include "pharmacy/Dispensacion.h"
@@ -31,18 +32,6 @@ void mensaje(const char* texto)
 {
     Dialogs::instance().message(QString::fromUtf8(texto));
 }
-
-// Every letter typed into the validation code becomes upper case.
-class Mayusculas : public QValidator
-{
-public:
-    using QValidator::QValidator;
-    State validate(QString& input, int&) const override
-    {
-        input = input.toUpper();
-        return Acceptable;
-    }
-};
 
 QHBoxLayout* fila(QWidget* parent)
 {

@@ -3,6 +3,7 @@
 #include "app/TFMulti.h"
 #include "platform/FileVersion.h"
 #include "support/Session.h"
+#include "support/SilentServer.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -11,33 +12,11 @@
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTimer>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 namespace {
 const QString kError = QString::fromUtf8("Error, revise su conexión a internet.");
 const QString kSinConectividad = QStringLiteral("No se ha podido comprobar la conectividad de su dispositivo.");
 
-// A TCP port that accepts connections (the kernel completes them) but never says a word.
-struct SilentServer
-{
-    int fd = -1;
-    int port = 0;
-    SilentServer()
-    {
-        fd = ::socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in a{};
-        a.sin_family = AF_INET;
-        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        ::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a);
-        ::listen(fd, 8);
-        socklen_t len = sizeof a;
-        ::getsockname(fd, reinterpret_cast<sockaddr*>(&a), &len);
-        port = ntohs(a.sin_port);
-    }
-    ~SilentServer() { ::close(fd); }
-};
 } // namespace
 
 class TstStartup : public QObject

@@ -6,9 +6,13 @@
 #include <QPushButton>
 #include <QTest>
 
-Session::Session(TestDatabase& database) : dialogs(&ScriptedDialogs::install())
+Session::Session(TestDatabase& database) : Session(database.settings())
 {
-    db = std::make_unique<TSeguridad>(database.settings());
+}
+
+Session::Session(const DbSettings& settings) : dialogs(&ScriptedDialogs::install())
+{
+    db = std::make_unique<TSeguridad>(settings);
     win = std::make_unique<TFMulti>(*db);
     win->show();
     if (!Gui::waitFor([&] { return control<QLabel>("lverificando")->text().startsWith("Conectividad comprobada"); }))

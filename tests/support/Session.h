@@ -13,6 +13,8 @@ struct Session
 {
     // Builds the window, shows it and waits until the connectivity check has succeeded.
     explicit Session(TestDatabase& database);
+    // The same with other connection settings (such as the database behind a latency proxy).
+    explicit Session(const DbSettings& settings);
     ~Session();
 
     // Types CUIT and key, presses "Ingresar", picks the branch at `branch` (0 first) in the
