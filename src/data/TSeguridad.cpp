@@ -7,10 +7,8 @@ TSeguridad::TSeguridad(const DbSettings& settings, QObject* parent) : QObject(pa
     readFtpSettings();
 }
 
-TSeguridad::~TSeguridad()
-{
-    m_io.run([this] { m_conn.close(); });
-}
+// m_conn closes the connection on this thread: the I/O thread only works while a caller waits.
+TSeguridad::~TSeguridad() = default;
 
 void TSeguridad::readFtpSettings()
 {
