@@ -16,6 +16,8 @@ QLabel* Page::label(const QString& name, const QString& text, QWidget* parent)
     auto* l = new QLabel(text, parent ? parent : this);
     l->setObjectName(name);
     l->setWordWrap(true);
+    // Labels may show text from the database: never interpreted as markup.
+    l->setTextFormat(Qt::PlainText);
     return l;
 }
 

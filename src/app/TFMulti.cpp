@@ -1,5 +1,6 @@
 #include "app/TFMulti.h"
 
+#include "app/InputGate.h"
 #include "app/TAyuda.h"
 #include "app/TPrincipal.h"
 #include "documents/TActualizacion.h"
@@ -21,6 +22,9 @@
 #include <QFrame>
 #include <QGuiApplication>
 #include <QInputMethod>
+#include <QLibraryInfo>
+#include <QTimer>
+#include <QTranslator>
 #include <QLineEdit>
 #include <QLabel>
 #include <QPushButton>
@@ -35,8 +39,12 @@ constexpr auto kCaption = "VELMORA PRESTADORES";
 
 void TFMulti::initApplication(QApplication& app)
 {
-    app.setApplicationName(QStringLiteral("VELMORA PRESTADORES"));
-    app.setApplicationDisplayName(QString::fromUtf8(kCaption));
+    // No display name: the desktop would append it to the window caption.
+    app.setApplicationName(QString::fromUtf8(kCaption));
+    // Qt's own dialogs and buttons speak Spanish.
+    auto* qtSpanish = new QTranslator(&app);
+    if (qtSpanish->load(QStringLiteral("qtbase_es"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        app.installTranslator(qtSpanish);
     app.setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
     QFile style(QStringLiteral(":/app/style.qss"));
     if (style.open(QIODevice::ReadOnly))
@@ -59,10 +67,14 @@ TFMulti::TFMulti(TSeguridad& seguridad, QWidget* parent)
     header->setAlignment(Qt::AlignCenter);
     header->setFixedHeight(56);
     layout->addWidget(header);
-    m_busy = new QLabel(QStringLiteral("Aguarde por favor..."), header);
-    m_busy->setObjectName(QStringLiteral("lOcupado"));
-    m_busy->setGeometry(300, 36, 130, 18);
-    m_busy->hide();
+    auto* busy = new QLabel(QStringLiteral("Aguarde por favor..."), header);
+    busy->setObjectName(QStringLiteral("lOcupado"));
+    busy->setGeometry(300, 36, 130, 18);
+    auto* cancelWait = new QPushButton(QStringLiteral("Cancelar"), header);
+    cancelWait->setObjectName(QStringLiteral("bCancelarEspera"));
+    cancelWait->setGeometry(340, 6, 86, 28);
+    cancelWait->setFocusPolicy(Qt::NoFocus);
+    new InputGate(busy, cancelWait, this);
     m_tabs = addTabControl(this, QStringLiteral("TabControl1"));
     layout->addWidget(m_tabs);
 
@@ -109,13 +121,6 @@ TFMulti::TFMulti(TSeguridad& seguridad, QWidget* parent)
     VersionActual = VerVersion(QCoreApplication::applicationFilePath());
     setWindowTitle(QString::fromUtf8(kCaption) + QStringLiteral(" - ") + VersionActual);
 
-    IoThread::setBusyIndicator([this](bool on) {
-        m_busy->setVisible(on);
-        if (on)
-            QApplication::setOverrideCursor(Qt::WaitCursor);
-        else
-            QApplication::restoreOverrideCursor();
-    });
     buildSideMenu();
     connect(findChild<QPushButton*>(QStringLiteral("Button4")), &QPushButton::clicked, m_registro,
             &TRegistro::Button4Click);
@@ -123,14 +128,14 @@ TFMulti::TFMulti(TSeguridad& seguridad, QWidget* parent)
     connect(QGuiApplication::inputMethod(), &QInputMethod::visibleChanged, this,
             [this] { tecladoVisible(QGuiApplication::inputMethod()->isVisible()); });
     qApp->installEventFilter(this);
+    // The window is on screen before the first connection: the FTP settings are read first (the
+    // connection stays open for the connectivity check), then the check runs.
+    QTimer::singleShot(0, this, [this] { IoThread::whenIdle(this, [this] { m_db.readFtpSettings(); }); });
     m_conexion->startCheck();
     m_principal->startNovedades();
 }
 
-TFMulti::~TFMulti()
-{
-    IoThread::setBusyIndicator({});
-}
+TFMulti::~TFMulti() = default;
 
 QTabWidget* TFMulti::addTabControl(QWidget* holder, const QString& name)
 {

@@ -117,7 +117,6 @@ private:
     QTabWidget* m_tabs = nullptr;
     QTabWidget* m_historiales = nullptr;
     QTabWidget* m_opciones = nullptr;
-    QLabel* m_busy = nullptr;
     TConexion* m_conexion = nullptr;
     TPrincipal* m_principal = nullptr;
     TOrdenes* m_ordenes = nullptr;

@@ -40,7 +40,7 @@ TPrincipal::TPrincipal(TFMulti& w) : Page(w, QStringLiteral("tPrincipal"))
     tNovedades = new QTimer(this);
     tNovedades->setObjectName(QStringLiteral("tNovedades"));
     tNovedades->setInterval(3000);
-    connect(tNovedades, &QTimer::timeout, this, [this] { IoThread::whenIdle(this, [this] { tNovedadesTimer(); }); });
+    connect(tNovedades, &QTimer::timeout, this, [this] { IoThread::whenIdleOnce(this, [this] { tNovedadesTimer(); }); });
 }
 
 void TPrincipal::startNovedades()

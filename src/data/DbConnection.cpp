@@ -3,8 +3,9 @@
 #include <QDate>
 #include <QDateTime>
 #include <QTime>
-#include <mysql.h>
 #include <errmsg.h>
+#include <mysql.h>
+#include <sys/socket.h>
 
 namespace {
 
@@ -61,8 +62,11 @@ bool DbConnection::open(const DbSettings& s, DbError* error)
         *error = {CR_OUT_OF_MEMORY, QStringLiteral("out of memory")};
         return false;
     }
-    unsigned timeout = unsigned(s.connectTimeoutSeconds);
-    mysql_options(m, MYSQL_OPT_CONNECT_TIMEOUT, &timeout);
+    // Every wait is bounded: the connect, and each read and write of a statement.
+    const unsigned connectTimeout = unsigned(s.connectTimeoutSeconds), ioTimeout = unsigned(s.timeoutSeconds);
+    mysql_options(m, MYSQL_OPT_CONNECT_TIMEOUT, &connectTimeout);
+    mysql_options(m, MYSQL_OPT_READ_TIMEOUT, &ioTimeout);
+    mysql_options(m, MYSQL_OPT_WRITE_TIMEOUT, &ioTimeout);
     mysql_options(m, MYSQL_SET_CHARSET_NAME, "utf8mb4");
     my_bool off = 0;
     mysql_options(m, MYSQL_OPT_RECONNECT, &off);
@@ -82,15 +86,28 @@ bool DbConnection::open(const DbSettings& s, DbError* error)
         return false;
     }
     m_mysql = m;
+    const std::lock_guard lock(m_socketMutex);
+    m_socket = int(mysql_get_socket(m));
     return true;
 }
 
 void DbConnection::close()
 {
     if (m_mysql) {
+        {
+            const std::lock_guard lock(m_socketMutex);
+            m_socket = -1;
+        }
         mysql_close(m_mysql);
         m_mysql = nullptr;
     }
+}
+
+void DbConnection::interrupt()
+{
+    const std::lock_guard lock(m_socketMutex);
+    if (m_socket >= 0)
+        ::shutdown(m_socket, SHUT_RDWR);
 }
 
 QString DbConnection::literal(const QVariant& v) const

@@ -1,8 +1,11 @@
 #pragma once
 // One connection to the central database through MariaDB Connector/C. Not thread-safe: it is
-// used from one thread at a time (the data module's I/O thread, or the update worker's own).
+// used from one thread at a time (the data module's I/O thread, or the update worker's own),
+// except interrupt(), which any thread may call.
 #include "data/DbTypes.h"
 #include "data/SqlText.h"
+
+#include <mutex>
 
 struct st_mysql;
 
@@ -22,6 +25,11 @@ public:
     // `settings` first when it is closed. A lost connection is closed, so the next call reconnects.
     bool execute(const DbSettings& settings, const Statement& statement, DbResult* result, DbError* error);
 
+    // Makes the statement now running fail at once as a lost connection (the server then rolls
+    // back what the connection had open). Safe from any thread; does nothing while no
+    // connection is open.
+    void interrupt();
+
     // The value as an SQL literal: NULL, a plain decimal, or quoted text escaped by the server's rules.
     QString literal(const QVariant& value) const;
 
@@ -30,4 +38,7 @@ private:
     void takeError(DbError* error);
 
     st_mysql* m_mysql = nullptr;
+    // The open connection's socket, for interrupt().
+    std::mutex m_socketMutex;
+    int m_socket = -1;
 };

@@ -14,6 +14,8 @@ struct DbSettings
     QString password;
     bool tls = false;
     int connectTimeoutSeconds = 5;
+    // How long a statement (each read and write) or an FTP transfer may go without progress.
+    int timeoutSeconds = 30;
 };
 
 struct DbColumn

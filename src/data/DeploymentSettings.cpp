@@ -22,6 +22,7 @@ DbSettings load(const QString& programFolder)
         s.user = ini.value(QStringLiteral("User"), s.user).toString();
         s.password = ini.value(QStringLiteral("Password"), s.password).toString();
         s.tls = ini.value(QStringLiteral("Tls"), s.tls).toBool();
+        s.timeoutSeconds = ini.value(QStringLiteral("Timeout"), s.timeoutSeconds).toInt();
     }
     auto env = [](const char* name, auto apply) {
         if (qEnvironmentVariableIsSet(name))
@@ -32,7 +33,10 @@ DbSettings load(const QString& programFolder)
     env("VELMORA_DB_NAME", [&](const QString& v) { s.database = v; });
     env("VELMORA_DB_USER", [&](const QString& v) { s.user = v; });
     env("VELMORA_DB_PASSWORD", [&](const QString& v) { s.password = v; });
+    env("VELMORA_DB_TIMEOUT", [&](const QString& v) { s.timeoutSeconds = v.toInt(); });
     env("VELMORA_DB_TLS", [&](const QString& v) { s.tls = v == QLatin1String("1") || v.toLower() == u"true"; });
+    if (s.timeoutSeconds <= 0)
+        s.timeoutSeconds = DbSettings().timeoutSeconds;
     return s;
 }
 

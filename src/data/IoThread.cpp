@@ -1,7 +1,6 @@
 #include "data/IoThread.h"
 
 #include <QCoreApplication>
-#include <QEvent>
 #include <QEventLoop>
 #include <QPointer>
 #include <QTimer>
@@ -9,46 +8,52 @@
 
 namespace {
 
-int g_waitDepth = 0;
-std::function<void(bool)> g_indicator;
-QList<QPair<QPointer<QObject>, std::function<void()>>> g_pending;
-
-// Swallows the user's input (keys, mouse, touch, closing the window) while an operation waits.
-class InputSwallower : public QObject
+// One wait in progress; waits nest only when a deferred task is not at hand (they run one after
+// another in practice), but the stack keeps "Cancelar" aimed at the innermost one.
+struct Wait
 {
-public:
-    bool eventFilter(QObject*, QEvent* e) override
-    {
-        switch (e->type()) {
-        case QEvent::KeyPress:
-        case QEvent::KeyRelease:
-        case QEvent::ShortcutOverride:
-        case QEvent::Shortcut:
-        case QEvent::MouseButtonPress:
-        case QEvent::MouseButtonRelease:
-        case QEvent::MouseButtonDblClick:
-        case QEvent::Wheel:
-        case QEvent::TouchBegin:
-        case QEvent::TouchUpdate:
-        case QEvent::TouchEnd:
-        case QEvent::InputMethod:
-            return true;
-        case QEvent::Close:
-            e->ignore();
-            return true;
-        default:
-            return false;
-        }
-    }
+    std::function<void()> interrupt;
+    WaitEnd end = WaitEnd::Done;
 };
 
-void runPending()
+QList<Wait*> g_waits;
+WaitUi* g_ui = nullptr;
+QList<QPair<QPointer<QObject>, std::function<void()>>> g_deferred;
+bool g_deferredScheduled = false;
+bool g_runningDeferred = false;
+
+bool idle()
 {
-    while (g_waitDepth == 0 && !g_pending.isEmpty()) {
-        auto [context, task] = g_pending.takeFirst();
+    return g_waits.isEmpty() && (!g_ui || g_ui->idle());
+}
+
+void runDeferred();
+
+void scheduleDeferred(int delayMs)
+{
+    if (g_deferredScheduled || !QCoreApplication::instance())
+        return;
+    g_deferredScheduled = true;
+    QTimer::singleShot(delayMs, QCoreApplication::instance(), runDeferred);
+}
+
+void runDeferred()
+{
+    g_deferredScheduled = false;
+    if (g_runningDeferred || !g_waits.isEmpty())
+        return; // the running task goes on with the rest, or the wait's end schedules again
+    // The tasks asked for so far; those they ask for in turn wait for the next round, so that
+    // the event loop runs in between.
+    g_runningDeferred = true;
+    for (qsizetype n = g_deferred.size(); n > 0 && !g_deferred.isEmpty() && idle(); --n) {
+        auto [context, task] = g_deferred.takeFirst();
         if (context)
             task();
     }
+    g_runningDeferred = false;
+    // The next round; later while a modal dialog holds the rest.
+    if (!g_deferred.isEmpty() && g_waits.isEmpty())
+        scheduleDeferred(idle() ? 0 : 50);
 }
 
 } // namespace
@@ -68,11 +73,11 @@ IoThread::~IoThread()
     m_thread.wait();
 }
 
-void IoThread::run(const std::function<void()>& work)
+WaitEnd IoThread::run(const std::function<void()>& work, const std::function<void()>& interrupt)
 {
     if (QThread::currentThread() == &m_thread) {
         work();
-        return;
+        return WaitEnd::Done;
     }
     QEventLoop loop;
     std::atomic<bool> done = false;
@@ -85,47 +90,79 @@ void IoThread::run(const std::function<void()>& work)
         },
         Qt::QueuedConnection);
 
-    InputSwallower swallower;
-    if (QCoreApplication::instance())
-        QCoreApplication::instance()->installEventFilter(&swallower);
-    ++g_waitDepth;
-    QTimer busyTimer;
+    Wait wait{interrupt};
+    const bool outermost = g_waits.isEmpty();
+    g_waits.append(&wait);
+    if (outermost && g_ui)
+        g_ui->waitBegins();
+    QTimer busyTimer, cancelTimer;
     busyTimer.setSingleShot(true);
+    cancelTimer.setSingleShot(true);
     bool indicatorShown = false;
     QObject::connect(&busyTimer, &QTimer::timeout, [&] {
-        if (g_indicator) {
-            g_indicator(true);
+        if (g_ui) {
+            g_ui->indicate(WaitUi::Indicator::Busy);
             indicatorShown = true;
         }
     });
-    busyTimer.start(250);
+    QObject::connect(&cancelTimer, &QTimer::timeout, [&] {
+        if (g_ui && wait.end == WaitEnd::Done)
+            g_ui->indicate(WaitUi::Indicator::Cancellable);
+    });
+    busyTimer.start(kBusyDelayMs);
+    if (interrupt)
+        cancelTimer.start(kCancelDelayMs);
     while (!done)
         loop.exec();
-    busyTimer.stop();
-    if (indicatorShown)
-        g_indicator(false);
-    --g_waitDepth;
-    if (QCoreApplication::instance())
-        QCoreApplication::instance()->removeEventFilter(&swallower);
-    if (g_waitDepth == 0 && !g_pending.isEmpty())
-        QTimer::singleShot(0, QCoreApplication::instance(), runPending);
+    g_waits.removeOne(&wait);
+    if (indicatorShown && g_ui)
+        g_ui->indicate(g_waits.isEmpty() ? WaitUi::Indicator::Hidden : WaitUi::Indicator::Busy);
+    if (g_waits.isEmpty()) {
+        if (g_ui)
+            g_ui->waitEnds();
+        if (!g_deferred.isEmpty())
+            scheduleDeferred(0);
+    }
+    return wait.end;
 }
 
 bool IoThread::busy()
 {
-    return g_waitDepth > 0;
+    return !g_waits.isEmpty();
 }
 
 void IoThread::whenIdle(QObject* context, const std::function<void()>& task)
 {
-    if (g_waitDepth == 0) {
-        task();
-        return;
-    }
-    g_pending.append({QPointer<QObject>(context), task});
+    g_deferred.append({QPointer<QObject>(context), task});
+    if (!g_runningDeferred && idle())
+        runDeferred();
+    else if (g_waits.isEmpty())
+        scheduleDeferred(0);
 }
 
-void IoThread::setBusyIndicator(std::function<void(bool)> indicator)
+void IoThread::whenIdleOnce(QObject* context, const std::function<void()>& task)
 {
-    g_indicator = std::move(indicator);
+    for (const auto& pending : std::as_const(g_deferred)) {
+        if (pending.first == context)
+            return;
+    }
+    whenIdle(context, task);
+}
+
+void IoThread::setUi(WaitUi* ui)
+{
+    g_ui = ui;
+}
+
+void IoThread::cancelWait(bool closing)
+{
+    for (auto it = g_waits.rbegin(); it != g_waits.rend(); ++it) {
+        Wait* w = *it;
+        if (!w->interrupt)
+            continue;
+        if (w->end == WaitEnd::Done || closing)
+            w->end = closing ? WaitEnd::Closing : WaitEnd::Cancelled;
+        w->interrupt();
+        return;
+    }
 }

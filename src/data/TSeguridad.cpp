@@ -2,9 +2,14 @@
 
 #include "platform/Dialogs.h"
 
+void showAbort(const OperationAborted& abort)
+{
+    if (!abort.quiet())
+        Dialogs::instance().message(QString::fromUtf8(TSeguridad::kErrorMessage));
+}
+
 TSeguridad::TSeguridad(const DbSettings& settings, QObject* parent) : QObject(parent), m_settings(settings)
 {
-    readFtpSettings();
 }
 
 // m_conn closes the connection on this thread: the I/O thread only works while a caller waits.
@@ -20,6 +25,7 @@ void TSeguridad::readFtpSettings()
             ftp.user = ftp_datos_conexion.asString(QStringLiteral("USUARIO"));
             ftp.password = ftp_datos_conexion.asString(QStringLiteral("CLAVE"));
             path_ftp = ftp_datos_conexion.asString(QStringLiteral("PATH_COMPLETO"));
+            ftp.stallTimeoutSeconds = m_settings.timeoutSeconds;
         }
         ftp_datos_conexion.close();
     });
@@ -37,10 +43,12 @@ void TSeguridad::setServer(const QString& host, int port, const QString& databas
 
 void TSeguridad::connectDb()
 {
+    if (m_connected)
+        return;
     DbError error;
     bool ok = false;
     const DbSettings s = m_settings;
-    m_io.run([&] { ok = m_conn.open(s, &error); });
+    m_closing = m_io.run([&] { ok = m_conn.open(s, &error); }) == WaitEnd::Closing;
     m_connected = ok;
     if (!ok)
         fail(error);
@@ -48,6 +56,8 @@ void TSeguridad::connectDb()
 
 void TSeguridad::disconnectDb()
 {
+    if (!m_connected)
+        return;
     m_io.run([this] { m_conn.close(); });
     m_connected = false;
 }
@@ -61,11 +71,14 @@ bool TSeguridad::executeQuietly(const Statement& statement, DbResult* result, Db
     bool ok = false;
     bool open = false;
     const DbSettings s = m_settings;
-    m_io.run([&] {
-        ok = m_conn.execute(s, statement, r, e);
-        open = m_conn.isOpen();
-    });
+    const WaitEnd end = m_io.run(
+        [&] {
+            ok = m_conn.execute(s, statement, r, e);
+            open = m_conn.isOpen();
+        },
+        [this] { m_conn.interrupt(); });
     m_connected = open;
+    m_closing = end == WaitEnd::Closing;
     return ok;
 }
 
@@ -80,8 +93,7 @@ DbResult TSeguridad::execute(const Statement& statement)
 
 void TSeguridad::fail(const DbError& error)
 {
-    Dialogs::instance().message(QString::fromUtf8(kErrorMessage));
-    throw OperationAborted(error);
+    throw OperationAborted(error, m_closing);
 }
 
 Transaction::Transaction(TSeguridad& db) : m_db(db)
@@ -89,9 +101,11 @@ Transaction::Transaction(TSeguridad& db) : m_db(db)
     m_db.execute(Statement(QStringLiteral("START TRANSACTION")));
 }
 
+// A lost connection needs no rollback (the server has rolled back), and a new one must not be
+// opened for it.
 Transaction::~Transaction()
 {
-    if (!m_done)
+    if (!m_done && m_db.connected())
         m_db.executeQuietly(Statement(QStringLiteral("ROLLBACK")));
 }
 

@@ -11,25 +11,47 @@
 #include <exception>
 #include <memory>
 
-// Thrown after the database error handler has shown its message: the running operation stops
-// there. Operation boundaries swallow it; guarded blocks catch it to add their own handling.
+// Thrown by the database error handler: the running operation stops there. The stack unwinds
+// (an open transaction rolls back) and the operation boundary, or a guarded block, then shows the
+// handler's message. No exception crosses the Qt event loop.
 class OperationAborted : public std::exception
 {
 public:
-    explicit OperationAborted(DbError error) : m_error(std::move(error)) {}
+    explicit OperationAborted(DbError error, bool quiet = false) : m_error(std::move(error)), m_quiet(quiet) {}
     const char* what() const noexcept override { return "operation aborted"; }
     const DbError& error() const { return m_error; }
+    // The user closed the window during the wait: nothing more is shown.
+    bool quiet() const { return m_quiet; }
 
 private:
     DbError m_error;
+    bool m_quiet = false;
 };
 
-// Runs one user operation: an OperationAborted ends it silently.
+// The database error handler's message, "Error, revise su conexión a internet.", for an
+// operation that stopped.
+void showAbort(const OperationAborted& abort);
+
+// Runs one user operation: an OperationAborted ends it, with the handler's message.
 template <typename F> void runOperation(F&& f)
 {
     try {
         f();
-    } catch (const OperationAborted&) {
+    } catch (const OperationAborted& abort) {
+        showAbort(abort);
+    }
+}
+
+// A guarded step: false when it stopped on a database error, after the handler's message (the
+// caller then adds its own message or carries on).
+template <typename F> bool runGuarded(F&& f)
+{
+    try {
+        f();
+        return true;
+    } catch (const OperationAborted& abort) {
+        showAbort(abort);
+        return false;
     }
 }
 
@@ -39,7 +61,6 @@ class TSeguridad : public QObject
 public:
     static constexpr auto kErrorMessage = "Error, revise su conexión a internet.";
 
-    // Creating the data module reads the FTP settings with the given connection settings.
     explicit TSeguridad(const DbSettings& settings, QObject* parent = nullptr);
     ~TSeguridad() override;
 
@@ -47,7 +68,7 @@ public:
     const DbSettings& settings() const { return m_settings; }
     // Points conn1 at another server; closes an open connection when anything changes.
     void setServer(const QString& host, int port, const QString& database);
-    // Opens conn1; on failure the error handler runs (message, then OperationAborted).
+    // Opens conn1 unless it is open; on failure the error handler runs (OperationAborted).
     void connectDb();
     void disconnectDb();
     bool connected() const { return m_connected; }
@@ -56,10 +77,15 @@ public:
     DbResult execute(const Statement& statement);
     // The same without the error handler: for rollbacks and best-effort statements.
     bool executeQuietly(const Statement& statement, DbResult* result = nullptr, DbError* error = nullptr);
-    // Blocking work (such as an FTP transfer) on the I/O thread, with the window kept alive.
-    void runIo(const std::function<void()>& work) { m_io.run(work); }
+    // Blocking work (such as an FTP transfer) on the I/O thread, with the window kept alive;
+    // `interrupt` makes it end soon when the user cancels the wait.
+    WaitEnd runIo(const std::function<void()>& work, const std::function<void()>& interrupt = {})
+    {
+        return m_io.run(work, interrupt);
+    }
 
-    // The database error handler: shows "Error, revise su conexión a internet." and aborts.
+    // The database error handler: records the error and aborts the operation (OperationAborted);
+    // the message follows once the stack has unwound.
     [[noreturn]] void fail(const DbError& error);
 
     // Named queries (stored SQL in each subsystem's sql/<name>.sql) -----------------------------------------------------------------------------
@@ -87,7 +113,7 @@ public:
     NamedQuery qBusquedaSoloDni{*this, QStringLiteral("qBusquedaSoloDni")};
     NamedQuery qAfiliados{*this, QStringLiteral("qAfiliados")};
 
-    // FTP settings, read from the database when the data module is created ---------------------
+    // FTP settings, read from the database at start-up (the connection stays open) ------------
     FtpSettings ftp;
     void readFtpSettings();
 
@@ -121,8 +147,10 @@ public:
 private:
     DbSettings m_settings;
     IoThread m_io;
-    DbConnection m_conn; // used only on the I/O thread
+    DbConnection m_conn; // used only on the I/O thread, but for interrupt()
     bool m_connected = false;
+    // The last wait was closed by the user closing the window.
+    bool m_closing = false;
 };
 
 // Several statements of one user operation as one transaction: all rows or none. Leaving the

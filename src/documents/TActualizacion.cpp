@@ -111,9 +111,11 @@ void TActualizacion::DescargarNuevaVersion()
                 this, [this, porcentaje] { mostrarProgreso(porcentaje); }, Qt::QueuedConnection);
         };
         const Actualizacion a = actualizarPrograma(settings, carpetaTrabajo, m_cancelar, progreso);
+        // The end may open a message: never in the middle of another operation's wait.
         if (a.resultado != ResultadoActualizacion::Cancelada)
             QMetaObject::invokeMethod(
-                this, [this, a] { terminarDescarga(a); }, Qt::QueuedConnection);
+                this, [this, a] { IoThread::whenIdle(this, [this, a] { terminarDescarga(a); }); },
+                Qt::QueuedConnection);
     }));
     m_worker->setObjectName(QStringLiteral("velmora-actualizacion"));
     m_worker->start();

@@ -196,10 +196,7 @@ void TInforme::Button2Click()
 
 bool TInforme::grabarInforme()
 {
-    try {
-        if (!db.connected())
-            db.connectDb();
-    } catch (const OperationAborted&) {
+    if (!runGuarded([&] { db.connectDb(); })) {
         Dialogs::instance().message(
             QStringLiteral("Error de Conectividad. Verifique que su dispositivo tenga acceso a internet."));
         return false;

@@ -146,12 +146,12 @@ void TOrdenes::validar_DNI()
     q.close();
     q.setParam(QStringLiteral("dni"), *dni);
     q.setParam(QStringLiteral("cprestador"), db.cprestador);
-    try {
-        if (!db.connected())
+    if (!runGuarded([&] {
             db.connectDb();
-        q.open();
-    } catch (const OperationAborted&) {
+            q.open();
+        })) {
         mensaje("Sin conectividad. Verifique que su dispositivo tenga acceso a internet.");
+        eDNI->setFocus();
         return;
     }
     if (q.isEmpty()) {
@@ -216,28 +216,30 @@ void TOrdenes::validacion()
     pValidacion->setEnabled(false);
     const NamedQuery& q = db.qorden;
     const QString codigo = eValidacion->text();
+    bool registrado = false;
     if (!Consultas::existeConsulta(db, win.cinterno)) {
-        // The new record and its code are written together or not at all.
-        Transaction t(db);
-        Consultas::crearConsulta(db, {win.cinterno, q.asLargeInt(QStringLiteral("CPERSONA")),
-                                      q.asLargeInt(QStringLiteral("CPRESTADOR_REALIZA")),
-                                      q.asInteger(QStringLiteral("CNOMENCLADOR")),
-                                      q.asDateTime(QStringLiteral("FECHA_CARGA")).date()});
-        try {
+        // The new record and its code are written together or not at all. A failure to create
+        // the record stops the validation; a failure to register the code is reported.
+        bool creada = false;
+        registrado = runGuarded([&] {
+            Transaction t(db);
+            Consultas::crearConsulta(db, {win.cinterno, q.asLargeInt(QStringLiteral("CPERSONA")),
+                                          q.asLargeInt(QStringLiteral("CPRESTADOR_REALIZA")),
+                                          q.asInteger(QStringLiteral("CNOMENCLADOR")),
+                                          q.asDateTime(QStringLiteral("FECHA_CARGA")).date()});
+            creada = true;
             Consultas::registrarCodigo(db, win.cinterno, codigo, false);
             t.commit();
-            abrirInforme();
-        } catch (const OperationAborted&) {
-            mensaje(kError);
-        }
+        });
+        if (!creada)
+            return;
     } else {
-        try {
-            Consultas::registrarCodigo(db, win.cinterno, codigo, true);
-            abrirInforme();
-        } catch (const OperationAborted&) {
-            mensaje(kError);
-        }
+        registrado = runGuarded([&] { Consultas::registrarCodigo(db, win.cinterno, codigo, true); });
     }
+    if (registrado)
+        abrirInforme();
+    else
+        mensaje(kError);
     db.qorden.close();
     db.disconnectDb();
     EventLog::validacion(db, win.cinterno);

@@ -419,14 +419,8 @@ void TFarmacia::bFarmaciaValidaClick()
     prepararCarga();
     // A database error leaves the search button usable again.
     const auto consultar = [this](void (TFarmacia::*busqueda)()) {
-        runOperation([&] {
-            try {
-                (this->*busqueda)();
-            } catch (const OperationAborted&) {
-                restaurarBuscar();
-                throw;
-            }
-        });
+        if (!runGuarded([&] { (this->*busqueda)(); }))
+            restaurarBuscar();
     };
     switch (decidirBusqueda(eDNIFarmacia->text(), eValidacionFarmacia->text())) {
     case Busqueda::ListadoPorDni:
@@ -868,10 +862,7 @@ void TFarmacia::bFarmaciaGrabarClick()
         if (caso == Caso::Ninguno)
             return;
         bool grabado = false;
-        try {
-            grabado = grabarLineas(caso);
-        } catch (const OperationAborted&) {
-        }
+        runGuarded([&] { grabado = grabarLineas(caso); });
         if (!grabado) {
             mensaje("No se ha podido grabar. De persistir el problema por favor contacte a Velmora.");
             bFarmaciaCancelarGrabadoClick();
@@ -917,10 +908,7 @@ bool TFarmacia::grabarLineasSinCodigo()
 void TFarmacia::ValidacionSinCodigo()
 {
     bool grabado = false;
-    try {
-        grabado = grabarLineasSinCodigo();
-    } catch (const OperationAborted&) {
-    }
+    runGuarded([&] { grabado = grabarLineasSinCodigo(); });
     if (!grabado) {
         // Nothing was written: the same delivery order can be recorded again.
         mensaje("No se ha podido realizar la operación, si el problema persiste comuníquese con Velmora "

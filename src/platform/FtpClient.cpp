@@ -113,6 +113,11 @@ bool FtpClient::connectToHost()
     curl_easy_setopt(d->curl, CURLOPT_TRANSFERTEXT, 0L);
     curl_easy_setopt(d->curl, CURLOPT_NOPROXY, "*");
     curl_easy_setopt(d->curl, CURLOPT_CONNECTTIMEOUT, 20L);
+    // Every wait is bounded: a server that stops answering or sending fails the call.
+    const long stall = long(d->settings.stallTimeoutSeconds);
+    curl_easy_setopt(d->curl, CURLOPT_SERVER_RESPONSE_TIMEOUT, stall);
+    curl_easy_setopt(d->curl, CURLOPT_LOW_SPEED_LIMIT, 1L);
+    curl_easy_setopt(d->curl, CURLOPT_LOW_SPEED_TIME, stall);
     curl_easy_setopt(d->curl, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(d->curl, CURLOPT_WRITEFUNCTION, discard);
     curl_easy_setopt(d->curl, CURLOPT_NOPROGRESS, 0L);

@@ -11,6 +11,8 @@ struct FtpSettings
     int port = 21;
     QString user;
     QString password;
+    // How long the server may go without answering or sending data before a call fails.
+    int stallTimeoutSeconds = 30;
 };
 
 class FtpClient

@@ -8,20 +8,25 @@
 #include <QPrinter>
 
 namespace {
-QString title()
+
+// A box whose text is shown as it is: it may carry text from the database.
+int showBox(QWidget* parent, QMessageBox::Icon icon, const QString& text, QMessageBox::StandardButtons buttons)
 {
-    return QApplication::applicationDisplayName();
+    QMessageBox box(icon, QApplication::applicationName(), text, buttons, parent);
+    box.setTextFormat(Qt::PlainText);
+    return box.exec();
 }
+
 } // namespace
 
 void QtDialogs::message(const QString& text)
 {
-    QMessageBox::information(m_parent, title(), text);
+    showBox(m_parent, QMessageBox::Information, text, QMessageBox::Ok);
 }
 
 bool QtDialogs::question(const QString& text)
 {
-    return QMessageBox::question(m_parent, title(), text, QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
+    return showBox(m_parent, QMessageBox::Question, text, QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
 }
 
 std::optional<QString> QtDialogs::input(const QString& caption, const QString& prompt, const QString& value)

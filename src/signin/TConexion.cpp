@@ -85,7 +85,7 @@ TConexion::TConexion(TFMulti& w) : Page(w, QStringLiteral("tConexion"))
     tsplash = new QTimer(this);
     tsplash->setObjectName(QStringLiteral("tsplash"));
     tsplash->setInterval(100);
-    connect(tsplash, &QTimer::timeout, this, [this] { IoThread::whenIdle(this, [this] { tsplashTimer(); }); });
+    connect(tsplash, &QTimer::timeout, this, [this] { IoThread::whenIdleOnce(this, [this] { tsplashTimer(); }); });
     connect(bReintentar, &QPushButton::clicked, this, &TConexion::bReintentarClick);
     connect(bIngresar, &QPushButton::clicked, this, &TConexion::bIngresarClick);
     connect(eClave, &QLineEdit::returnPressed, this, &TConexion::bIngresarClick);
@@ -130,9 +130,7 @@ void TConexion::tsplashTimer()
                            win.base_de_datos_central + QStringLiteral(" /Puerto: ") + QString::number(win.puerto));
     tsplash->stop();
     bReintentar->hide();
-    try {
-        db.connectDb();
-    } catch (const OperationAborted&) {
+    if (!runGuarded([&] { db.connectDb(); })) {
         Dialogs::instance().message(QStringLiteral("No se ha podido comprobar la conectividad de su dispositivo."));
         bReintentar->show();
         lverificando->hide();

@@ -158,13 +158,12 @@ private slots:
         const QString id = db->qAux.asString("ID");
         db->qAux.close();
         tdb->exec("KILL " + id);
-        bool aborted = false;
-        try {
+        bool after = false;
+        runOperation([&] {
             db->qAux.open(); // the lost connection: one message, the operation stops
-        } catch (const OperationAborted&) {
-            aborted = true;
-        }
-        QVERIFY(aborted);
+            after = true;
+        });
+        QVERIFY(!after);
         QCOMPARE(dialogs->take(), QStringList{kError});
         db->qAux.open();
         QVERIFY(db->qAux.asString("ID") != id);
@@ -212,15 +211,17 @@ private slots:
         QCOMPARE(tdb->value("SELECT COUNT(*) FROM items").toInt(), 3);
     }
 
-    void ftpSettingsReadAtCreation()
+    void ftpSettingsRead()
     {
         tdb->exec("DELETE FROM ftp_app");
         db = std::make_unique<TSeguridad>(tdb->settings());
+        db->readFtpSettings();
         QVERIFY(db->ftp.host.isEmpty());
         QVERIFY(db->path_ftp.isEmpty());
         tdb->exec("INSERT INTO ftp_app (HOST, PUERTO, USUARIO, CLAVE, PATH_COMPLETO, PATH_ACTUA, VIGENTE) VALUES "
                   "('old.example', 21, 'x', 'y', '/viejo', '/a', 0), ('127.0.0.1', 2121, 'velmora', 'pw', '/liq', '/act', 1)");
         db = std::make_unique<TSeguridad>(tdb->settings());
+        db->readFtpSettings();
         QCOMPARE(db->ftp.host, QString("127.0.0.1"));
         QCOMPARE(db->ftp.port, 2121);
         QCOMPARE(db->ftp.user, QString("velmora"));
@@ -230,11 +231,12 @@ private slots:
         QVERIFY(dialogs->messages.isEmpty());
     }
 
-    void unreachableServerAtCreationShowsOneMessage()
+    void unreachableServerShowsOneMessage()
     {
         DbSettings dead = tdb->settings();
         dead.port = 1; // nothing listens there
         db = std::make_unique<TSeguridad>(dead);
+        db->readFtpSettings();
         QCOMPARE(dialogs->take(), QStringList{kError});
         QVERIFY(db->ftp.host.isEmpty());
         QVERIFY(!db->connected());
