@@ -40,3 +40,9 @@ void Page::centreIn(QWidget* entry, QWidget* panel)
 {
     entry->move(panel->width() / 2 - entry->width() / 2, entry->y());
 }
+
+void Page::focusToCorrect(QLineEdit* entry)
+{
+    entry->setFocus();
+    entry->selectAll();
+}

@@ -17,6 +17,9 @@ public:
 
     // Centres an entry horizontally in its panel: truncated half of each width.
     static void centreIn(QWidget* entry, QWidget* panel);
+    // After a refusal: the focus in the entry to correct, its text selected so that typing
+    // replaces it.
+    static void focusToCorrect(QLineEdit* entry);
 
 protected:
     TFMulti& win;

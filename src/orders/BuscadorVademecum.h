@@ -1,7 +1,8 @@
 #pragma once
-// The vademecum search bound to a search field and a result list: every key press in the field
-// reruns the search, a change of the selected line positions the catalogue query, and a double
-// click on a line asks to accept it. The screen that owns the controls shows and hides them.
+// The vademecum search bound to a search field and a result list: a key press in the field empties
+// the list, and the search runs once typing pauses (one round trip per pause, never blocking the
+// typing); a change of the selected line positions the catalogue query, and a double click on a
+// line asks to accept it. The screen that owns the controls shows and hides them.
 #include "orders/Vademecum.h"
 
 #include <QObject>
@@ -10,6 +11,7 @@
 class NamedQuery;
 class QLineEdit;
 class QListWidget;
+class QTimer;
 
 class BuscadorVademecum : public QObject
 {
@@ -24,6 +26,11 @@ public:
     std::optional<Vademecum::Medicamento> seleccionado() const;
     // Empties the field and the list.
     void limpiar();
+    // A search is still to run for what was typed.
+    bool pendiente() const;
+
+    // The pause in typing after which the search runs.
+    static constexpr int kPausaMs = 250;
 
 signals:
     void aceptar();
@@ -38,6 +45,8 @@ private:
     NamedQuery& m_query;
     QLineEdit* m_campo;
     QListWidget* m_lista;
+    QTimer* m_pausa;
+    bool m_buscando = false;
     // The rows the list was filled from, line by line.
     QList<Vademecum::Medicamento> m_filas;
 };

@@ -251,6 +251,7 @@ void THistorialConsultas::grabarEdicion()
     const QString informe = Memo::texto(mHistorialConsultas);
     if (informe.length() < 3) {
         mensaje(QString::fromUtf8("El informe de la atención no puede quedar vacío"));
+        mHistorialConsultas->setFocus();
         return;
     }
     bool grabado = false;

@@ -184,6 +184,7 @@ void TInforme::Button2Click()
         mInformeEnter();
         if (Memo::texto(mInforme).length() < 4) {
             Dialogs::instance().message(QStringLiteral("Debe completar el informe para poder continuar."));
+            mInforme->setFocus();
             return;
         }
         if (!grabarInforme())

@@ -139,7 +139,7 @@ void TOrdenes::validar_DNI()
     const auto dni = Consultas::numeroDni(eDNI->text());
     if (!dni) {
         mensaje("Verifique DNI ingresado");
-        eDNI->selectAll();
+        focusToCorrect(eDNI);
         return;
     }
     NamedQuery& q = db.qorden;
@@ -151,13 +151,14 @@ void TOrdenes::validar_DNI()
             q.open();
         })) {
         mensaje("Sin conectividad. Verifique que su dispositivo tenga acceso a internet.");
-        eDNI->setFocus();
+        focusToCorrect(eDNI);
         return;
     }
     if (q.isEmpty()) {
         Dialogs::instance().message(QStringLiteral("No hay ordenes pendientes con el DNI: ") + eDNI->text());
         q.close();
         db.disconnectDb();
+        focusToCorrect(eDNI);
         return;
     }
     pValidacion->setEnabled(true);
@@ -169,6 +170,7 @@ void TOrdenes::validar_orden()
     const QString codigo = eValidacion->text();
     if (codigo.length() < 5) {
         mensaje("Código inválido");
+        focusToCorrect(eValidacion);
         return;
     }
     // The last line that carries the code and is not reported yet is the order validated. With
@@ -185,8 +187,7 @@ void TOrdenes::validar_orden()
     }
     if (win.cinterno.isEmpty()) {
         mensaje("Código de validación incorrecto o ya utilizado");
-        eValidacion->setFocus();
-        eValidacion->selectAll();
+        focusToCorrect(eValidacion);
         return;
     }
     q.moveTo(fila);

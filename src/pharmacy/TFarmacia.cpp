@@ -429,10 +429,12 @@ void TFarmacia::bFarmaciaValidaClick()
     case Busqueda::DniNoValido:
         mensaje("DNI no válido");
         restaurarBuscar();
+        focusToCorrect(eDNIFarmacia);
         break;
     case Busqueda::CodigoNoValido:
         mensaje("Código no válido");
         restaurarBuscar();
+        focusToCorrect(eValidacionFarmacia);
         break;
     case Busqueda::PorCodigo:
         consultar(&TFarmacia::busquedaPorCodigo);
@@ -485,12 +487,14 @@ void TFarmacia::busquedaPorCodigo()
     if (q.isEmpty()) {
         mensaje("Búsqueda sin resultados. Revise los datos y reintente por favor.");
         restaurarBuscar();
+        focusToCorrect(eValidacionFarmacia);
         return;
     }
     for (q.first(); !q.eof(); q.next()) {
         if (q.asLargeInt(QStringLiteral("CFARMACIA_ENTREGA")) > 0) {
             mensaje("La medicación ya fue entregada al afiliado.");
             restaurarBuscar();
+            focusToCorrect(eDNIFarmacia);
             return;
         }
     }
@@ -613,6 +617,7 @@ void TFarmacia::bNoTieneCodigoClick()
         q.open();
         if (q.isEmpty()) {
             mensaje("Orden no encontrada");
+            focusToCorrect(eDNIFarmacia);
             return;
         }
         const QString cinterno = q.asString(QStringLiteral("CINTERNO"));
@@ -624,6 +629,7 @@ void TFarmacia::bNoTieneCodigoClick()
         entregadas.close();
         if (yaEntregada) {
             mensaje("Esta medicación ya fue entregada, gracias.");
+            focusToCorrect(eDNIFarmacia);
             return;
         }
 
@@ -703,6 +709,7 @@ void TFarmacia::eFarmaciaBarrasKeyDown(int n)
             Dialogs::instance().message(
                 QStringLiteral("No se pueden saltear campos. Completar en campo %1").arg(n - 1));
             borraClick(n);
+            barras(n - 1)->setFocus();
             return;
         }
         QLineEdit* e = barras(n);
@@ -712,6 +719,7 @@ void TFarmacia::eFarmaciaBarrasKeyDown(int n)
         switch (revisarCodigoBarras(codigo, n)) {
         case Lectura::Corta:
             mensaje("Introduzca un código de barras válido.");
+            focusToCorrect(e);
             return;
         case Lectura::ConLetras:
             mensaje("Solo se permite introducir códigos de barras");
@@ -848,6 +856,7 @@ void TFarmacia::bFarmaciaGrabarClick()
             precio(n)->setText(normalizarPrecio(precio(n)->text()));
         if (barras(1)->text().size() < 3 && barras(2)->text().size() < 3) {
             mensaje("Debe completar al menos 1 campo de medicamento a entregar.");
+            barras(1)->setFocus();
             return;
         }
         for (int n = 1; n <= 4; ++n) {

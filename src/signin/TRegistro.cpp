@@ -85,6 +85,7 @@ void TRegistro::Button5Click()
         if (q.isEmpty() || !q.asBoolean(QStringLiteral("VIGENTE"))) {
             Dialogs::instance().message(QStringLiteral("Su CUIT no se ha encontrado."));
             q.close();
+            focusToCorrect(eCuilNuevaClave);
             return;
         }
         // A current key that is not a whole number cannot be the stored one.
@@ -92,14 +93,17 @@ void TRegistro::Button5Click()
         const qint64 anterior = eClaveAnterior->text().toLongLong(&numeric);
         if (!numeric || anterior != q.asLargeInt(QStringLiteral("CLAVE_APP"))) {
             Dialogs::instance().message(QStringLiteral("La clave actual no es correcta."));
+            focusToCorrect(eClaveAnterior);
             return;
         }
         if (eClave1->text().isEmpty()) {
             Dialogs::instance().message(QString::fromUtf8("Ingrese la nueva clave (sólo números)."));
+            focusToCorrect(eClave1);
             return;
         }
         if (eClave1->text().startsWith(QLatin1Char('0'))) {
             Dialogs::instance().message(QStringLiteral("La clave no puede comenzar en 0."));
+            focusToCorrect(eClave1);
             return;
         }
         if (eClave1->text() != eClave2->text()) {

@@ -2,6 +2,7 @@
 // Small data set of the orders tests: a doctor's practice (branch 4100) and a provider of type 3
 // (branch 4200), two patients, one plan, and orders created per test; plus the steps a doctor
 // takes on the order and report screens.
+#include "orders/BuscadorVademecum.h"
 #include "platform/FileVersion.h"
 #include "support/Session.h"
 
@@ -105,6 +106,15 @@ inline void validar(Session& s, const QString& dni, const QString& codigo)
     Gui::key(s.control<QLineEdit>("eDNI"), Qt::Key_Return);
     Gui::type(s.control<QLineEdit>("eValidacion"), codigo);
     Gui::click(s.control<QPushButton>("Button32"));
+}
+
+// Types into a vademecum search field and waits for the search that runs after the pause.
+inline void buscarMedicamento(QLineEdit* campo, const QString& texto)
+{
+    Gui::type(campo, texto);
+    auto* buscador = campo->findChild<BuscadorVademecum*>();
+    if (!buscador || !Gui::waitFor([&] { return !buscador->pendiente(); }))
+        qFatal("the vademecum search did not run");
 }
 
 } // namespace OrdersFixture

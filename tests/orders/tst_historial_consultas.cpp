@@ -233,7 +233,7 @@ private slots:
         editar("Control anual");
         QTest::mouseClick(campo(2), Qt::LeftButton);
         QVERIFY(s->control<QWidget>("lHistorialBusquedaMedicamentos")->isVisible());
-        Gui::type(s->control<QLineEdit>("eBuscaMedicamento2"), "amoxi");
+        buscarMedicamento(s->control<QLineEdit>("eBuscaMedicamento2"), "amoxi");
         auto* lista = s->control<QListWidget>("listaBuscaMedicamento");
         QCOMPARE(lista->count(), 1);
         lista->setCurrentRow(0);
@@ -270,7 +270,7 @@ private slots:
         grilla()->setCurrentCell(0, 0);
         editar("Control anual");
         QTest::mouseClick(campo(1), Qt::LeftButton);
-        Gui::type(s->control<QLineEdit>("eBuscaMedicamento2"), "amoxi");
+        buscarMedicamento(s->control<QLineEdit>("eBuscaMedicamento2"), "amoxi");
         s->control<QListWidget>("listaBuscaMedicamento")->setCurrentRow(0);
         Gui::click(s->control<QPushButton>("Button27"));
         tdb->exec("CREATE TRIGGER falla_consulta BEFORE UPDATE ON hc_consultas FOR EACH ROW "

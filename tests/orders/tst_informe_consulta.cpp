@@ -50,7 +50,7 @@ class TstInformeConsulta : public QObject
     {
         QTest::mouseClick(slot(n), Qt::LeftButton);
         QVERIFY(capa()->isVisible());
-        Gui::type(busqueda(), texto);
+        OrdersFixture::buscarMedicamento(busqueda(), texto);
     }
     // Opens the search for a slot, searches and accepts line `linea` with "Aceptar" or a double click.
     void elegir(int n, const QString& texto, int linea, bool dobleClic = false)
@@ -250,9 +250,9 @@ private slots:
                   "VALUES (50, 50050, 'IBUPROFENO', 'IBUPROFENO 800 MG', 1)");
         // Keys that leave the text as it was rebuild the list from the rows already fetched.
         Gui::key(busqueda(), Qt::Key_Right);
-        Gui::key(busqueda(), Qt::Key_Return);
+        OrdersFixture::buscarMedicamento(busqueda(), QString());
         QCOMPARE(lineas(), QStringList({"IBUPROFENO 400 MG COMPRIMIDOS X 20", kIbuprofeno600}));
-        Gui::type(busqueda(), "f");
+        OrdersFixture::buscarMedicamento(busqueda(), "f");
         QCOMPARE(lista()->count(), 3);
         QVERIFY(lineas().contains("IBUPROFENO 800 MG"));
     }

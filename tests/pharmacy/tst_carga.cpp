@@ -104,9 +104,13 @@ private slots:
         QCOMPARE(m->mensajes(), mensaje.isEmpty() ? QStringList() : QStringList{mensaje});
         QCOMPARE(f()->barras(linea)->text(), texto);
         QCOMPARE(f()->barras(linea)->isReadOnly(), bloqueada);
+        // The focus goes where the next scan belongs: the quantity of a filled line, the line to
+        // complete after a skipped one, else the line itself.
         if (bloqueada)
             QCOMPARE(QApplication::focusWidget(), f()->cantidad(linea));
-        else if (mensaje != u"Introduzca un c\u00f3digo de barras v\u00e1lido.")
+        else if (mensaje.startsWith("No se pueden saltear"))
+            QCOMPARE(QApplication::focusWidget(), f()->barras(linea - 1));
+        else
             QCOMPARE(QApplication::focusWidget(), f()->barras(linea));
     }
 

@@ -1,0 +1,194 @@
+#include "support/LatencyProxy.h"
+
+#include <QtGlobal>
+#include <arpa/inet.h>
+#include <chrono>
+#include <deque>
+#include <fcntl.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// Bytes read from one side, due on the other side at a given time; empty bytes mark the end.
+struct Chunk
+{
+    Clock::time_point due;
+    std::vector<char> bytes;
+};
+
+struct Direction
+{
+    int from = -1;
+    int to = -1;
+    std::deque<Chunk> pending;
+    bool ended = false; // the end was read; it is passed on once the bytes before it are
+    bool closed = false;
+};
+
+struct Link
+{
+    Direction up, down;
+    bool done() const { return up.closed && down.closed; }
+};
+
+int listenOnLoopback(int* port)
+{
+    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    if (::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0 || ::listen(fd, 16) != 0)
+        qFatal("latency proxy: cannot listen");
+    socklen_t len = sizeof a;
+    ::getsockname(fd, reinterpret_cast<sockaddr*>(&a), &len);
+    *port = ntohs(a.sin_port);
+    return fd;
+}
+
+int connectLoopback(int port)
+{
+    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    a.sin_port = htons(quint16(port));
+    if (::connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0) {
+        ::close(fd);
+        return -1;
+    }
+    const int one = 1;
+    ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
+    return fd;
+}
+
+void sendAll(int fd, const std::vector<char>& bytes)
+{
+    size_t sent = 0;
+    while (sent < bytes.size()) {
+        const ssize_t n = ::send(fd, bytes.data() + sent, bytes.size() - sent, MSG_NOSIGNAL);
+        if (n <= 0)
+            return;
+        sent += size_t(n);
+    }
+}
+
+} // namespace
+
+LatencyProxy::LatencyProxy(int targetPort, int rttMs) : m_targetPort(targetPort), m_rttMs(rttMs)
+{
+    m_listen = listenOnLoopback(&m_port);
+    if (::pipe(m_wake) != 0)
+        qFatal("latency proxy: no pipe");
+    m_thread = std::thread([this] { loop(); });
+}
+
+LatencyProxy::~LatencyProxy()
+{
+    m_stop = true;
+    const char c = 0;
+    (void)!::write(m_wake[1], &c, 1);
+    m_thread.join();
+    ::close(m_listen);
+    ::close(m_wake[0]);
+    ::close(m_wake[1]);
+}
+
+DbSettings LatencyProxy::through(DbSettings direct) const
+{
+    direct.host = QStringLiteral("127.0.0.1");
+    direct.port = m_port;
+    return direct;
+}
+
+void LatencyProxy::loop()
+{
+    std::vector<Link*> links;
+    while (!m_stop) {
+        const bool stalled = m_stalled;
+        std::vector<pollfd> fds{{m_listen, POLLIN, 0}, {m_wake[0], POLLIN, 0}};
+        std::vector<Direction*> readers;
+        auto next = Clock::now() + std::chrono::milliseconds(20); // looks at the stall flag again
+        for (Link* l : links) {
+            for (Direction* d : {&l->up, &l->down}) {
+                if (!d->ended && !stalled) {
+                    fds.push_back({d->from, POLLIN, 0});
+                    readers.push_back(d);
+                }
+                if (!d->pending.empty() && !stalled)
+                    next = std::min(next, d->pending.front().due);
+            }
+        }
+        const auto wait = std::chrono::duration_cast<std::chrono::milliseconds>(next - Clock::now()).count();
+        ::poll(fds.data(), fds.size(), int(std::max<long long>(0, wait)));
+        if (fds[0].revents & POLLIN) {
+            const int client = ::accept(m_listen, nullptr, nullptr);
+            const int server = client >= 0 ? connectLoopback(m_targetPort) : -1;
+            if (server < 0) {
+                if (client >= 0)
+                    ::close(client);
+            } else {
+                const int one = 1;
+                ::setsockopt(client, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
+                auto* l = new Link;
+                l->up = {client, server, {}, false, false};
+                l->down = {server, client, {}, false, false};
+                links.push_back(l);
+                ++m_connections;
+            }
+        }
+        if (fds[1].revents & POLLIN) {
+            char buf[16];
+            (void)!::read(m_wake[0], buf, sizeof buf);
+        }
+        const auto delay = std::chrono::microseconds(m_rttMs * 500);
+        for (size_t i = 0; i < readers.size(); ++i) {
+            if (!(fds[i + 2].revents & (POLLIN | POLLHUP | POLLERR)))
+                continue;
+            Direction* d = readers[i];
+            std::vector<char> buf(65536);
+            const ssize_t n = ::recv(d->from, buf.data(), buf.size(), 0);
+            buf.resize(n > 0 ? size_t(n) : 0);
+            d->ended = n <= 0;
+            d->pending.push_back({Clock::now() + delay, std::move(buf)});
+        }
+        if (m_stalled)
+            continue;
+        const auto now = Clock::now();
+        for (Link* l : links) {
+            for (Direction* d : {&l->up, &l->down}) {
+                while (!d->pending.empty() && d->pending.front().due <= now) {
+                    Chunk c = std::move(d->pending.front());
+                    d->pending.pop_front();
+                    if (c.bytes.empty()) {
+                        ::shutdown(d->to, SHUT_WR);
+                        d->closed = true;
+                    } else {
+                        sendAll(d->to, c.bytes);
+                    }
+                }
+            }
+        }
+        for (auto it = links.begin(); it != links.end();) {
+            if ((*it)->done()) {
+                ::close((*it)->up.from);
+                ::close((*it)->down.from);
+                delete *it;
+                it = links.erase(it);
+            } else {
+                ++it;
+            }
+        }
+    }
+    for (Link* l : links) {
+        ::close(l->up.from);
+        ::close(l->down.from);
+        delete l;
+    }
+}

@@ -1,0 +1,40 @@
+#pragma once
+// A TCP proxy on loopback in front of a test server, run on a thread of its own: every byte is
+// delayed by half the round trip in each direction, as on a slow network. It can also stop
+// forwarding altogether, with the connections left open: a network that silently drops
+// everything (Wi-Fi gone, a NAT that forgot the connection), which only timeouts detect.
+#include "data/DbTypes.h"
+
+#include <atomic>
+#include <thread>
+
+class LatencyProxy
+{
+public:
+    LatencyProxy(int targetPort, int rttMs);
+    ~LatencyProxy();
+    LatencyProxy(const LatencyProxy&) = delete;
+    LatencyProxy& operator=(const LatencyProxy&) = delete;
+
+    int port() const { return m_port; }
+    // The same settings, reaching the server through this proxy.
+    DbSettings through(DbSettings direct) const;
+    void setRtt(int ms) { m_rttMs = ms; }
+    // Stops (true) or resumes forwarding in both directions.
+    void stall(bool on) { m_stalled = on; }
+    // Connections accepted so far.
+    int connections() const { return m_connections; }
+
+private:
+    void loop();
+
+    int m_listen = -1;
+    int m_port = 0;
+    int m_targetPort = 0;
+    int m_wake[2] = {-1, -1};
+    std::atomic<int> m_rttMs;
+    std::atomic<bool> m_stalled = false;
+    std::atomic<bool> m_stop = false;
+    std::atomic<int> m_connections = 0;
+    std::thread m_thread;
+};
