@@ -131,6 +131,11 @@ bool IoThread::busy()
     return !g_waits.isEmpty();
 }
 
+bool IoThread::settled()
+{
+    return g_waits.isEmpty() && g_deferred.isEmpty() && !g_runningDeferred;
+}
+
 void IoThread::whenIdle(QObject* context, const std::function<void()>& task)
 {
     g_deferred.append({QPointer<QObject>(context), task});

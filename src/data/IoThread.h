@@ -42,6 +42,8 @@ public:
 
     // True while some caller waits for work.
     static bool busy();
+    // Nothing waits and nothing deferred is left to run.
+    static bool settled();
     // Runs task now when nothing waits and nothing else is deferred, else as soon as that is so,
     // in the order asked (timers and queued callbacks use this so that they never start database
     // work or open a dialog in the middle of an operation). Dropped when context is gone.

@@ -3,6 +3,7 @@
 #include "app/TFMulti.h"
 #include "platform/FileVersion.h"
 #include "support/Session.h"
+#include "support/LatencyProxy.h"
 #include "support/SilentServer.h"
 
 #include <QLabel>
@@ -164,16 +165,14 @@ private slots:
         SilentServer silent;
         writeIni("127.0.0.1", silent.port, tdb->name());
         start();
-        // While the connection waits for the server, the window's thread keeps running timers,
-        // shows the busy state and swallows the user's keys.
+        // While the connection waits for the server, the window's thread keeps running timers
+        // and shows the busy state.
         int ticks = 0;
         bool busyShown = false;
         QTimer ticker;
         QObject::connect(&ticker, &QTimer::timeout, [&] {
             ++ticks;
             busyShown = busyShown || !control<QLabel>("lOcupado")->isHidden();
-            if (ticks == 20)
-                QTest::keyClick(control<QLineEdit>("eCuil"), Qt::Key_7);
         });
         ticker.start(50);
         QVERIFY(Gui::waitFor([&] { return failed(); }, 20000));
@@ -181,8 +180,49 @@ private slots:
         QVERIFY2(ticks >= 10, qPrintable(QString("only %1 ticks during the wait").arg(ticks)));
         QVERIFY(busyShown);
         QVERIFY(control<QLabel>("lOcupado")->isHidden());
-        QVERIFY(control<QLineEdit>("eCuil")->text().isEmpty());
         checkFailedState();
+    }
+
+    void aCuitTypedDuringTheAnnouncementsLookupArrivesWhole()
+    {
+        // A slow link: the announcements lookup, three seconds after start-up, lasts a while, and
+        // a digit typed meanwhile is delivered after it.
+        LatencyProxy proxy(tdb->settings().port, 300);
+        db = std::make_unique<TSeguridad>(proxy.through(tdb->settings()));
+        win = std::make_unique<TFMulti>(*db);
+        win->show();
+        QVERIFY(Gui::waitFor([&] { return ready(); }));
+        auto* eCuil = control<QLineEdit>("eCuil");
+        QCOMPARE(QApplication::focusWidget(), eCuil);
+        Gui::KeyStream teclado;
+        teclado.add("30712345671", 300);
+        teclado.start();
+        bool esperoEscribiendo = false;
+        QTimer observador;
+        QObject::connect(&observador, &QTimer::timeout, [&] {
+            esperoEscribiendo = esperoEscribiendo || (IoThread::busy() && !teclado.done());
+        });
+        observador.start(5);
+        QVERIFY(Gui::waitFor([&] { return teclado.done() && IoThread::settled(); }));
+        QVERIFY(esperoEscribiendo);
+        QCOMPARE(eCuil->text(), QString("30712345671"));
+    }
+
+    void oneConnectionAtStartUp()
+    {
+        LatencyProxy proxy(tdb->settings().port, 0);
+        tdb->exec("INSERT INTO ftp_app (HOST, PUERTO, USUARIO, CLAVE, PATH_COMPLETO, PATH_ACTUA, VIGENTE) VALUES "
+                  "('127.0.0.1', 2121, 'velmora', 'pw', '/liq', '/act', 1)");
+        db = std::make_unique<TSeguridad>(proxy.through(tdb->settings()));
+        QCOMPARE(proxy.connections(), 0);
+        win = std::make_unique<TFMulti>(*db);
+        win->show();
+        QVERIFY(Gui::waitFor([&] { return ready(); }));
+        // The FTP settings were read on the connection the check then found open.
+        QCOMPARE(db->ftp.host, QString("127.0.0.1"));
+        QCOMPARE(db->path_ftp, QString("/liq"));
+        QCOMPARE(proxy.connections(), 1);
+        tdb->exec("DELETE FROM ftp_app");
     }
 };
 

@@ -72,7 +72,8 @@ QString Mostrador::restoDeLaBase(TestDatabase& tdb, const QString& cinterno)
     return out;
 }
 
-Mostrador::Mostrador(TestDatabase& database, bool conFarmacia) : tdb(database), s(database)
+Mostrador::Mostrador(TestDatabase& database, bool conFarmacia, const std::optional<DbSettings>& via)
+    : tdb(database), s(via.value_or(database.settings()))
 {
     if (!conFarmacia)
         return;

@@ -30,8 +30,9 @@ struct Mostrador
     // recording must leave untouched.
     static QString restoDeLaBase(TestDatabase& tdb, const QString& cinterno);
 
-    // Builds the window and, unless told otherwise, signs the pharmacy in.
-    explicit Mostrador(TestDatabase& tdb, bool conFarmacia = true);
+    // Builds the window and, unless told otherwise, signs the pharmacy in; through other connection
+    // settings when given (such as a latency proxy in front of the test's database).
+    explicit Mostrador(TestDatabase& tdb, bool conFarmacia = true, const std::optional<DbSettings>& via = {});
 
     TFarmacia* f() const { return s.win->farmacia(); }
     TImpFarma* imp() const { return s.win->impFarma(); }

@@ -3,6 +3,8 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDeadlineTimer>
+#include <QKeyEvent>
+#include <QWindow>
 
 namespace Gui {
 
@@ -34,6 +36,68 @@ bool waitFor(const std::function<bool()>& condition, int timeoutMs)
             return false;
         QTest::qWait(10);
     }
+    return true;
+}
+
+void KeyStream::add(const QString& text, int intervalMs)
+{
+    for (const QChar ch : text) {
+        const qint64 at = m_endMs;
+        m_endMs += intervalMs;
+        const bool enter = ch == u'\n';
+        const bool shift = ch.isUpper();
+        Qt::Key key = Qt::Key_unknown;
+        if (enter)
+            key = Qt::Key_Return;
+        else if (ch.isDigit())
+            key = Qt::Key(Qt::Key_0 + ch.digitValue());
+        else if (ch.toUpper() >= u'A' && ch.toUpper() <= u'Z')
+            key = Qt::Key(Qt::Key_A + (ch.toUpper().unicode() - u'A'));
+        const QString typed = enter ? QStringLiteral("\r") : QString(ch);
+        const Qt::KeyboardModifiers mods = shift ? Qt::ShiftModifier : Qt::NoModifier;
+        const qint64 step = qMax<qint64>(1, intervalMs / 4);
+        if (shift)
+            m_events.append({at, QEvent::KeyPress, Qt::Key_Shift, Qt::ShiftModifier, QString(), false});
+        m_events.append({at + step, QEvent::KeyPress, key, mods, typed, true});
+        m_events.append({at + 2 * step, QEvent::KeyRelease, key, mods, typed, false});
+        if (shift)
+            m_events.append({at + 3 * step, QEvent::KeyRelease, Qt::Key_Shift, Qt::NoModifier, QString(), false});
+    }
+}
+
+void KeyStream::start()
+{
+    m_clock.start();
+    m_timer.setInterval(1);
+    QObject::connect(&m_timer, &QTimer::timeout, this, [this] { tick(); });
+    m_timer.start();
+}
+
+void KeyStream::tick()
+{
+    // Posted to the window, as the window system does: the window hands each key to the widget
+    // that has the focus when the event loop delivers it, which may be in the middle of a wait.
+    while (m_next < m_events.size() && m_events[m_next].atMs <= m_clock.elapsed()) {
+        const Event& e = m_events[m_next++];
+        QWidget* window = QApplication::activeWindow();
+        if (!window || !window->windowHandle())
+            continue;
+        QCoreApplication::postEvent(window->windowHandle(), new QKeyEvent(e.type, e.key, e.modifiers, e.text));
+        if (e.character)
+            ++m_typed;
+    }
+    if (m_next < m_events.size())
+        return;
+    m_timer.stop();
+    // Posted events arrive in order: this one comes after the last key.
+    QCoreApplication::postEvent(this, new QEvent(QEvent::User));
+}
+
+bool KeyStream::event(QEvent* e)
+{
+    if (e->type() != QEvent::User)
+        return QObject::event(e);
+    m_delivered = true;
     return true;
 }
 

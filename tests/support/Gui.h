@@ -1,6 +1,8 @@
 #pragma once
 // Finding controls by name and driving them as a user would.
+#include <QElapsedTimer>
 #include <QTest>
+#include <QTimer>
 #include <QWidget>
 
 namespace Gui {
@@ -21,5 +23,46 @@ void key(QWidget* w, Qt::Key key);
 void click(QWidget* button);
 // Waits (processing events) until condition holds or timeoutMs passes; returns the condition.
 bool waitFor(const std::function<bool()>& condition, int timeoutMs = 15000);
+
+// Keys as the window system delivers them while the program may be busy: each press and release
+// is posted from a timer, at its time, to the active window, which hands it to the widget that has
+// the focus when it is delivered, possibly in the middle of a wait. '\n' is Enter; a capital letter is typed with Shift (pressed before the
+// letter, released after it), so each event of it arrives at a moment of its own.
+class KeyStream : public QObject
+{
+public:
+    // Adds `text`, one character every `intervalMs` after the previous one.
+    void add(const QString& text, int intervalMs);
+    // A pause in typing before what is added next.
+    void pause(int ms) { m_endMs += ms; }
+    void start();
+    // Every event has been delivered (to its widget, or held by a wait).
+    bool done() const { return m_delivered; }
+
+protected:
+    bool event(QEvent* e) override;
+    // Characters typed so far.
+    int typed() const { return m_typed; }
+
+private:
+    struct Event
+    {
+        qint64 atMs;
+        QEvent::Type type;
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        QString text;
+        bool character;
+    };
+    void tick();
+
+    QList<Event> m_events;
+    qint64 m_endMs = 0;
+    qsizetype m_next = 0;
+    int m_typed = 0;
+    bool m_delivered = false;
+    QElapsedTimer m_clock;
+    QTimer m_timer;
+};
 
 } // namespace Gui

@@ -35,6 +35,7 @@ struct Direction
 struct Link
 {
     Direction up, down;
+    bool stalled = false;
     bool done() const { return up.closed && down.closed; }
 };
 
@@ -100,6 +101,12 @@ LatencyProxy::~LatencyProxy()
     ::close(m_wake[1]);
 }
 
+void LatencyProxy::stallOn(const QByteArray& text)
+{
+    const std::lock_guard lock(m_mutex);
+    m_stallText = text;
+}
+
 DbSettings LatencyProxy::through(DbSettings direct) const
 {
     direct.host = QStringLiteral("127.0.0.1");
@@ -111,15 +118,16 @@ void LatencyProxy::loop()
 {
     std::vector<Link*> links;
     while (!m_stop) {
-        const bool stalled = m_stalled;
+        const bool all = m_stalled;
         std::vector<pollfd> fds{{m_listen, POLLIN, 0}, {m_wake[0], POLLIN, 0}};
-        std::vector<Direction*> readers;
+        std::vector<std::pair<Link*, Direction*>> readers;
         auto next = Clock::now() + std::chrono::milliseconds(20); // looks at the stall flag again
         for (Link* l : links) {
+            const bool stalled = all || l->stalled;
             for (Direction* d : {&l->up, &l->down}) {
                 if (!d->ended && !stalled) {
                     fds.push_back({d->from, POLLIN, 0});
-                    readers.push_back(d);
+                    readers.push_back({l, d});
                 }
                 if (!d->pending.empty() && !stalled)
                     next = std::min(next, d->pending.front().due);
@@ -151,17 +159,25 @@ void LatencyProxy::loop()
         for (size_t i = 0; i < readers.size(); ++i) {
             if (!(fds[i + 2].revents & (POLLIN | POLLHUP | POLLERR)))
                 continue;
-            Direction* d = readers[i];
+            auto [l, d] = readers[i];
             std::vector<char> buf(65536);
             const ssize_t n = ::recv(d->from, buf.data(), buf.size(), 0);
             buf.resize(n > 0 ? size_t(n) : 0);
+            if (d == &l->up && n > 0) {
+                const std::lock_guard lock(m_mutex);
+                if (!m_stallText.isEmpty() &&
+                    QByteArray::fromRawData(buf.data(), qsizetype(buf.size())).contains(m_stallText)) {
+                    l->stalled = true;
+                    m_stallText.clear();
+                }
+            }
             d->ended = n <= 0;
             d->pending.push_back({Clock::now() + delay, std::move(buf)});
         }
-        if (m_stalled)
-            continue;
         const auto now = Clock::now();
         for (Link* l : links) {
+            if (m_stalled || l->stalled)
+                continue;
             for (Direction* d : {&l->up, &l->down}) {
                 while (!d->pending.empty() && d->pending.front().due <= now) {
                     Chunk c = std::move(d->pending.front());

@@ -5,7 +5,9 @@
 // everything (Wi-Fi gone, a NAT that forgot the connection), which only timeouts detect.
 #include "data/DbTypes.h"
 
+#include <QByteArray>
 #include <atomic>
+#include <mutex>
 #include <thread>
 
 class LatencyProxy
@@ -20,8 +22,11 @@ public:
     // The same settings, reaching the server through this proxy.
     DbSettings through(DbSettings direct) const;
     void setRtt(int ms) { m_rttMs = ms; }
-    // Stops (true) or resumes forwarding in both directions.
+    // Stops (true) or resumes forwarding in both directions, on every connection.
     void stall(bool on) { m_stalled = on; }
+    // The next connection whose client sends `text` stops there (that chunk is held too), in
+    // both directions; the other connections go on.
+    void stallOn(const QByteArray& text);
     // Connections accepted so far.
     int connections() const { return m_connections; }
 
@@ -36,5 +41,7 @@ private:
     std::atomic<bool> m_stalled = false;
     std::atomic<bool> m_stop = false;
     std::atomic<int> m_connections = 0;
+    std::mutex m_mutex;
+    QByteArray m_stallText;
     std::thread m_thread;
 };

@@ -12,6 +12,8 @@ ScriptedDialogs& ScriptedDialogs::install()
 void ScriptedDialogs::message(const QString& text)
 {
     messages << text;
+    if (whileShown)
+        whileShown(text);
 }
 
 bool ScriptedDialogs::question(const QString& text)

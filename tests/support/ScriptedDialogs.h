@@ -6,6 +6,7 @@
 
 #include <QQueue>
 #include <QStringList>
+#include <functional>
 
 class ScriptedDialogs : public Dialogs
 {
@@ -21,6 +22,8 @@ public:
     QQueue<bool> printerChoices;
     // Where an accepted print dialog prints: a PDF file.
     QString printToPdf;
+    // Runs while each message is on screen (after it is recorded).
+    std::function<void(const QString&)> whileShown;
 
     void message(const QString& text) override;
     bool question(const QString& text) override;

@@ -1,0 +1,259 @@
+// Waiting for the central database as a counter clerk lives it: keys typed or scanned during a
+// wait all arrive, in order; a server that stops answering ends in the connection message, at
+// once with "Cancelar", and the close box still closes the program; the error message comes after
+// the rollback; text from the database is shown as text.
+#include "Mostrador.h"
+#include "data/TSeguridad.h"
+#include "orders/BuscadorVademecum.h"
+#include "support/LatencyProxy.h"
+
+#include <QListWidget>
+
+namespace {
+const QString kX8C4V = QStringLiteral("250609101500333607");
+const QString kError = QStringLiteral("Error, revise su conexi\u00f3n a internet.");
+const QString kNoGrabado =
+    QStringLiteral("No se ha podido grabar. De persistir el problema por favor contacte a Velmora.");
+const char* const kCodigo[] = {"7791234500017", "7791234500024", "7791234500031", "7791234500048"};
+const char* const kNombre[] = {"AMOXICILINA 500 MG CÁPSULAS X 16", "IBUPROFENO 400 MG COMPRIMIDOS X 20",
+                               "ENALAPRIL 10 MG COMPRIMIDOS X 30", "OMEPRAZOL 20 MG CÁPSULAS X 14"};
+const QString kDoctor = QStringLiteral("20223456783");
+} // namespace
+
+class TstEsperas : public QObject
+{
+    Q_OBJECT
+    std::unique_ptr<TestDatabase> tdb;
+
+    QList<QVariantMap> lineas()
+    {
+        return tdb->rows(
+            QString("SELECT * FROM ordenes_deta_receta WHERE CINTERNO = '%1' ORDER BY NDETALLE").arg(kX8C4V));
+    }
+    // Every key delivered and handled.
+    bool quieto(const Gui::KeyStream& teclas) { return teclas.done() && IoThread::settled(); }
+    // The doctor on the order screen, through `via`.
+    static void aOrdenes(Mostrador& m)
+    {
+        m.s.signIn(kDoctor, "2468");
+        Gui::click(m.s.control<QPushButton>("bPrincipalAtencion"));
+    }
+
+private slots:
+    void initTestCase() { tdb = Mostrador::baseDeDatos("t_esperas"); }
+    void init() { Mostrador::recargarDemo(*tdb); }
+
+    void aScannerDuringLookupsFillsEveryLine_data()
+    {
+        QTest::addColumn<int>("rtt");
+        QTest::newRow("40 ms") << 40;
+        QTest::newRow("150 ms") << 150;
+    }
+    void aScannerDuringLookupsFillsEveryLine()
+    {
+        QFETCH(int, rtt);
+        LatencyProxy proxy(tdb->settings().port, rtt);
+        Mostrador m(*tdb, true, proxy.through(tdb->settings()));
+        m.buscar("33987654", "X8C4V");
+        QCOMPARE(m.mensajes(), QStringList());
+        // Four packages back to back: 13 digits and Enter in about 30 ms, then Enter in the
+        // quantity; every scan after the first starts while a lookup runs.
+        Gui::KeyStream scanner;
+        for (const char* codigo : kCodigo)
+            scanner.add(QString::fromLatin1(codigo) + "\n\n", 2);
+        scanner.start();
+        QVERIFY(Gui::waitFor([&] { return quieto(scanner) && m.f()->barras(4)->isReadOnly(); }));
+        for (int n = 1; n <= 4; ++n) {
+            QCOMPARE(m.f()->barras(n)->text(), QString::fromUtf8(kNombre[n - 1]));
+            QCOMPARE(m.f()->cantidad(n)->text(), QString("1"));
+        }
+        QCOMPARE(QApplication::focusWidget(), m.f()->precio(4));
+        QCOMPARE(m.mensajes(), QStringList());
+    }
+
+    void aDrugNameTypedDuringSearches_data()
+    {
+        QTest::addColumn<int>("rtt");
+        QTest::addColumn<int>("pausa"); // a pause in the typing after "ibu"
+        QTest::newRow("40 ms, no pause") << 40 << 0;
+        QTest::newRow("150 ms, a search while typing") << 150 << 200;
+    }
+    void aDrugNameTypedDuringSearches()
+    {
+        QFETCH(int, rtt);
+        QFETCH(int, pausa);
+        LatencyProxy proxy(tdb->settings().port, rtt);
+        Mostrador m(*tdb, false, proxy.through(tdb->settings()));
+        aOrdenes(m);
+        Gui::type(m.s.control<QLineEdit>("eDNI"), "28456789");
+        Gui::key(m.s.control<QLineEdit>("eDNI"), Qt::Key_Return);
+        Gui::type(m.s.control<QLineEdit>("eValidacion"), "K7M2P");
+        Gui::click(m.s.control<QPushButton>("Button32"));
+        QCOMPARE(m.paginaActual(), QString("tInforme"));
+        QTest::mouseClick(m.s.control<QLineEdit>("eInformeMedicamento1"), Qt::LeftButton);
+        auto* campo = m.s.control<QLineEdit>("eInformeBuscaMedicamento");
+        QCOMPARE(QApplication::focusWidget(), campo);
+
+        // Ten characters a second, as a doctor types.
+        Gui::KeyStream teclado;
+        teclado.add("ibu", 100);
+        teclado.pause(pausa);
+        teclado.add("profeno", 100);
+        teclado.start();
+        auto* buscador = campo->findChild<BuscadorVademecum*>();
+        QVERIFY(Gui::waitFor([&] { return quieto(teclado) && !buscador->pendiente(); }));
+        QCOMPARE(campo->text(), QString("ibuprofeno"));
+        QStringList esperadas, mostradas;
+        for (const auto& r : tdb->rows("SELECT PRESENTACION FROM vademecum WHERE VIGENTE=1 AND PRESENTACION<>'' "
+                                       "AND (DROGA LIKE '%ibuprofeno%' OR PRESENTACION LIKE '%ibuprofeno%') "
+                                       "LIMIT 20"))
+            esperadas << r["PRESENTACION"].toString();
+        auto* lista = m.s.control<QListWidget>("listaInformeBuscaMedicamento");
+        for (int i = 0; i < lista->count(); ++i)
+            mostradas << lista->item(i)->text();
+        QVERIFY(!esperadas.isEmpty());
+        QCOMPARE(mostradas, esperadas);
+        QCOMPARE(m.mensajes(), QStringList());
+    }
+
+    void shiftedLettersInTheDniArriveWhole_data()
+    {
+        QTest::addColumn<QString>("texto");
+        QTest::addColumn<int>("intervalo");
+        for (const char* texto : {"AbC", "1O2P"}) {
+            for (int intervalo : {10, 50, 100})
+                QTest::addRow("%s at %d ms", texto, intervalo) << QString(texto) << intervalo;
+        }
+    }
+    void shiftedLettersInTheDniArriveWhole()
+    {
+        QFETCH(QString, texto);
+        QFETCH(int, intervalo);
+        LatencyProxy proxy(tdb->settings().port, 80);
+        Mostrador m(*tdb, false, proxy.through(tdb->settings()));
+        aOrdenes(m);
+        auto* eDNI = m.s.control<QLineEdit>("eDNI");
+        // The orders of a DNI leave the connection open: the first key typed after them closes it.
+        Gui::type(eDNI, "28456789");
+        Gui::key(eDNI, Qt::Key_Return);
+        QVERIFY(m.s.db->connected());
+        eDNI->setFocus();
+        eDNI->selectAll();
+        Gui::KeyStream teclado;
+        teclado.add(texto, intervalo);
+        teclado.start();
+        QVERIFY(Gui::waitFor([&] { return quieto(teclado); }));
+        QCOMPARE(eDNI->text(), texto);
+        QCOMPARE(m.mensajes(), QStringList());
+    }
+
+    void aServerThatStopsAnswering_data()
+    {
+        QTest::addColumn<QString>("salida");
+        QTest::addColumn<int>("timeout");
+        QTest::addColumn<QStringList>("mensajes");
+        // Without its timeout, "Cancelar" or the close box, the wait would outlast the test.
+        QTest::newRow("read timeout") << "espera" << 2 << QStringList({kError, kNoGrabado});
+        QTest::newRow("Cancelar") << "cancelar" << 3600 << QStringList({kError, kNoGrabado});
+        QTest::newRow("close box") << "cerrar" << 3600 << QStringList({kNoGrabado});
+    }
+    void aServerThatStopsAnswering()
+    {
+        QFETCH(QString, salida);
+        QFETCH(int, timeout);
+        QFETCH(QStringList, mensajes);
+        const auto antes = lineas();
+        auto proxy = std::make_unique<LatencyProxy>(tdb->settings().port, 0);
+        DbSettings via = proxy->through(tdb->settings());
+        via.timeoutSeconds = timeout;
+        Mostrador m(*tdb, true, via);
+        m.buscar("33987654", "X8C4V");
+        m.escanear(1, kCodigo[0]);
+        m.escanear(2, kCodigo[1]);
+        QCOMPARE(m.mensajes(), QStringList());
+
+        // The lines are updated, then the network goes silent before the COMMIT gets through.
+        proxy->stallOn("COMMIT");
+        auto* cancelar = m.s.control<QPushButton>("bCancelarEspera");
+        bool cancelOfrecido = false, cerrado = false;
+        QTimer usuario;
+        QObject::connect(&usuario, &QTimer::timeout, [&] {
+            if (!IoThread::busy())
+                return;
+            if (salida == u"cancelar" && cancelar->isVisible()) {
+                cancelOfrecido = true;
+                Gui::click(cancelar);
+            } else if (salida == u"cerrar" && !cerrado) {
+                cerrado = true;
+                m.s.win->close();
+            }
+        });
+        usuario.start(200);
+        m.tecla(Qt::Key_F10);
+        usuario.stop();
+        QCOMPARE(m.mensajes(), mensajes);
+        QCOMPARE(cancelOfrecido, salida == u"cancelar");
+        QVERIFY(cancelar->isHidden());
+        if (salida == u"cerrar")
+            QVERIFY(Gui::waitFor([&] { return !m.s.win->isVisible(); }));
+        else
+            QCOMPARE(m.paginaActual(), QString("tFarmacia"));
+
+        // The silent connection ends: the server rolls back what it had open.
+        proxy.reset();
+        QVERIFY(Gui::waitFor([&] {
+            return tdb->value("SELECT COUNT(*) FROM information_schema.innodb_trx").toInt() == 0;
+        }));
+        QCOMPARE(lineas(), antes);
+    }
+
+    void theErrorMessageComesAfterTheRollback()
+    {
+        tdb->exec("CREATE TRIGGER falla BEFORE UPDATE ON ordenes_deta_receta FOR EACH ROW BEGIN IF "
+                  "NEW.NDETALLE = 2 AND NEW.CFARMACIA_ENTREGA IS NOT NULL THEN SIGNAL SQLSTATE '45000' "
+                  "SET MESSAGE_TEXT = 'injected fault'; END IF; END");
+        Mostrador m(*tdb);
+        m.buscar("33987654", "X8C4V");
+        m.escanear(1, kCodigo[0]);
+        m.escanear(2, kCodigo[1]);
+        // While the message is on screen, another counter changes the line the recording had
+        // updated before failing: it must not wait for a lock (a wait would fail the test).
+        bool cambiada = false;
+        m.s.dialogs->whileShown = [&](const QString& texto) {
+            if (texto != kError)
+                return;
+            tdb->exec("SET SESSION innodb_lock_wait_timeout = 1");
+            tdb->exec(QString("UPDATE ordenes_deta_receta SET OBSERVACION = 'otra caja' WHERE CINTERNO = '%1' "
+                              "AND NDETALLE = 1")
+                          .arg(kX8C4V));
+            tdb->exec("SET SESSION innodb_lock_wait_timeout = DEFAULT");
+            cambiada = true;
+        };
+        m.tecla(Qt::Key_F10);
+        QCOMPARE(m.mensajes(), QStringList({kError, kNoGrabado}));
+        QVERIFY(cambiada);
+        for (const QVariantMap& r : lineas())
+            QVERIFY(!r["CFARMACIA_ENTREGA"].isValid());
+        tdb->exec("DROP TRIGGER falla");
+    }
+
+    void textFromTheDatabaseIsShownAsText()
+    {
+        const QString hostil = QStringLiteral("<b>RODR\u00cdGUEZ</b> <img src=\"file:///etc/hostname\"> &amp; CIA");
+        tdb->exec(QString("UPDATE personas SET PERSONA = '%1' WHERE NRO_DOC = 33987654; "
+                          "UPDATE apk_prestadores_anuncios SET ANUNCIO = '%1', ANUNCIO_DETALLE = '%1'")
+                      .arg(hostil));
+        Mostrador m(*tdb);
+        m.buscar("33987654", "X8C4V");
+        auto* paciente = m.f()->lFarmaciaDatosPaciente;
+        QVERIFY(paciente->text().contains(hostil));
+        QCOMPARE(paciente->textFormat(), Qt::PlainText);
+        auto* titulo = m.s.control<QLabel>("lNovedadesTitulo");
+        QVERIFY(Gui::waitFor([&] { return titulo->text() == hostil; }));
+        QCOMPARE(titulo->textFormat(), Qt::PlainText);
+        QCOMPARE(m.s.control<QLabel>("lNovedadesTexto")->textFormat(), Qt::PlainText);
+    }
+};
+
+QTEST_MAIN(TstEsperas)
+#include "tst_esperas.moc"
