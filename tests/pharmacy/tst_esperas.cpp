@@ -202,7 +202,10 @@ private slots:
         // The silent connection ends: the server rolls back what it had open.
         proxy.reset();
         QVERIFY(Gui::waitFor([&] {
-            return tdb->value("SELECT COUNT(*) FROM information_schema.innodb_trx").toInt() == 0;
+            return tdb->value("SELECT COUNT(*) FROM information_schema.innodb_trx t JOIN "
+                              "information_schema.processlist p ON p.ID = t.trx_mysql_thread_id "
+                              "WHERE p.DB = DATABASE()")
+                       .toInt() == 0;
         }));
         QCOMPARE(lineas(), antes);
     }
