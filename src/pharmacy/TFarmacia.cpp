@@ -464,6 +464,7 @@ void TFarmacia::listadoPorDni()
     if (q.isEmpty()) {
         mensaje("No se encontraron recetas asociadas al DNI.");
         SalirValPorOrden();
+        focusToCorrect(eDNIFarmacia);
         return;
     }
     q.moveTo(q.recordCount() - 1);

@@ -53,52 +53,54 @@ private slots:
         QTest::addColumn<QString>("dni");
         QTest::addColumn<QString>("codigo");
         QTest::addColumn<QString>("mensaje");
+        QTest::addColumn<QString>("corregir"); // the entry that gets the next keystroke
         const QString sinResultados =
             QString::fromUtf8("Búsqueda sin resultados. Revise los datos y reintente por favor.");
         QTest::newRow("six digits, no code") << ""
                                              << "812345"
                                              << ""
-                                             << "DNI no v\u00e1lido";
+                                             << "DNI no v\u00e1lido" << "eDNIFarmacia";
         QTest::newRow("six digits, full code") << ""
                                                << "339876"
                                                << "X8C4V"
-                                               << "DNI no v\u00e1lido";
+                                               << "DNI no v\u00e1lido" << "eDNIFarmacia";
         QTest::newRow("three-character code") << ""
                                               << "33987654"
                                               << "X8C"
-                                              << "C\u00f3digo no v\u00e1lido";
+                                              << "C\u00f3digo no v\u00e1lido" << "eValidacionFarmacia";
         QTest::newRow("unknown code") << ""
                                       << "33987654"
-                                      << "ZZZZZ" << sinResultados;
+                                      << "ZZZZZ" << sinResultados << "eValidacionFarmacia";
         QTest::newRow("code of another person") << ""
                                                 << "14567890"
-                                                << "X8C4V" << sinResultados;
+                                                << "X8C4V" << sinResultados << "eValidacionFarmacia";
         QTest::newRow("loaded nine days ago") << "UPDATE ordenes SET FECHA_CARGA = DATE_SUB(CURDATE(), "
                                                  "INTERVAL 9 DAY) WHERE CVALIDACION = 'X8C4V'"
                                               << "33987654"
-                                              << "X8C4V" << sinResultados;
+                                              << "X8C4V" << sinResultados << "eValidacionFarmacia";
         QTest::newRow("loaded eight days ago") << "UPDATE ordenes SET FECHA_CARGA = DATE_SUB(CURDATE(), "
                                                   "INTERVAL 8 DAY) WHERE CVALIDACION = 'X8C4V'"
                                                << "33987654"
-                                               << "X8C4V" << sinResultados;
+                                               << "X8C4V" << sinResultados << "eValidacionFarmacia";
         QTest::newRow("order not in state 4")
             << "UPDATE ordenes SET CORDEN_ESTADO = 3 WHERE CVALIDACION = 'X8C4V'"
             << "33987654"
-            << "X8C4V" << sinResultados;
+            << "X8C4V" << sinResultados << "eValidacionFarmacia";
         QTest::newRow("one of two lines dispensed") << "UPDATE ordenes_deta_receta SET CFARMACIA_ENTREGA = "
                                                        "20999 WHERE CINTERNO = '250609101500333607' "
                                                        "AND NDETALLE = 2"
                                                     << "33987654"
                                                     << "X8C4V"
-                                                    << "La medicaci\u00f3n ya fue entregada al afiliado.";
+                                                    << "La medicaci\u00f3n ya fue entregada al afiliado." << "eDNIFarmacia";
         QTest::newRow("dispensed by this pharmacy") << ""
                                                     << "28456789"
                                                     << "Q2Z7W"
-                                                    << "La medicaci\u00f3n ya fue entregada al afiliado.";
+                                                    << "La medicaci\u00f3n ya fue entregada al afiliado." << "eDNIFarmacia";
         QTest::newRow("seven digits without prescriptions") << ""
                                                             << "8123456"
                                                             << ""
-                                                            << "No se encontraron recetas asociadas al DNI.";
+                                                            << "No se encontraron recetas asociadas al DNI."
+                                                            << "eDNIFarmacia";
     }
     void refusals()
     {
@@ -106,6 +108,7 @@ private slots:
         QFETCH(QString, dni);
         QFETCH(QString, codigo);
         QFETCH(QString, mensaje);
+        QFETCH(QString, corregir);
         if (!preparar.isEmpty())
             tdb->exec(preparar);
         m->buscar(dni, codigo);
@@ -113,6 +116,10 @@ private slots:
         QVERIFY(enEntrada());
         QVERIFY(f()->recRecetasPorDNI->isHidden());
         QCOMPARE(f()->eValidacionFarmacia->text(), codigo);
+        // The keyboard is not stranded: typing goes into the entry to correct, replacing it.
+        QCOMPARE(QApplication::focusWidget()->objectName(), corregir);
+        Gui::type(QApplication::focusWidget(), "7");
+        QCOMPARE(m->s.control<QLineEdit>(corregir)->text(), QString("7"));
     }
 
     void aPrescriptionFoundByCode()
