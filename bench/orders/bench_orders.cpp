@@ -2,6 +2,7 @@
 // with two medicines chosen from the vademecum, and saving it. Wall time against the network's
 // lower bound (the round trips the statements and connections need, times the proxy's round trip).
 #include "BenchSupport.h"
+#include "orders/BuscadorVademecum.h"
 #include "support/Session.h"
 
 #include <QElapsedTimer>
@@ -15,7 +16,12 @@ namespace {
 void elegir(TFMulti& win, const QString& campo, const QString& texto)
 {
     QTest::mouseClick(Gui::control<QLineEdit>(&win, campo), Qt::LeftButton);
-    Gui::type(Gui::control<QLineEdit>(&win, QStringLiteral("eInformeBuscaMedicamento")), texto);
+    auto* busqueda = Gui::control<QLineEdit>(&win, QStringLiteral("eInformeBuscaMedicamento"));
+    Gui::type(busqueda, texto);
+    // The search runs once the typing pauses.
+    auto* buscador = busqueda->findChild<BuscadorVademecum*>();
+    if (!Gui::waitFor([&] { return !buscador->pendiente(); }))
+        qFatal("the vademecum search did not run");
     Gui::control<QListWidget>(&win, QStringLiteral("listaInformeBuscaMedicamento"))->setCurrentRow(0);
     Gui::click(Gui::control<QPushButton>(&win, QStringLiteral("Button29")));
 }

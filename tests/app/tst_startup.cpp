@@ -107,6 +107,16 @@ private slots:
         QCOMPARE(win->currentPage()->objectName(), QString("tPrincipal"));
     }
 
+    void spanishEverywhere()
+    {
+        TFMulti::initApplication(*qApp);
+        // Qt's own buttons and dialogs, and a caption the desktop leaves as it is.
+        QCOMPARE(QCoreApplication::translate("QPlatformTheme", "&Yes"), QString::fromUtf8("&Sí"));
+        QCOMPARE(QCoreApplication::translate("QPlatformTheme", "Cancel"), QString("Cancelar"));
+        QCOMPARE(QCoreApplication::translate("QPrintDialog", "Print"), QString("Imprimir"));
+        QCOMPARE(QGuiApplication::applicationDisplayName(), QCoreApplication::applicationName());
+    }
+
     void readyWithoutConfigurationFile()
     {
         start();
