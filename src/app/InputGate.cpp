@@ -109,8 +109,11 @@ bool InputGate::holdKey(QObject* watched, QEvent* event)
                 IoThread::cancelWait();
             return true;
         }
-    } else if (m_held.empty() || !idle()) {
-        return false; // nothing held before it, or a dialog the user is answering
+    } else if (m_held.empty() || !idle() || !watched->isWindowType()) {
+        // Nothing held before it, a dialog the user is answering, or a key already delivered
+        // that goes on to the parent widgets (a key fresh from the keyboard comes to the window
+        // first).
+        return false;
     }
     m_held.push_back({watched, std::unique_ptr<QEvent>(event->clone())});
     if (!m_deliveryAsked) {

@@ -71,6 +71,23 @@ private slots:
         QCOMPARE(m.mensajes(), QStringList());
     }
 
+    void aKeyHandledBeforeAWaitIsNotDeliveredAgain()
+    {
+        // Enter in the key entry signs in (a wait); the entry passes the same key on to its
+        // parents afterwards, while its release, typed during the wait, is still held. Only
+        // keys fresh from the keyboard are held: the chooser must not get that Enter.
+        LatencyProxy proxy(tdb->settings().port, 80);
+        Mostrador m(*tdb, false, proxy.through(tdb->settings()));
+        m.s.control<QLineEdit>("eCuil")->setFocus();
+        Gui::KeyStream teclado;
+        teclado.add("30712345671\n4321\n", 40);
+        teclado.start();
+        QVERIFY(Gui::waitFor([&] { return quieto(teclado); }));
+        QCOMPARE(m.mensajes(), QStringList());
+        QVERIFY(m.s.control<QWidget>("Panel34")->isVisible());
+        QCOMPARE(QApplication::focusWidget(), m.s.control<QWidget>("ComboBox1"));
+    }
+
     void aDrugNameTypedDuringSearches_data()
     {
         QTest::addColumn<int>("rtt");
