@@ -455,9 +455,12 @@ void TFarmacia::listadoPorDni()
             continue;
         const int n = q.recNo() + 1;
         QPushButton* b = Boton[size_t(n - 1)];
-        b->setText(textoBotonReceta(
-            q.asString(QStringLiteral("PRESTADOR_REALIZA")), q.asString(QStringLiteral("CORDEN_COMPLETO")),
-            q.asDateTime(QStringLiteral("FECHA_CARGA")).date(), q.asString(QStringLiteral("SUCURSAL"))));
+        // The doctor's and branch's names are shown as they are: a "&" is no keyboard accelerator.
+        b->setText(textoBotonReceta(q.asString(QStringLiteral("PRESTADOR_REALIZA")),
+                                    q.asString(QStringLiteral("CORDEN_COMPLETO")),
+                                    q.asDateTime(QStringLiteral("FECHA_CARGA")).date(),
+                                    q.asString(QStringLiteral("SUCURSAL")))
+                       .replace(u'&', QStringLiteral("&&")));
         b->show();
         cval(n) = q.asString(QStringLiteral("CVALIDACION"));
     }

@@ -227,6 +227,7 @@ private slots:
         QCOMPARE(proxy.connections(), 0);
         win = std::make_unique<TFMulti>(*db);
         win->show();
+        QCOMPARE(proxy.connections(), 0); // the window is on screen before the first connection
         QVERIFY(Gui::waitFor([&] { return ready(); }));
         // The FTP settings were read on the connection the check then found open.
         QCOMPARE(db->ftp.host, QString("127.0.0.1"));

@@ -272,6 +272,15 @@ private slots:
         QVERIFY(Gui::waitFor([&] { return titulo->text() == hostil; }));
         QCOMPARE(titulo->textFormat(), Qt::PlainText);
         QCOMPARE(m.s.control<QLabel>("lNovedadesTexto")->textFormat(), Qt::PlainText);
+
+        // A button's "&" would underline the next letter instead of showing.
+        tdb->exec("UPDATE ordenes SET PRESTADOR_REALIZA = 'GOMEZ & ASOC' WHERE CVALIDACION = 'X8C4V'");
+        Gui::click(m.f()->bFarmaciaCancelarGrabado);
+        m.buscar("33987654", "");
+        QStringList botones;
+        for (QPushButton* b : m.f()->Boton)
+            botones << b->text();
+        QVERIFY2(botones.join('|').contains("GOMEZ && ASOC"), qPrintable(botones.join('|')));
     }
 };
 
