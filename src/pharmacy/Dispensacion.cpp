@@ -159,7 +159,8 @@ Sentencia actualizarLinea(const Linea& linea, const QString& cinterno, int cpres
     s.sql = QStringLiteral("UPDATE ordenes_deta_receta SET FENTREGA = now(), FMODI=NOW(), USUMODI=7104, "
                            "PRESENTACION_ENTREGADO=:presentacion, CBARRA_ENTREGADO= :cbarra, "
                            "CFARMACIA_ENTREGA= :cfarmacia, CANTIDAD= :cantidad, PR_VENTA= :prventa, "
-                           "PR_KAIROS=:prkairos WHERE CINTERNO= :cinterno AND NDETALLE=%1")
+                           "PR_KAIROS=:prkairos WHERE CINTERNO= :cinterno AND NDETALLE=%1 "
+                           "AND (CFARMACIA_ENTREGA IS NULL OR CFARMACIA_ENTREGA = 0)")
                 .arg(linea.ndetalle);
     valoresComunes(s, linea, cinterno, cprestador);
     s.params.append({QStringLiteral("prkairos"), linea.kairos});

@@ -74,6 +74,8 @@ struct Sentencia
     QList<QPair<QString, QVariant>> params;
 };
 
+// Only a line not yet dispensed is updated: a line that another recording dispensed first, or
+// that does not exist, matches no row.
 Sentencia actualizarLinea(const Linea& linea, const QString& cinterno, int cprestador);
 Sentencia insertarLinea(const Linea& linea, const QString& cinterno, int cprestador,
                         bool espacioAntesDeKairos);

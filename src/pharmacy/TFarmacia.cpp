@@ -27,6 +27,8 @@ using namespace Dispensacion;
 namespace {
 
 const char* const kEncabezadoMedicamentos = "MEDICACIÓN PRESCRIPTA POR EL MÉDICO:";
+// The server's answer to an INSERT of a line number that exists already.
+constexpr unsigned kClaveDuplicada = 1062;
 
 void mensaje(const char* texto)
 {
@@ -874,9 +876,15 @@ void TFarmacia::bFarmaciaGrabarClick()
         const Caso caso = casoGrabado(db.cantidadMedicamentos, db.cantidadMedicamentos2);
         if (caso == Caso::Ninguno)
             return;
-        bool grabado = false;
+        Grabado grabado = Grabado::No;
         runGuarded([&] { grabado = grabarLineas(caso); });
-        if (!grabado) {
+        if (grabado == Grabado::YaEntregada) {
+            // Another recording dispensed the prescription first; this one wrote nothing.
+            mensaje("La medicación ya fue entregada al afiliado.");
+            bFarmaciaCancelarGrabadoClick();
+            return;
+        }
+        if (grabado == Grabado::No) {
             mensaje("No se ha podido grabar. De persistir el problema por favor contacte a Velmora.");
             bFarmaciaCancelarGrabadoClick();
             return;
@@ -886,8 +894,10 @@ void TFarmacia::bFarmaciaGrabarClick()
     });
 }
 
-// The lines of one recording and the voucher's data in one transaction: all or nothing.
-bool TFarmacia::grabarLineas(Caso caso)
+// The lines of one recording and the voucher's data in one transaction: all or nothing. Every
+// line must be written exactly once: a line already dispensed (by a recording that got there
+// first) or missing rolls the whole recording back.
+TFarmacia::Grabado TFarmacia::grabarLineas(Caso caso)
 {
     std::array<bool, 4> conMedicamento{};
     for (int n = 1; n <= 4; ++n)
@@ -895,14 +905,22 @@ bool TFarmacia::grabarLineas(Caso caso)
     Transaction t(db);
     for (const Paso& paso : planGrabado(caso, db.cantidadMedicamentos2, conMedicamento)) {
         const Linea l = linea(paso.linea);
-        ejecutar(paso.insertar
-                     ? insertarLinea(l, db.farmaciaCInterno, db.cprestador, paso.espacioAntesDeKairos)
-                     : actualizarLinea(l, db.farmaciaCInterno, db.cprestador));
+        try {
+            ejecutar(paso.insertar
+                         ? insertarLinea(l, db.farmaciaCInterno, db.cprestador, paso.espacioAntesDeKairos)
+                         : actualizarLinea(l, db.farmaciaCInterno, db.cprestador));
+        } catch (const OperationAborted& abort) {
+            if (abort.error().code != kClaveDuplicada)
+                throw;
+            return Grabado::YaEntregada;
+        }
+        if (!paso.insertar && db.qUpDetaReceta.rowsAffected() != 1)
+            return Grabado::YaEntregada;
     }
     if (!win.impFarma()->imprimir_comp_farmacia())
-        return false;
+        return Grabado::No;
     t.commit();
-    return true;
+    return Grabado::Si;
 }
 
 bool TFarmacia::grabarLineasSinCodigo()

@@ -101,7 +101,8 @@ private:
     void prepararCarga();
     void mostrarCarga();
     void ValidacionSinCodigo();
-    bool grabarLineas(Dispensacion::Caso caso);
+    enum class Grabado { Si, No, YaEntregada };
+    Grabado grabarLineas(Dispensacion::Caso caso);
     bool grabarLineasSinCodigo();
     Dispensacion::Linea linea(int n);
     void ejecutar(const Dispensacion::Sentencia& sentencia);

@@ -251,7 +251,8 @@ private slots:
         QCOMPARE(u.sql, QString("UPDATE ordenes_deta_receta SET FENTREGA = now(), FMODI=NOW(), USUMODI=7104, "
                                 "PRESENTACION_ENTREGADO=:presentacion, CBARRA_ENTREGADO= :cbarra, "
                                 "CFARMACIA_ENTREGA= :cfarmacia, CANTIDAD= :cantidad, PR_VENTA= :prventa, "
-                                "PR_KAIROS=:prkairos WHERE CINTERNO= :cinterno AND NDETALLE=3"));
+                                "PR_KAIROS=:prkairos WHERE CINTERNO= :cinterno AND NDETALLE=3 "
+                                "AND (CFARMACIA_ENTREGA IS NULL OR CFARMACIA_ENTREGA = 0)"));
         QCOMPARE(param(u, "presentacion"), l.medicamento);
         QCOMPARE(param(u, "cinterno"), QString("250609101500333607"));
         QCOMPARE(param(u, "cbarra"), QString("50001"));

@@ -282,6 +282,44 @@ private slots:
             QCOMPARE(r["CFARMACIA_ENTREGA"].toString(), QString("10450"));
     }
 
+    void aLineDispensedMeanwhileWritesNothing_data()
+    {
+        QTest::addColumn<QString>("otro");   // what happens to the prescription after the lookup
+        QTest::addColumn<bool>("bloqueando"); // the other recording holds the line until the F10 waits
+        QTest::newRow("another pharmacy recorded it first")
+            << "UPDATE ordenes_deta_receta SET CFARMACIA_ENTREGA = 20999, FENTREGA = NOW() WHERE CINTERNO = "
+               "'250609101500333607' AND NDETALLE = 1"
+            << true;
+        QTest::newRow("a line number missing") << "DELETE FROM ordenes_deta_receta WHERE CINTERNO = "
+                                                  "'250609101500333607' AND NDETALLE = 2"
+                                               << false;
+        QTest::newRow("an added line already there")
+            << "INSERT INTO ordenes_deta_receta (CINTERNO, NDETALLE, CFARMACIA_ENTREGA, FENTREGA) VALUES "
+               "('250609101500333607', 3, 20999, NOW())"
+            << false;
+    }
+    void aLineDispensedMeanwhileWritesNothing()
+    {
+        QFETCH(QString, otro);
+        QFETCH(bool, bloqueando);
+        m->buscar("33987654", "X8C4V");
+        llenar("123");
+        // The other counter's recording: committed before this one starts, or holding the
+        // line's lock until this recording waits for it, then committed.
+        tdb->exec(bloqueando ? "START TRANSACTION; " + otro : otro);
+        const auto antes = lineas(kX8C4V);
+        if (bloqueando)
+            QTimer::singleShot(500, [&] { tdb->exec("COMMIT"); });
+        m->tecla(Qt::Key_F10);
+        QCOMPARE(m->mensajes(), QStringList{"La medicaci\u00f3n ya fue entregada al afiliado."});
+        QVERIFY(enEntrada());
+        QCOMPARE(m->paginaActual(), QString("tFarmacia"));
+        if (!bloqueando)
+            QCOMPARE(lineas(kX8C4V), antes);
+        for (const QVariantMap& r : lineas(kX8C4V))
+            QVERIFY(r["CFARMACIA_ENTREGA"].toString() != "10450");
+    }
+
     void aNoCodeFailureWritesNothingAndCanBeRetried()
     {
         fallarEnLinea(2);
