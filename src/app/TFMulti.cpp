@@ -8,6 +8,7 @@
 #include "orders/TInforme.h"
 #include "orders/TOrdenes.h"
 #include "pharmacy/TFarmacia.h"
+#include "pharmacy/TConsultaMedicamentos.h"
 #include "pharmacy/TImpFarma.h"
 #include "data/EventLog.h"
 #include "data/TSeguridad.h"
@@ -86,6 +87,7 @@ TFMulti::TFMulti(TSeguridad& seguridad, QWidget* parent)
     m_historialConsultas = new THistorialConsultas(*this);
     m_farmacia = new TFarmacia(*this);
     m_impFarma = new TImpFarma(*this);
+    m_consultaMedicamentos = new TConsultaMedicamentos(*this);
     m_actualizacion = new TActualizacion(*this);
     m_ayuda = new TAyuda(*this);
     m_registro = new TRegistro(*this);
@@ -115,7 +117,7 @@ TFMulti::TFMulti(TSeguridad& seguridad, QWidget* parent)
     addPage(m_opciones, placeholder(QStringLiteral("tfarmaInformes")), QString(), false);
     addPage(m_tabs, m_farmacia, QString(), false);
     addPage(m_tabs, m_actualizacion, QString(), false);
-    addPage(m_tabs, placeholder(QStringLiteral("tConsultaMedicamentos")), QString(), false);
+    addPage(m_tabs, m_consultaMedicamentos, QString(), false);
 
     m_tabs->setCurrentWidget(m_conexion);
     VersionActual = VerVersion(QCoreApplication::applicationFilePath());
@@ -303,7 +305,8 @@ void TFMulti::buildSideMenu()
     title->setObjectName(QStringLiteral("lMenuTitulo"));
     layout->addWidget(title);
     menuEntry(QStringLiteral("SpeedButton9"), QStringLiteral("Ver Historial"));
-    menuEntry(QStringLiteral("SpeedButton10"), QStringLiteral("Consultar Medicamento"));
+    connect(menuEntry(QStringLiteral("SpeedButton10"), QStringLiteral("Consultar Medicamento")),
+            &QPushButton::clicked, m_consultaMedicamentos, &TConsultaMedicamentos::SpeedButton10Click);
     menuEntry(QStringLiteral("SpeedButton11"), QStringLiteral("Cierres Mensuales"));
     connect(menuEntry(QStringLiteral("speLogoff"), QString::fromUtf8("Cerrar Sesión")), &QPushButton::clicked, this,
             &TFMulti::logoff);

@@ -17,6 +17,7 @@ class TInforme;
 class THistorialConsultas;
 class TFarmacia;
 class TImpFarma;
+class TConsultaMedicamentos;
 class TActualizacion;
 class TAyuda;
 class TRegistro;
@@ -53,6 +54,7 @@ public:
     THistorialConsultas* historialConsultas() const { return m_historialConsultas; }
     TFarmacia* farmacia() const { return m_farmacia; }
     TImpFarma* impFarma() const { return m_impFarma; }
+    TConsultaMedicamentos* consultaMedicamentos() const { return m_consultaMedicamentos; }
     TActualizacion* actualizacion() const { return m_actualizacion; }
     TAyuda* ayuda() const { return m_ayuda; }
     TRegistro* registro() const { return m_registro; }
@@ -124,6 +126,7 @@ private:
     THistorialConsultas* m_historialConsultas = nullptr;
     TFarmacia* m_farmacia = nullptr;
     TImpFarma* m_impFarma = nullptr;
+    TConsultaMedicamentos* m_consultaMedicamentos = nullptr;
     TActualizacion* m_actualizacion = nullptr;
     TAyuda* m_ayuda = nullptr;
     TRegistro* m_registro = nullptr;

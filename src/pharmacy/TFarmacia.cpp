@@ -4,6 +4,7 @@
 #include "app/TFMulti.h"
 #include "data/TSeguridad.h"
 #include "pharmacy/Dispensacion.h"
+#include "pharmacy/PrecioMedicamento.h"
 #include "pharmacy/TImpFarma.h"
 #include "platform/Dialogs.h"
 #include "platform/RegionalFormat.h"
@@ -735,12 +736,8 @@ void TFarmacia::eFarmaciaBarrasKeyDown(int n)
         case Lectura::Valida:
             break;
         }
-        NamedQuery& q = db.qMedicamentos;
-        q.close();
-        q.setParam(QStringLiteral("cbarra"), codigo);
-        q.open();
-        const auto cerrar = qScopeGuard([&q] { q.close(); });
-        if (q.isEmpty()) {
+        const auto encontrado = buscarPrecio(db.qMedicamentos, codigo);
+        if (!encontrado) {
             mensaje("Medicamento no encontrado.");
             e->clear();
             e->setFocus();
@@ -751,12 +748,12 @@ void TFarmacia::eFarmaciaBarrasKeyDown(int n)
                 e->setReadOnly(true);
                 cantidad(n)->setFocus();
             });
-            e->setText(q.asString(QStringLiteral("NOMBRE")));
-            precio(n)->setText(RegionalFormat::formatNumber(q.asFloat(QStringLiteral("PR_VENTA"))));
-            prKairos(n) = q.asFloat(QStringLiteral("PR_VENTA"));
-            cMedicamentoPrecio(n) = int(q.asLargeInt(QStringLiteral("CMEDICAMENTO_PRECIO")));
+            e->setText(encontrado->nombre);
+            precio(n)->setText(RegionalFormat::formatNumber(encontrado->prVenta));
+            prKairos(n) = encontrado->prVenta;
+            cMedicamentoPrecio(n) = int(encontrado->cmedicamentoPrecio);
         }
-        if (q.asString(QStringLiteral("CODIGO_VENTA")) == u"1") {
+        if (encontrado->ventaLibre()) {
             mensaje("Medicamento de tipo de venta libre, no cubierto por la obra social.");
             precio(n)->setText(QStringLiteral("0"));
             prKairos(n) = 0;

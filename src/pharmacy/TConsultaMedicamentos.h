@@ -1,0 +1,26 @@
+#pragma once
+// The price enquiry tConsultaMedicamentos: a scanned barcode answered with the medicine's name,
+// its unit price and its sale type. Writes nothing.
+#include "app/Page.h"
+
+class TConsultaMedicamentos : public Page
+{
+    Q_OBJECT
+public:
+    explicit TConsultaMedicamentos(TFMulti& win);
+
+    // The side menu's "Consultar Medicamento": an empty enquiry, the focus in the barcode.
+    void SpeedButton10Click();
+    // Enter in the barcode: the enquiry.
+    void Edit18KeyDown();
+    // Back to the pharmacy screen.
+    void SpeedButton13Click();
+
+    QLineEdit* Edit18;
+    QLabel* Label70;
+    QLabel* Label71;
+    QPushButton* SpeedButton13;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+};

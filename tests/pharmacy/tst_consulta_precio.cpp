@@ -1,0 +1,98 @@
+// The price enquiry: a scanned barcode answered with name, price in the system's format and sale
+// type; the free-sale notice; a barcode not in the price list; opened from the side menu and left
+// with its back button or Esc.
+#include "Mostrador.h"
+#include "pharmacy/TConsultaMedicamentos.h"
+#include "platform/RegionalFormat.h"
+
+class TstConsultaPrecio : public QObject
+{
+    Q_OBJECT
+    std::unique_ptr<TestDatabase> tdb;
+    std::unique_ptr<Mostrador> m;
+
+    TConsultaMedicamentos* c() { return m->s.win->consultaMedicamentos(); }
+    void abrir()
+    {
+        Gui::click(m->f()->SpeedButton12);
+        Gui::click(m->s.control<QPushButton>("SpeedButton10"));
+    }
+
+private slots:
+    void initTestCase()
+    {
+        tdb = Mostrador::baseDeDatos("t_consulta_precio");
+        tdb->exec("INSERT INTO medicamentos_precios (CMEDICAMENTO_PRECIO, CBARRA, NOMBRE, PR_VENTA, CODIGO_VENTA) "
+                  "VALUES (60001, '7790000001520', 'JARABE DE PRUEBA', 1520.75, '3')");
+    }
+    void init()
+    {
+        RegionalFormat::setLocale(QLocale(QLocale::Spanish, QLocale::Argentina));
+        m = std::make_unique<Mostrador>(*tdb);
+    }
+    void cleanup()
+    {
+        QCOMPARE(m->s.dialogs->unexpected, QStringList());
+        m.reset();
+    }
+
+    void enquiry_data()
+    {
+        QTest::addColumn<QString>("codigo");
+        QTest::addColumn<QString>("respuesta");
+        QTest::addColumn<QStringList>("mensajes");
+        QTest::addColumn<QString>("queda"); // in the barcode edit afterwards
+        QTest::newRow("covered") << "7790000001520"
+                                 << "JARABE DE PRUEBA\nValor $1520,75\nTipo de venta : VENTA BAJO RECETA ARCHIVADA"
+                                 << QStringList() << "7790000001520";
+        QTest::newRow("free sale") << "7791234500055"
+                                   << "PARACETAMOL 500 MG COMPRIMIDOS X 20\nValor $2150\nTipo de venta : VENTA LIBRE"
+                                   << QStringList{"Medicamento de tipo de venta libre, no cubierto por la obra social."}
+                                   << "7791234500055";
+        QTest::newRow("not listed") << "7799999999999"
+                                    << "" << QStringList{"Medicamento no encontrado"} << "";
+        QTest::newRow("letters are looked up too") << "ABC'; --"
+                                                   << "" << QStringList{"Medicamento no encontrado"} << "";
+        QTest::newRow("empty") << ""
+                               << "" << QStringList{"Medicamento no encontrado"} << "";
+    }
+    void enquiry()
+    {
+        QFETCH(QString, codigo);
+        QFETCH(QString, respuesta);
+        QFETCH(QStringList, mensajes);
+        QFETCH(QString, queda);
+        abrir();
+        QCOMPARE(m->paginaActual(), QString("tConsultaMedicamentos"));
+        QVERIFY(m->s.control<QWidget>("MultiView1")->isHidden());
+        QCOMPARE(QApplication::focusWidget(), c()->Edit18);
+        Gui::type(c()->Edit18, codigo);
+        Gui::key(c()->Edit18, Qt::Key_Return);
+        QCOMPARE(m->mensajes(), mensajes);
+        QCOMPARE(c()->Label71->text(), respuesta);
+        QCOMPARE(c()->Edit18->text(), queda);
+        // The next scan goes into the barcode edit and replaces what is there.
+        QCOMPARE(QApplication::focusWidget(), c()->Edit18);
+        Gui::type(c()->Edit18, "7");
+        QCOMPARE(c()->Edit18->text(), QString("7"));
+    }
+
+    void reopenedEmptyAndLeft()
+    {
+        abrir();
+        Gui::type(c()->Edit18, "7791234500017");
+        Gui::key(c()->Edit18, Qt::Key_Return);
+        QVERIFY(!c()->Label71->text().isEmpty());
+        Gui::click(c()->SpeedButton13);
+        QCOMPARE(m->paginaActual(), QString("tFarmacia"));
+        abrir();
+        QVERIFY(c()->Edit18->text().isEmpty());
+        QVERIFY(c()->Label71->text().isEmpty());
+        Gui::key(nullptr, Qt::Key_Escape);
+        QCOMPARE(m->paginaActual(), QString("tFarmacia"));
+        QCOMPARE(m->mensajes(), QStringList());
+    }
+};
+
+QTEST_MAIN(TstConsultaPrecio)
+#include "tst_consulta_precio.moc"
