@@ -9,6 +9,7 @@
 #include "orders/TOrdenes.h"
 #include "pharmacy/TFarmacia.h"
 #include "pharmacy/TConsultaMedicamentos.h"
+#include "pharmacy/THistorialFarmacia.h"
 #include "pharmacy/TImpFarma.h"
 #include "data/EventLog.h"
 #include "data/TSeguridad.h"
@@ -88,6 +89,7 @@ TFMulti::TFMulti(TSeguridad& seguridad, QWidget* parent)
     m_farmacia = new TFarmacia(*this);
     m_impFarma = new TImpFarma(*this);
     m_consultaMedicamentos = new TConsultaMedicamentos(*this);
+    m_historialFarmacia = new THistorialFarmacia(*this);
     m_actualizacion = new TActualizacion(*this);
     m_ayuda = new TAyuda(*this);
     m_registro = new TRegistro(*this);
@@ -107,8 +109,10 @@ TFMulti::TFMulti(TSeguridad& seguridad, QWidget* parent)
     addPage(m_tabs, historiales, QString(), false);
     m_historiales = addTabControl(historiales, QStringLiteral("tabHISTORIALES"));
     addPage(m_historiales, m_historialConsultas, QString(), false);
-    for (const char* name : {"tAlta", "tHistorialInternaciones", "tHistorialFarmacia", "tInterDeta"})
+    for (const char* name : {"tAlta", "tHistorialInternaciones"})
         addPage(m_historiales, placeholder(QString::fromLatin1(name)), QString(), false);
+    addPage(m_historiales, m_historialFarmacia, QString(), false);
+    addPage(m_historiales, placeholder(QStringLiteral("tInterDeta")), QString(), false);
     QWidget* opciones = placeholder(QStringLiteral("tInternacionesOpciones"));
     addPage(m_tabs, opciones, QString(), false);
     m_opciones = addTabControl(opciones, QStringLiteral("tabInternacionesOpciones"));
@@ -304,7 +308,8 @@ void TFMulti::buildSideMenu()
     auto* title = new QLabel(QString::fromUtf8("Menú"), m_menu);
     title->setObjectName(QStringLiteral("lMenuTitulo"));
     layout->addWidget(title);
-    menuEntry(QStringLiteral("SpeedButton9"), QStringLiteral("Ver Historial"));
+    connect(menuEntry(QStringLiteral("SpeedButton9"), QStringLiteral("Ver Historial")), &QPushButton::clicked,
+            m_historialFarmacia, &THistorialFarmacia::bFarmaciaHistorialClick);
     connect(menuEntry(QStringLiteral("SpeedButton10"), QStringLiteral("Consultar Medicamento")),
             &QPushButton::clicked, m_consultaMedicamentos, &TConsultaMedicamentos::SpeedButton10Click);
     menuEntry(QStringLiteral("SpeedButton11"), QStringLiteral("Cierres Mensuales"));
@@ -316,6 +321,8 @@ void TFMulti::buildSideMenu()
     m_menu->hide();
 
     connect(m_farmacia->SpeedButton12, &QPushButton::clicked, this, &TFMulti::abrirMenuLateral);
+    connect(m_farmacia->bFarmaciaHistorial, &QPushButton::clicked, m_historialFarmacia,
+            &THistorialFarmacia::bFarmaciaHistorialClick);
 }
 
 void TFMulti::abrirMenuLateral()

@@ -18,6 +18,7 @@ class THistorialConsultas;
 class TFarmacia;
 class TImpFarma;
 class TConsultaMedicamentos;
+class THistorialFarmacia;
 class TActualizacion;
 class TAyuda;
 class TRegistro;
@@ -55,6 +56,7 @@ public:
     TFarmacia* farmacia() const { return m_farmacia; }
     TImpFarma* impFarma() const { return m_impFarma; }
     TConsultaMedicamentos* consultaMedicamentos() const { return m_consultaMedicamentos; }
+    THistorialFarmacia* historialFarmacia() const { return m_historialFarmacia; }
     TActualizacion* actualizacion() const { return m_actualizacion; }
     TAyuda* ayuda() const { return m_ayuda; }
     TRegistro* registro() const { return m_registro; }
@@ -127,6 +129,7 @@ private:
     TFarmacia* m_farmacia = nullptr;
     TImpFarma* m_impFarma = nullptr;
     TConsultaMedicamentos* m_consultaMedicamentos = nullptr;
+    THistorialFarmacia* m_historialFarmacia = nullptr;
     TActualizacion* m_actualizacion = nullptr;
     TAyuda* m_ayuda = nullptr;
     TRegistro* m_registro = nullptr;

@@ -112,6 +112,10 @@ public:
     NamedQuery qCantMedicamentos{*this, QStringLiteral("qCantMedicamentos")};
     NamedQuery qBusquedaSoloDni{*this, QStringLiteral("qBusquedaSoloDni")};
     NamedQuery qAfiliados{*this, QStringLiteral("qAfiliados")};
+    NamedQuery qHistorialFarmacia{*this, QStringLiteral("qHistorialFarmacia")};
+    NamedQuery qReImpresion{*this, QStringLiteral("qReImpresion")};
+    NamedQuery qReImpresionEntrega{*this, QStringLiteral("qReImpresionEntrega")};
+    NamedQuery qRecetaDefectuosa{*this, QStringLiteral("qRecetaDefectuosa")};
 
     // FTP settings, read from the database at start-up (the connection stays open) ------------
     FtpSettings ftp;

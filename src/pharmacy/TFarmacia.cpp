@@ -79,6 +79,8 @@ TFarmacia::TFarmacia(TFMulti& w) : Page(w, QStringLiteral("tFarmacia"))
     SpeedButton12 = button(QStringLiteral("SpeedButton12"), QString::fromUtf8("Menú"), barraInferior);
     SpeedButton12->setFixedWidth(90);
     barra->addWidget(SpeedButton12);
+    bFarmaciaHistorial = button(QStringLiteral("bFarmaciaHistorial"), QStringLiteral("Ver Historial"), barraInferior);
+    barra->addWidget(bFarmaciaHistorial);
     Label36 =
         label(QStringLiteral("Label36"), QString::fromUtf8("VERSIÓN PARA USO EN FARMACIAS"), barraInferior);
     Label36->setAlignment(Qt::AlignRight | Qt::AlignVCenter);

@@ -77,6 +77,8 @@ public:
     QWidget* barraInferior;
     // Opens the side menu (the window connects it).
     QPushButton* SpeedButton12;
+    // "Ver Historial" (the window connects it).
+    QPushButton* bFarmaciaHistorial;
     QFrame* recRecetasPorDNI;
     QLabel* Label63;
     QLabel* lDatosPersonaRecetario;

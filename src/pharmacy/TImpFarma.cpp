@@ -76,6 +76,7 @@ bool TImpFarma::imprimir_comp_farmacia()
     q.setParam(QStringLiteral("cafiliado"), *clave);
     q.open();
     const TFarmacia* f = win.farmacia();
+    m_reimpresion = false;
     mImpFarma->setPlainText(
         Comprobante::pagina1(QDate::currentDate(), db.farmaciaORDEN, q.asString(QStringLiteral("SIGLA")),
                              q.asString(QStringLiteral("PLAN")), f->lporcentajeCobertura->text(),
@@ -96,7 +97,7 @@ void TImpFarma::FarmaciaImprimirClick()
 {
     PrintPage(mImpFarma->toPlainText());
     const TFarmacia* f = win.farmacia();
-    if (!f->barras(3)->text().isEmpty() || !f->barras(4)->text().isEmpty()) {
+    if (!m_reimpresion && (!f->barras(3)->text().isEmpty() || !f->barras(4)->text().isEmpty())) {
         imprimir_comp_farmacia2();
         PrintPage(mImpFarma->toPlainText());
     }
@@ -111,8 +112,16 @@ bool TImpFarma::ImprimirExecute()
     return true;
 }
 
+void TImpFarma::mostrarReimpresion(const QStringList& comprobante)
+{
+    m_reimpresion = true;
+    mImpFarma->setPlainText(comprobante.join(u'\n'));
+    win.showPage(this);
+}
+
 void TImpFarma::FarmaciaCancelarImpresionClick()
 {
+    m_reimpresion = false;
     TFarmacia* f = win.farmacia();
     runOperation([f] { f->bFarmaciaCancelarGrabadoClick(); });
     win.showPage(f);

@@ -19,10 +19,16 @@ public:
     void FarmaciaImprimirClick();
     bool ImprimirExecute();
     void FarmaciaCancelarImpresionClick();
+    // The reprint of an earlier dispensation into the memo, and the voucher screen shown; its print
+    // run prints that one page.
+    void mostrarReimpresion(const QStringList& comprobante);
 
     QLineEdit* Edit16;
     QLabel* Label6;
     QPlainTextEdit* mImpFarma;
     QPushButton* FarmaciaImprimir;
     QPushButton* FarmaciaCancelarImpresion;
+
+private:
+    bool m_reimpresion = false;
 };

@@ -2,11 +2,13 @@ list(APPEND VELMORA_CORE_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/Dispensacion.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Comprobante.cpp
   ${CMAKE_CURRENT_LIST_DIR}/PrecioMedicamento.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Historial.cpp
 )
 list(APPEND VELMORA_GUI_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/TFarmacia.cpp
   ${CMAKE_CURRENT_LIST_DIR}/TImpFarma.cpp
   ${CMAKE_CURRENT_LIST_DIR}/TConsultaMedicamentos.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/THistorialFarmacia.cpp
 )
 file(GLOB pharmacy_sql CONFIGURE_DEPENDS ${CMAKE_CURRENT_LIST_DIR}/sql/*.sql)
 list(APPEND VELMORA_SQL_FILES ${pharmacy_sql})

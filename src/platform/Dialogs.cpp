@@ -8,7 +8,7 @@ class NoDialogs : public Dialogs
 {
 public:
     void message(const QString&) override {}
-    bool question(const QString&) override { return false; }
+    bool question(const QString&, const QString&) override { return false; }
     std::optional<QString> input(const QString&, const QString&, const QString&) override { return std::nullopt; }
     QString chooseFolder(const QString&) override { return QString(); }
     bool choosePrinter(QPrinter&) override { return false; }

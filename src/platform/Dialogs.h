@@ -15,8 +15,9 @@ public:
 
     // A modal message with an OK button.
     virtual void message(const QString& text) = 0;
-    // A yes/no question; true for yes.
-    virtual bool question(const QString& text) = 0;
+    // A yes/no question, under the program's name or `caption`; true for yes.
+    virtual bool question(const QString& text, const QString& caption) = 0;
+    bool question(const QString& text) { return question(text, QString()); }
     // A line of text; empty optional when cancelled.
     virtual std::optional<QString> input(const QString& caption, const QString& prompt,
                                          const QString& value) = 0;

@@ -10,9 +10,10 @@
 namespace {
 
 // A box whose text is shown as it is: it may carry text from the database.
-int showBox(QWidget* parent, QMessageBox::Icon icon, const QString& text, QMessageBox::StandardButtons buttons)
+int showBox(QWidget* parent, QMessageBox::Icon icon, const QString& text, QMessageBox::StandardButtons buttons,
+            const QString& caption = QString())
 {
-    QMessageBox box(icon, QApplication::applicationName(), text, buttons, parent);
+    QMessageBox box(icon, caption.isEmpty() ? QApplication::applicationName() : caption, text, buttons, parent);
     box.setTextFormat(Qt::PlainText);
     return box.exec();
 }
@@ -24,9 +25,10 @@ void QtDialogs::message(const QString& text)
     showBox(m_parent, QMessageBox::Information, text, QMessageBox::Ok);
 }
 
-bool QtDialogs::question(const QString& text)
+bool QtDialogs::question(const QString& text, const QString& caption)
 {
-    return showBox(m_parent, QMessageBox::Question, text, QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
+    return showBox(m_parent, QMessageBox::Question, text, QMessageBox::Yes | QMessageBox::No, caption) ==
+           QMessageBox::Yes;
 }
 
 std::optional<QString> QtDialogs::input(const QString& caption, const QString& prompt, const QString& value)

@@ -11,7 +11,7 @@ public:
     void setParent(QWidget* parent) { m_parent = parent; }
 
     void message(const QString& text) override;
-    bool question(const QString& text) override;
+    bool question(const QString& text, const QString& caption) override;
     std::optional<QString> input(const QString& caption, const QString& prompt, const QString& value) override;
     QString chooseFolder(const QString& caption) override;
     bool choosePrinter(QPrinter& printer) override;

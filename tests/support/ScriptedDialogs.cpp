@@ -16,9 +16,10 @@ void ScriptedDialogs::message(const QString& text)
         whileShown(text);
 }
 
-bool ScriptedDialogs::question(const QString& text)
+bool ScriptedDialogs::question(const QString& text, const QString& caption)
 {
     messages << text;
+    captions << caption;
     if (answers.isEmpty()) {
         unexpected << text;
         return false;

@@ -26,7 +26,8 @@ public:
     std::function<void(const QString&)> whileShown;
 
     void message(const QString& text) override;
-    bool question(const QString& text) override;
+    bool question(const QString& text, const QString& caption) override;
+    QStringList captions; // of every question, in order
     std::optional<QString> input(const QString& caption, const QString& prompt, const QString& value) override;
     QString chooseFolder(const QString& caption) override;
     bool choosePrinter(QPrinter& printer) override;

@@ -1,0 +1,146 @@
+#include "pharmacy/Historial.h"
+
+#include "data/TSeguridad.h"
+#include "platform/RegionalFormat.h"
+
+#include <QScopeGuard>
+
+namespace Historial {
+
+namespace {
+
+constexpr int kLineaBusquedaRecetas = 23;   // line 24
+constexpr int kLineaBusquedaEntregas = 52; // line 53
+
+const QString kDeLaFarmacia = QStringLiteral("ordenes_deta_receta.CFARMACIA_ENTREGA = :cprestador");
+const QString kLineasAgregadas =
+    QStringLiteral("(ordenes_deta_receta.NDETALLE=0 OR ordenes_deta_receta.NDETALLE>4 OR "
+                   "ordenes_deta_receta.MEDICAMENTO IS NULL OR ordenes_deta_receta.PRESENTACION IS NULL)");
+
+// One statement through qAux, the signed-in pharmacy and the order bound; rows affected.
+quint64 ejecutar(TSeguridad& db, const QString& sql, const QString& cinterno)
+{
+    NamedQuery& q = db.qAux;
+    q.close();
+    q.clearParams();
+    q.setSql(sql);
+    q.setParam(QStringLiteral("cinterno"), cinterno);
+    q.setParam(QStringLiteral("cprestador"), db.cprestador);
+    q.execSql();
+    q.clearSql();
+    return q.rowsAffected();
+}
+
+} // namespace
+
+QStringList lineasBusqueda(const QString& busqueda)
+{
+    if (busqueda.isEmpty())
+        return {QString(), QString()};
+    if (busqueda.contains(u'-'))
+        return {QStringLiteral("AND concat(ordenes.CSUCURSAL, '-',ordenes.CORDEN)= :busqueda"),
+                QStringLiteral("AND concat(entregas_enca.CSUCURSAL,'-',entregas_enca.CENTREGA)= :busqueda")};
+    return {QStringLiteral("AND personas.NRO_DOC= :busqueda"), QStringLiteral("AND personas.NRO_DOC= :busqueda")};
+}
+
+QList<Fila> cargar(TSeguridad& db, const QString& busqueda)
+{
+    NamedQuery& q = db.qHistorialFarmacia;
+    q.close();
+    const QStringList lineas = lineasBusqueda(busqueda);
+    q.replaceLine(kLineaBusquedaRecetas, lineas[0]);
+    q.replaceLine(kLineaBusquedaEntregas, lineas[1]);
+    q.setParam(QStringLiteral("cprestador"), db.cprestador);
+    q.setParam(QStringLiteral("busqueda"), busqueda);
+    // The search lines hold a filter only during the search; an empty result leaves nothing open.
+    const auto limpiar = qScopeGuard([&q] {
+        q.close();
+        q.replaceLine(kLineaBusquedaRecetas, QString());
+        q.replaceLine(kLineaBusquedaEntregas, QString());
+    });
+    q.open();
+    QList<Fila> filas;
+    for (q.first(); !q.eof(); q.next())
+        filas.append({q.asDateTime(QStringLiteral("FECHA_ENTREGA")).date(), q.asString(QStringLiteral("CANTIDAD")),
+                      q.asString(QStringLiteral("PRESENTACION_ENTREGADO")), q.asString(QStringLiteral("NRO_ORDEN")),
+                      q.asString(QStringLiteral("CINTERNO"))});
+    return filas;
+}
+
+bool esEntrega(TSeguridad& db, const QString& cinterno)
+{
+    NamedQuery& q = db.qAux;
+    q.close();
+    q.clearParams();
+    q.setSql(QStringLiteral("SELECT\tentregas_enca.* FROM\tentregas_enca WHERE\tentregas_enca.CINTERNO = :cinterno"));
+    q.setParam(QStringLiteral("cinterno"), cinterno);
+    q.open();
+    const bool entrega = !q.isEmpty();
+    q.close();
+    q.clearSql();
+    return entrega;
+}
+
+Reimpresion reimpresion(TSeguridad& db, const QString& cinterno)
+{
+    const bool entrega = esEntrega(db, cinterno);
+    NamedQuery& q = entrega ? db.qReImpresionEntrega : db.qReImpresion;
+    q.close();
+    q.setCondition(kDeLaFarmacia);
+    q.setParam(QStringLiteral("cinterno"), cinterno);
+    q.setParam(QStringLiteral("cprestador"), db.cprestador);
+    q.open();
+    Reimpresion r;
+    r.sigla = q.asString(QStringLiteral("SIGLA"));
+    r.plan = q.asString(QStringLiteral("PLAN"));
+    r.cobertura = entrega ? q.asString(QStringLiteral("PORCENTAJE_COBERTURA"))
+                          : RegionalFormat::formatNumber(q.asFloat(QStringLiteral("CARGO_OS")));
+    r.pmi = !entrega && q.asBoolean(QStringLiteral("SI_PMI"));
+    r.persona = q.asString(QStringLiteral("PERSONA"));
+    r.dni = q.asString(QStringLiteral("NRO_DOC"));
+    for (q.first(); !q.eof(); q.next())
+        r.lineas.append({q.asString(QStringLiteral("PRESENTACION_ENTREGADO")), q.asFloat(QStringLiteral("PR_VENTA")),
+                         q.asString(QStringLiteral("CANTIDAD"))});
+    q.close();
+    return r;
+}
+
+PlanAnulacion planAnulacion(TSeguridad& db, const QString& cinterno)
+{
+    PlanAnulacion plan;
+    plan.entrega = esEntrega(db, cinterno);
+    NamedQuery& defectuosa = db.qRecetaDefectuosa;
+    defectuosa.close();
+    defectuosa.setParam(QStringLiteral("cinterno"), cinterno);
+    defectuosa.open();
+    plan.lineasAgregadas = !defectuosa.isEmpty();
+    defectuosa.close();
+    return plan;
+}
+
+bool anular(TSeguridad& db, const QString& cinterno, const PlanAnulacion& plan)
+{
+    const QString borrar = QStringLiteral("DELETE FROM ordenes_deta_receta WHERE ordenes_deta_receta.CINTERNO=:cinterno "
+                                          "AND ") +
+                           kDeLaFarmacia;
+    quint64 anuladas = 0;
+    Transaction t(db);
+    if (plan.entrega) {
+        anuladas += ejecutar(db, borrar, cinterno);
+    } else {
+        if (plan.lineasAgregadas)
+            anuladas += ejecutar(db, borrar + QStringLiteral(" AND ") + kLineasAgregadas, cinterno);
+        anuladas += ejecutar(db,
+                             QStringLiteral("UPDATE ordenes_deta_receta SET FENTREGA = NULL, CANTIDAD=0, "
+                                            "CANTIDAD_AUTORIZADA=0, PR_VENTA=NULL, \tUSUMODI=7104, FMODI = NOW(), "
+                                            "CFARMACIA_ENTREGA=NULL,CBARRA_ENTREGADO=NULL, "
+                                            "PRESENTACION_ENTREGADO=NULL, PR_KAIROS=NULL WHERE "
+                                            "ordenes_deta_receta.CINTERNO = :cinterno AND ") +
+                                 kDeLaFarmacia,
+                             cinterno);
+    }
+    t.commit();
+    return anuladas > 0;
+}
+
+} // namespace Historial

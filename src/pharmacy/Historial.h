@@ -1,0 +1,64 @@
+#pragma once
+// The pharmacy's history: the lines it dispensed in the last 90 days (prescriptions and
+// deliveries), searched by order number or DNI; the data to reprint an order's voucher; and the
+// annulment of an order's dispensation. Everything acts on the signed-in pharmacy's rows only, and
+// every value travels bound.
+#include "pharmacy/Comprobante.h"
+
+#include <QDate>
+#include <QList>
+#include <QString>
+
+class TSeguridad;
+
+namespace Historial {
+
+struct Fila
+{
+    QDate fecha;
+    QString cantidad;
+    QString medicamento;
+    QString nroOrden; // branch, "-", number
+    QString cinterno;
+};
+
+// The search lines of qHistorialFarmacia (positions 24 and 53) for a search text: an order number
+// when it holds a "-", else a DNI; empty lines for no search. The text is bound as :busqueda.
+QStringList lineasBusqueda(const QString& busqueda);
+
+// The pharmacy's lines, filtered by `busqueda` when it is not empty. The query is left closed and
+// its search lines empty.
+QList<Fila> cargar(TSeguridad& db, const QString& busqueda);
+
+// The order is a delivery (entregas_enca), not a prescription.
+bool esEntrega(TSeguridad& db, const QString& cinterno);
+
+struct Reimpresion
+{
+    QString sigla;
+    QString plan;
+    QString cobertura;
+    bool pmi = false;
+    QString persona;
+    QString dni;
+    QList<Comprobante::LineaEntregada> lineas;
+};
+// The reprint values of an order, from the pharmacy's own lines of it.
+Reimpresion reimpresion(TSeguridad& db, const QString& cinterno);
+
+// What an annulment of an order must do: whether it is a delivery, and whether lines were added to
+// the prescription at dispensing (the lines qRecetaDefectuosa finds).
+struct PlanAnulacion
+{
+    bool entrega = false;
+    bool lineasAgregadas = false;
+};
+PlanAnulacion planAnulacion(TSeguridad& db, const QString& cinterno);
+
+// Annuls the pharmacy's dispensation of an order in one transaction: a delivery's lines are
+// deleted; a prescription's lines added at dispensing are deleted and its prescribed lines lose
+// their dispensation, so the prescription can be dispensed again. False when no line of the
+// pharmacy was left to annul. Database errors abort (OperationAborted).
+bool anular(TSeguridad& db, const QString& cinterno, const PlanAnulacion& plan);
+
+} // namespace Historial
