@@ -9,7 +9,7 @@ namespace Historial {
 
 namespace {
 
-constexpr int kLineaBusquedaRecetas = 23;   // line 24
+constexpr int kLineaBusquedaRecetas = 23;  // line 24
 constexpr int kLineaBusquedaEntregas = 52; // line 53
 
 const QString kDeLaFarmacia = QStringLiteral("ordenes_deta_receta.CFARMACIA_ENTREGA = :cprestador");
@@ -40,7 +40,8 @@ QStringList lineasBusqueda(const QString& busqueda)
     if (busqueda.contains(u'-'))
         return {QStringLiteral("AND concat(ordenes.CSUCURSAL, '-',ordenes.CORDEN)= :busqueda"),
                 QStringLiteral("AND concat(entregas_enca.CSUCURSAL,'-',entregas_enca.CENTREGA)= :busqueda")};
-    return {QStringLiteral("AND personas.NRO_DOC= :busqueda"), QStringLiteral("AND personas.NRO_DOC= :busqueda")};
+    return {QStringLiteral("AND personas.NRO_DOC= :busqueda"),
+            QStringLiteral("AND personas.NRO_DOC= :busqueda")};
 }
 
 QList<Fila> cargar(TSeguridad& db, const QString& busqueda)
@@ -61,9 +62,10 @@ QList<Fila> cargar(TSeguridad& db, const QString& busqueda)
     q.open();
     QList<Fila> filas;
     for (q.first(); !q.eof(); q.next())
-        filas.append({q.asDateTime(QStringLiteral("FECHA_ENTREGA")).date(), q.asString(QStringLiteral("CANTIDAD")),
-                      q.asString(QStringLiteral("PRESENTACION_ENTREGADO")), q.asString(QStringLiteral("NRO_ORDEN")),
-                      q.asString(QStringLiteral("CINTERNO"))});
+        filas.append({q.asDateTime(QStringLiteral("FECHA_ENTREGA")).date(),
+                      q.asString(QStringLiteral("CANTIDAD")),
+                      q.asString(QStringLiteral("PRESENTACION_ENTREGADO")),
+                      q.asString(QStringLiteral("NRO_ORDEN")), q.asString(QStringLiteral("CINTERNO"))});
     return filas;
 }
 
@@ -72,7 +74,8 @@ bool esEntrega(TSeguridad& db, const QString& cinterno)
     NamedQuery& q = db.qAux;
     q.close();
     q.clearParams();
-    q.setSql(QStringLiteral("SELECT\tentregas_enca.* FROM\tentregas_enca WHERE\tentregas_enca.CINTERNO = :cinterno"));
+    q.setSql(QStringLiteral(
+        "SELECT\tentregas_enca.* FROM\tentregas_enca WHERE\tentregas_enca.CINTERNO = :cinterno"));
     q.setParam(QStringLiteral("cinterno"), cinterno);
     q.open();
     const bool entrega = !q.isEmpty();
@@ -99,8 +102,8 @@ Reimpresion reimpresion(TSeguridad& db, const QString& cinterno)
     r.persona = q.asString(QStringLiteral("PERSONA"));
     r.dni = q.asString(QStringLiteral("NRO_DOC"));
     for (q.first(); !q.eof(); q.next())
-        r.lineas.append({q.asString(QStringLiteral("PRESENTACION_ENTREGADO")), q.asFloat(QStringLiteral("PR_VENTA")),
-                         q.asString(QStringLiteral("CANTIDAD"))});
+        r.lineas.append({q.asString(QStringLiteral("PRESENTACION_ENTREGADO")),
+                         q.asFloat(QStringLiteral("PR_VENTA")), q.asString(QStringLiteral("CANTIDAD"))});
     q.close();
     return r;
 }
@@ -120,9 +123,10 @@ PlanAnulacion planAnulacion(TSeguridad& db, const QString& cinterno)
 
 bool anular(TSeguridad& db, const QString& cinterno, const PlanAnulacion& plan)
 {
-    const QString borrar = QStringLiteral("DELETE FROM ordenes_deta_receta WHERE ordenes_deta_receta.CINTERNO=:cinterno "
-                                          "AND ") +
-                           kDeLaFarmacia;
+    const QString borrar =
+        QStringLiteral("DELETE FROM ordenes_deta_receta WHERE ordenes_deta_receta.CINTERNO=:cinterno "
+                       "AND ") +
+        kDeLaFarmacia;
     quint64 anuladas = 0;
     Transaction t(db);
     if (plan.entrega) {
@@ -130,14 +134,15 @@ bool anular(TSeguridad& db, const QString& cinterno, const PlanAnulacion& plan)
     } else {
         if (plan.lineasAgregadas)
             anuladas += ejecutar(db, borrar + QStringLiteral(" AND ") + kLineasAgregadas, cinterno);
-        anuladas += ejecutar(db,
-                             QStringLiteral("UPDATE ordenes_deta_receta SET FENTREGA = NULL, CANTIDAD=0, "
-                                            "CANTIDAD_AUTORIZADA=0, PR_VENTA=NULL, \tUSUMODI=7104, FMODI = NOW(), "
-                                            "CFARMACIA_ENTREGA=NULL,CBARRA_ENTREGADO=NULL, "
-                                            "PRESENTACION_ENTREGADO=NULL, PR_KAIROS=NULL WHERE "
-                                            "ordenes_deta_receta.CINTERNO = :cinterno AND ") +
-                                 kDeLaFarmacia,
-                             cinterno);
+        anuladas +=
+            ejecutar(db,
+                     QStringLiteral("UPDATE ordenes_deta_receta SET FENTREGA = NULL, CANTIDAD=0, "
+                                    "CANTIDAD_AUTORIZADA=0, PR_VENTA=NULL, \tUSUMODI=7104, FMODI = NOW(), "
+                                    "CFARMACIA_ENTREGA=NULL,CBARRA_ENTREGADO=NULL, "
+                                    "PRESENTACION_ENTREGADO=NULL, PR_KAIROS=NULL WHERE "
+                                    "ordenes_deta_receta.CINTERNO = :cinterno AND ") +
+                         kDeLaFarmacia,
+                     cinterno);
     }
     t.commit();
     return anuladas > 0;

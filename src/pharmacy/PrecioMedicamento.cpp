@@ -13,9 +13,9 @@ std::optional<PrecioMedicamento> buscarPrecio(NamedQuery& q, const QString& cbar
     q.open();
     if (q.isEmpty())
         return std::nullopt;
-    return PrecioMedicamento{q.asLargeInt(QStringLiteral("CMEDICAMENTO_PRECIO")), q.asString(QStringLiteral("NOMBRE")),
-                             q.asFloat(QStringLiteral("PR_VENTA")), q.asString(QStringLiteral("CODIGO_VENTA")),
-                             q.asString(QStringLiteral("VALOR"))};
+    return PrecioMedicamento{q.asLargeInt(QStringLiteral("CMEDICAMENTO_PRECIO")),
+                             q.asString(QStringLiteral("NOMBRE")), q.asFloat(QStringLiteral("PR_VENTA")),
+                             q.asString(QStringLiteral("CODIGO_VENTA")), q.asString(QStringLiteral("VALOR"))};
 }
 
 QString textoConsultaPrecio(const PrecioMedicamento& precio)

@@ -72,6 +72,7 @@ TFarmacia::TFarmacia(TFMulti& w) : Page(w, QStringLiteral("tFarmacia"))
     contentLayout->addStretch(1);
     scroll->setWidget(content);
     layout->addWidget(scroll, 1);
+    layout->addWidget(layAcciones);
 
     barraInferior = new QWidget(this);
     barraInferior->setFixedHeight(52);
@@ -79,7 +80,8 @@ TFarmacia::TFarmacia(TFMulti& w) : Page(w, QStringLiteral("tFarmacia"))
     SpeedButton12 = button(QStringLiteral("SpeedButton12"), QString::fromUtf8("Menú"), barraInferior);
     SpeedButton12->setFixedWidth(90);
     barra->addWidget(SpeedButton12);
-    bFarmaciaHistorial = button(QStringLiteral("bFarmaciaHistorial"), QStringLiteral("Ver Historial"), barraInferior);
+    bFarmaciaHistorial =
+        button(QStringLiteral("bFarmaciaHistorial"), QStringLiteral("Ver Historial"), barraInferior);
     barra->addWidget(bFarmaciaHistorial);
     Label36 =
         label(QStringLiteral("Label36"), QString::fromUtf8("VERSIÓN PARA USO EN FARMACIAS"), barraInferior);
@@ -237,14 +239,16 @@ void TFarmacia::buildForm(QWidget* content)
     // Only the user's click switches the coverage; the program's setChecked does not.
     connect(CheckPMI, &QCheckBox::clicked, this, &TFarmacia::CheckPMIClick);
 
-    auto* acciones = fila(nullptr);
-    bFarmaciaGrabar =
-        button(QStringLiteral("bFarmaciaGrabar"), QStringLiteral("F10 - Grabar"), layFarmaciaCarga);
-    bFarmaciaCancelarGrabado = button(QStringLiteral("bFarmaciaCancelarGrabado"),
-                                      QStringLiteral("ESC - Cancelar"), layFarmaciaCarga);
+    // The form's buttons stay in sight below the scrolled form, shown with it.
+    layAcciones = new QWidget(this);
+    auto* acciones = fila(layAcciones);
+    bFarmaciaGrabar = button(QStringLiteral("bFarmaciaGrabar"), QStringLiteral("F10 - Grabar"), layAcciones);
+    bFarmaciaCancelarGrabado =
+        button(QStringLiteral("bFarmaciaCancelarGrabado"), QStringLiteral("ESC - Cancelar"), layAcciones);
     acciones->addWidget(bFarmaciaGrabar);
     acciones->addWidget(bFarmaciaCancelarGrabado);
-    v->addLayout(acciones);
+    layAcciones->hide();
+    layFarmaciaCarga->installEventFilter(this);
     connect(bFarmaciaGrabar, &QPushButton::clicked, this, &TFarmacia::bFarmaciaGrabarClick);
     connect(bFarmaciaCancelarGrabado, &QPushButton::clicked, this,
             [this] { runOperation([this] { bFarmaciaCancelarGrabadoClick(); }); });
@@ -306,6 +310,10 @@ void TFarmacia::resizeEvent(QResizeEvent* event)
 
 bool TFarmacia::eventFilter(QObject* watched, QEvent* event)
 {
+    if (watched == layFarmaciaCarga && (event->type() == QEvent::Show || event->type() == QEvent::Hide)) {
+        layAcciones->setVisible(event->type() == QEvent::Show);
+        return false;
+    }
     if (event->type() == QEvent::FocusOut) {
         for (int n = 1; n <= 4; ++n) {
             if (watched == cantidad(n))

@@ -70,6 +70,7 @@ public:
     QWidget* layPMI;
     QCheckBox* CheckPMI;
     QLabel* Label61;
+    QWidget* layAcciones;
     QPushButton* bFarmaciaGrabar;
     QPushButton* bFarmaciaCancelarGrabado;
     QLabel* Label36;

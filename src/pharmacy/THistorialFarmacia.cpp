@@ -39,15 +39,16 @@ THistorialFarmacia::THistorialFarmacia(TFMulti& w) : Page(w, QStringLiteral("tHi
     Edit10->setAlignment(Qt::AlignCenter);
     Edit10->setEnabled(false);
     Label40 = label(QStringLiteral("Label40"), QString::fromUtf8("Basado en los últimos 90 días"));
-    eBuscarOrden = edit(QStringLiteral("eBuscarOrden"), QString::fromUtf8("BUSCAR POR Nº DE ORDEN (EJ: 1-1019568) O DNI"));
+    eBuscarOrden = edit(QStringLiteral("eBuscarOrden"),
+                        QString::fromUtf8("BUSCAR POR Nº DE ORDEN (EJ: 1-1019568) O DNI"));
     eBuscarOrden->setToolTip(QStringLiteral("PRESIONE LA TECLA ENTRAR PARA BUSCAR"));
     eBuscarOrden->setValidator(
         new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9-]*")), eBuscarOrden));
     grillaHistorialFarmacia = new QTableWidget(0, 5, this);
     grillaHistorialFarmacia->setObjectName(QStringLiteral("grillaHistorialFarmacia"));
     grillaHistorialFarmacia->setHorizontalHeaderLabels(
-        {QStringLiteral("Fecha"), QStringLiteral("Cant"), QStringLiteral("Medicamento"), QStringLiteral("Nro Orden"),
-         QStringLiteral("Cod Interno")});
+        {QStringLiteral("Fecha"), QStringLiteral("Cant"), QStringLiteral("Medicamento"),
+         QStringLiteral("Nro Orden"), QStringLiteral("Cod Interno")});
     grillaHistorialFarmacia->setEditTriggers(QAbstractItemView::NoEditTriggers);
     grillaHistorialFarmacia->setSelectionBehavior(QAbstractItemView::SelectRows);
     grillaHistorialFarmacia->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -151,9 +152,8 @@ void THistorialFarmacia::Image8Click()
     const QString cinterno = grillaHistorialFarmacia->item(fila, CodInterno)->text();
     runOperation([&] {
         const Historial::Reimpresion r = Historial::reimpresion(db, cinterno);
-        win.impFarma()->mostrarReimpresion(Comprobante::reimpresion(QDate::currentDate(), orden, r.sigla, r.plan,
-                                                                    r.cobertura, r.pmi, r.persona, r.dni,
-                                                                    r.lineas));
+        win.impFarma()->mostrarReimpresion(Comprobante::reimpresion(
+            QDate::currentDate(), orden, r.sigla, r.plan, r.cobertura, r.pmi, r.persona, r.dni, r.lineas));
     });
 }
 
@@ -188,9 +188,10 @@ void THistorialFarmacia::Button42Click()
 
 void THistorialFarmacia::Button43Click()
 {
-    mensaje(QString::fromUtf8("Al presionar la opción \"Anular Receta\" se darán de baja los medicamentos que "
-                              "fueron cargados a la orden seleccionada en el listado. Dicha orden/recetario "
-                              "pasará a estar nuevamente disponible."));
+    mensaje(
+        QString::fromUtf8("Al presionar la opción \"Anular Receta\" se darán de baja los medicamentos que "
+                          "fueron cargados a la orden seleccionada en el listado. Dicha orden/recetario "
+                          "pasará a estar nuevamente disponible."));
 }
 
 void THistorialFarmacia::Button35Click()

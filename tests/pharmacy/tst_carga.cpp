@@ -221,6 +221,20 @@ private slots:
         QCOMPARE(m->s.win->prKairos1, 6420.5);
     }
 
+    void theFormsButtonsInSightWithFourLines()
+    {
+        // The program's own look, at the window's size.
+        TFMulti::initApplication(*qApp);
+        llenar("1234");
+        for (QWidget* b : {static_cast<QWidget*>(f()->bFarmaciaGrabar),
+                           static_cast<QWidget*>(f()->bFarmaciaCancelarGrabado)})
+            QCOMPARE(b->visibleRegion().boundingRect(), b->rect());
+        // The buttons go with the form.
+        Gui::click(f()->bFarmaciaCancelarGrabado);
+        QVERIFY(f()->layFarmaciaCarga->isHidden());
+        QVERIFY(!f()->bFarmaciaGrabar->isVisible());
+    }
+
     void enterMovesOn_data()
     {
         QTest::addColumn<QString>("desde");

@@ -22,8 +22,9 @@ private slots:
     void initTestCase()
     {
         tdb = Mostrador::baseDeDatos("t_consulta_precio");
-        tdb->exec("INSERT INTO medicamentos_precios (CMEDICAMENTO_PRECIO, CBARRA, NOMBRE, PR_VENTA, CODIGO_VENTA) "
-                  "VALUES (60001, '7790000001520', 'JARABE DE PRUEBA', 1520.75, '3')");
+        tdb->exec(
+            "INSERT INTO medicamentos_precios (CMEDICAMENTO_PRECIO, CBARRA, NOMBRE, PR_VENTA, CODIGO_VENTA) "
+            "VALUES (60001, '7790000001520', 'JARABE DE PRUEBA', 1520.75, '3')");
     }
     void init()
     {
@@ -42,13 +43,15 @@ private slots:
         QTest::addColumn<QString>("respuesta");
         QTest::addColumn<QStringList>("mensajes");
         QTest::addColumn<QString>("queda"); // in the barcode edit afterwards
-        QTest::newRow("covered") << "7790000001520"
-                                 << "JARABE DE PRUEBA\nValor $1520,75\nTipo de venta : VENTA BAJO RECETA ARCHIVADA"
-                                 << QStringList() << "7790000001520";
-        QTest::newRow("free sale") << "7791234500055"
-                                   << "PARACETAMOL 500 MG COMPRIMIDOS X 20\nValor $2150\nTipo de venta : VENTA LIBRE"
-                                   << QStringList{"Medicamento de tipo de venta libre, no cubierto por la obra social."}
-                                   << "7791234500055";
+        QTest::newRow("covered")
+            << "7790000001520"
+            << "JARABE DE PRUEBA\nValor $1520,75\nTipo de venta : VENTA BAJO RECETA ARCHIVADA"
+            << QStringList() << "7790000001520";
+        QTest::newRow("free sale")
+            << "7791234500055"
+            << "PARACETAMOL 500 MG COMPRIMIDOS X 20\nValor $2150\nTipo de venta : VENTA LIBRE"
+            << QStringList{"Medicamento de tipo de venta libre, no cubierto por la obra social."}
+            << "7791234500055";
         QTest::newRow("not listed") << "7799999999999"
                                     << "" << QStringList{"Medicamento no encontrado"} << "";
         QTest::newRow("letters are looked up too") << "ABC'; --"

@@ -121,9 +121,10 @@ private slots:
         QVERIFY(Gui::waitFor([&] { return quieto(teclado) && !buscador->pendiente(); }));
         QCOMPARE(campo->text(), QString("ibuprofeno"));
         QStringList esperadas, mostradas;
-        for (const auto& r : tdb->rows("SELECT PRESENTACION FROM vademecum WHERE VIGENTE=1 AND PRESENTACION<>'' "
-                                       "AND (DROGA LIKE '%ibuprofeno%' OR PRESENTACION LIKE '%ibuprofeno%') "
-                                       "LIMIT 20"))
+        for (const auto& r :
+             tdb->rows("SELECT PRESENTACION FROM vademecum WHERE VIGENTE=1 AND PRESENTACION<>'' "
+                       "AND (DROGA LIKE '%ibuprofeno%' OR PRESENTACION LIKE '%ibuprofeno%') "
+                       "LIMIT 20"))
             esperadas << r["PRESENTACION"].toString();
         auto* lista = m.s.control<QListWidget>("listaInformeBuscaMedicamento");
         for (int i = 0; i < lista->count(); ++i)
@@ -243,9 +244,10 @@ private slots:
             if (texto != kError)
                 return;
             tdb->exec("SET SESSION innodb_lock_wait_timeout = 1");
-            tdb->exec(QString("UPDATE ordenes_deta_receta SET OBSERVACION = 'otra caja' WHERE CINTERNO = '%1' "
-                              "AND NDETALLE = 1")
-                          .arg(kX8C4V));
+            tdb->exec(
+                QString("UPDATE ordenes_deta_receta SET OBSERVACION = 'otra caja' WHERE CINTERNO = '%1' "
+                        "AND NDETALLE = 1")
+                    .arg(kX8C4V));
             tdb->exec("SET SESSION innodb_lock_wait_timeout = DEFAULT");
             cambiada = true;
         };
@@ -259,7 +261,8 @@ private slots:
 
     void textFromTheDatabaseIsShownAsText()
     {
-        const QString hostil = QStringLiteral("<b>RODR\u00cdGUEZ</b> <img src=\"file:///etc/hostname\"> &amp; CIA");
+        const QString hostil =
+            QStringLiteral("<b>RODR\u00cdGUEZ</b> <img src=\"file:///etc/hostname\"> &amp; CIA");
         tdb->exec(QString("UPDATE personas SET PERSONA = '%1' WHERE NRO_DOC = 33987654; "
                           "UPDATE apk_prestadores_anuncios SET ANUNCIO = '%1', ANUNCIO_DETALLE = '%1'")
                       .arg(hostil));

@@ -52,16 +52,21 @@ class TstHistorialFarmacia : public QObject
     {
         tdb->exec("UPDATE ordenes_deta_receta SET CFARMACIA_ENTREGA = 10450, FENTREGA = NOW(), CANTIDAD = 1, "
                   "PR_VENTA = 100, PR_KAIROS = 90, CBARRA_ENTREGADO = '50001', PRESENTACION_ENTREGADO = "
-                  "MEDICAMENTO WHERE CINTERNO = '" + kX8C4V + "'");
+                  "MEDICAMENTO WHERE CINTERNO = '" +
+                  kX8C4V + "'");
         if (terceraLinea)
-            tdb->exec("INSERT INTO ordenes_deta_receta (CINTERNO, NDETALLE, CFARMACIA_ENTREGA, FENTREGA, CANTIDAD, "
-                      "PR_VENTA, PRESENTACION_ENTREGADO) VALUES ('" + kX8C4V + "', 3, 10450, NOW(), 1, 50, 'GASA')");
+            tdb->exec(
+                "INSERT INTO ordenes_deta_receta (CINTERNO, NDETALLE, CFARMACIA_ENTREGA, FENTREGA, CANTIDAD, "
+                "PR_VENTA, PRESENTACION_ENTREGADO) VALUES ('" +
+                kX8C4V + "', 3, 10450, NOW(), 1, 50, 'GASA')");
     }
     QList<QVariantMap> lineas(const QString& cinterno)
     {
-        return tdb->rows("SELECT NDETALLE, CFARMACIA_ENTREGA, FENTREGA, CANTIDAD, CANTIDAD_AUTORIZADA, PR_VENTA, "
-                         "PR_KAIROS, CBARRA_ENTREGADO, PRESENTACION_ENTREGADO, MEDICAMENTO FROM ordenes_deta_receta "
-                         "WHERE CINTERNO = '" + cinterno + "' ORDER BY NDETALLE");
+        return tdb->rows(
+            "SELECT NDETALLE, CFARMACIA_ENTREGA, FENTREGA, CANTIDAD, CANTIDAD_AUTORIZADA, PR_VENTA, "
+            "PR_KAIROS, CBARRA_ENTREGADO, PRESENTACION_ENTREGADO, MEDICAMENTO FROM ordenes_deta_receta "
+            "WHERE CINTERNO = '" +
+            cinterno + "' ORDER BY NDETALLE");
     }
 
 private slots:
@@ -91,7 +96,9 @@ private slots:
         QFETCH(int, dias);
         QFETCH(bool, listada);
         tdb->exec(QString("UPDATE ordenes_deta_receta SET FENTREGA = DATE_SUB(NOW(), INTERVAL %1 DAY) WHERE "
-                          "CINTERNO = '%2'").arg(dias).arg(kQ2Z7W));
+                          "CINTERNO = '%2'")
+                      .arg(dias)
+                      .arg(kQ2Z7W));
         Gui::click(m->f()->SpeedButton12);
         Gui::click(m->s.control<QPushButton>("SpeedButton9"));
         QCOMPARE(m->paginaActual(), QString("tHistorialFarmacia"));
@@ -116,14 +123,17 @@ private slots:
         QTest::addColumn<QString>("texto");
         QTest::addColumn<QStringList>("encontradas");
         QTest::addColumn<QStringList>("mensajes");
-        QTest::newRow("a prescription's number") << "1-204350" << QStringList{"1-204350 " + kQ2Z7W} << QStringList();
-        QTest::newRow("a delivery's number") << "3-5098" << QStringList{"3-5098 " + kEntrega} << QStringList();
-        QTest::newRow("a DNI with a prescription") << "28456789" << QStringList{"1-204350 " + kQ2Z7W}
-                                                   << QStringList();
-        QTest::newRow("a DNI with a delivery") << "16234567" << QStringList{"3-5098 " + kEntrega} << QStringList();
-        QTest::newRow("another pharmacy's order") << "1-204390"
-                                                  << QStringList{"1-204350 " + kQ2Z7W, "3-5098 " + kEntrega}
-                                                  << QStringList{kSinRegistros};
+        QTest::newRow("a prescription's number")
+            << "1-204350" << QStringList{"1-204350 " + kQ2Z7W} << QStringList();
+        QTest::newRow("a delivery's number")
+            << "3-5098" << QStringList{"3-5098 " + kEntrega} << QStringList();
+        QTest::newRow("a DNI with a prescription")
+            << "28456789" << QStringList{"1-204350 " + kQ2Z7W} << QStringList();
+        QTest::newRow("a DNI with a delivery")
+            << "16234567" << QStringList{"3-5098 " + kEntrega} << QStringList();
+        QTest::newRow("another pharmacy's order")
+            << "1-204390" << QStringList{"1-204350 " + kQ2Z7W, "3-5098 " + kEntrega}
+            << QStringList{kSinRegistros};
     }
     void search()
     {
@@ -161,9 +171,10 @@ private slots:
         seleccionar(cinterno);
         m->s.dialogs->answers << true;
         Gui::click(h()->Button42);
-        QCOMPARE(m->mensajes(), QStringList({QString::fromUtf8("Se borrarán los medicamentos cargados en la orden, "
-                                                               "¿Desea continuar?"),
-                                             "Se ha anulado la carga de medicamentos de la orden Nro: " + orden}));
+        QCOMPARE(m->mensajes(),
+                 QStringList({QString::fromUtf8("Se borrarán los medicamentos cargados en la orden, "
+                                                "¿Desea continuar?"),
+                              "Se ha anulado la carga de medicamentos de la orden Nro: " + orden}));
         QCOMPARE(m->s.dialogs->captions, QStringList{QString::fromUtf8("Anulación de orden")});
         QVERIFY(!ordenes().join(' ').contains(cinterno));
         const auto quedan = lineas(cinterno);
@@ -175,8 +186,8 @@ private slots:
         QCOMPARE(quedan.size(), 2);
         for (const QVariantMap& r : quedan) {
             QVERIFY(!r["MEDICAMENTO"].toString().isEmpty());
-            for (const char* c : {"CFARMACIA_ENTREGA", "FENTREGA", "PR_VENTA", "PR_KAIROS", "CBARRA_ENTREGADO",
-                                  "PRESENTACION_ENTREGADO"})
+            for (const char* c : {"CFARMACIA_ENTREGA", "FENTREGA", "PR_VENTA", "PR_KAIROS",
+                                  "CBARRA_ENTREGADO", "PRESENTACION_ENTREGADO"})
                 QVERIFY2(!r[c].isValid(), c);
             QCOMPARE(r["CANTIDAD"].toInt(), 0);
             QCOMPARE(r["CANTIDAD_AUTORIZADA"].toInt(), 0);
@@ -202,7 +213,8 @@ private slots:
         QFETCH(QStringList, mensajes);
         abrir();
         seleccionar(kQ2Z7W);
-        tdb->exec("UPDATE ordenes_deta_receta SET CFARMACIA_ENTREGA = 20999 WHERE CINTERNO = '" + kQ2Z7W + "'");
+        tdb->exec("UPDATE ordenes_deta_receta SET CFARMACIA_ENTREGA = 20999 WHERE CINTERNO = '" + kQ2Z7W +
+                  "'");
         const auto antes = lineas(kQ2Z7W);
         m->s.dialogs->answers << si;
         Gui::click(h()->Button42);
@@ -216,10 +228,10 @@ private slots:
         QTest::addColumn<bool>("pmi");
         QTest::addColumn<QString>("cabecera");
         QTest::newRow("prescription") << kQ2Z7W << false << "Orden Nro: 1-204350 | VELMORA / PLAN 300 / 40%";
-        QTest::newRow("prescription in the maternal plan") << kQ2Z7W << true
-                                                           << "Orden Nro: 1-204350 | VELMORA / PLAN 300 / 40%";
-        QTest::newRow("delivery, never maternal") << kEntrega << true
-                                                  << "Orden Nro: 3-5098 | OSPLI / PLAN INTEGRAL / 100%";
+        QTest::newRow("prescription in the maternal plan")
+            << kQ2Z7W << true << "Orden Nro: 1-204350 | VELMORA / PLAN 300 / 40%";
+        QTest::newRow("delivery, never maternal")
+            << kEntrega << true << "Orden Nro: 3-5098 | OSPLI / PLAN INTEGRAL / 100%";
     }
     void reprint()
     {
@@ -241,10 +253,10 @@ private slots:
     {
         abrir();
         Gui::click(h()->Button43);
-        QCOMPARE(m->mensajes(),
-                 QStringList{QString::fromUtf8("Al presionar la opción \"Anular Receta\" se darán de baja los "
-                                               "medicamentos que fueron cargados a la orden seleccionada en el "
-                                               "listado. Dicha orden/recetario pasará a estar nuevamente disponible.")});
+        QCOMPARE(m->mensajes(), QStringList{QString::fromUtf8(
+                                    "Al presionar la opción \"Anular Receta\" se darán de baja los "
+                                    "medicamentos que fueron cargados a la orden seleccionada en el "
+                                    "listado. Dicha orden/recetario pasará a estar nuevamente disponible.")});
         Gui::key(nullptr, Qt::Key_Escape);
         QCOMPARE(m->paginaActual(), QString("tFarmacia"));
         QCOMPARE(QApplication::focusWidget(), m->f()->eDNIFarmacia);
