@@ -5,6 +5,7 @@
 #include "data/TSeguridad.h"
 #include "pharmacy/Dispensacion.h"
 #include "pharmacy/PrecioMedicamento.h"
+#include "pharmacy/Receta.h"
 #include "pharmacy/TImpFarma.h"
 #include "platform/Dialogs.h"
 #include "platform/RegionalFormat.h"
@@ -494,85 +495,51 @@ void TFarmacia::listadoPorDni()
 
 void TFarmacia::busquedaPorCodigo()
 {
-    NamedQuery& q = db.qOrdenFarmacia;
-    q.close();
-    q.setParam(QStringLiteral("dni"), eDNIFarmacia->text());
-    q.setParam(QStringLiteral("cValidacion"), eValidacionFarmacia->text());
-    q.open();
-    db.cinternoafiliado = q.asString(QStringLiteral("CAFILIADO"));
-    db.farmaciaORDEN = q.asString(QStringLiteral("CSUCURSAL")) + u'-' + q.asString(QStringLiteral("CORDEN"));
-    if (q.isEmpty()) {
+    const Receta r = buscarReceta(db, eDNIFarmacia->text(), eValidacionFarmacia->text());
+    db.cinternoafiliado = r.cafiliado;
+    db.farmaciaORDEN = r.orden;
+    if (r.estado == Receta::Estado::NoEncontrada) {
         mensaje("Búsqueda sin resultados. Revise los datos y reintente por favor.");
         restaurarBuscar();
         focusToCorrect(eValidacionFarmacia);
         return;
     }
-    for (q.first(); !q.eof(); q.next()) {
-        if (q.asLargeInt(QStringLiteral("CFARMACIA_ENTREGA")) > 0) {
-            mensaje("La medicación ya fue entregada al afiliado.");
-            restaurarBuscar();
-            focusToCorrect(eDNIFarmacia);
-            return;
-        }
+    if (r.estado == Receta::Estado::YaEntregada) {
+        mensaje("La medicación ya fue entregada al afiliado.");
+        restaurarBuscar();
+        focusToCorrect(eDNIFarmacia);
+        return;
     }
-    q.moveTo(q.recordCount() - 1);
 
     CheckPMI->setChecked(false);
-    if (!ofrecePMI(q.asString(QStringLiteral("SEXO")), q.asFloat(QStringLiteral("EDAD"))))
+    if (!r.ofrecePmi)
         layPMI->hide();
-    const QString cinterno = q.asString(QStringLiteral("CINTERNO"));
-    const QString persona = q.asString(QStringLiteral("PERSONA"));
-    const QString dni = q.asString(QStringLiteral("NRO_DOC"));
-    db.farmaciaCInterno = cinterno;
-    db.farmaciaPersona = QStringLiteral("Afiliado: ") + persona + QStringLiteral("\nDNI: ") + dni;
+    db.farmaciaCInterno = r.cinterno;
+    db.farmaciaPersona = QStringLiteral("Afiliado: ") + r.persona + QStringLiteral("\nDNI: ") + r.dni;
     lFarmaciaMedicamentos->clear();
-    lFarmaciaDatosPaciente->setText(QStringLiteral("AFILIADO: ") + persona + QStringLiteral(" | DNI: ") +
-                                    dni + QStringLiteral("\nORDEN NRO: ") +
-                                    q.asString(QStringLiteral("CSUCURSAL")) + u'-' +
-                                    q.asString(QStringLiteral("CORDEN")) + QStringLiteral("\nOS: ") +
-                                    q.asString(QStringLiteral("OS_PLAN")) + QString::fromUtf8("\nMÉDICO: ") +
-                                    q.asString(QStringLiteral("PRESTADOR_REALIZA")));
+    lFarmaciaDatosPaciente->setText(QStringLiteral("AFILIADO: ") + r.persona + QStringLiteral(" | DNI: ") +
+                                    r.dni + QStringLiteral("\nORDEN NRO: ") + r.orden +
+                                    QStringLiteral("\nOS: ") + r.osPlan + QString::fromUtf8("\nMÉDICO: ") +
+                                    r.medico);
 
     // Coverage: the plan's share, or 100% for an order already in the maternal and infant plan.
-    lporcentajeCobertura->clear();
-    m_cplan = q.asInteger(QStringLiteral("CPLAN"));
-    NamedQuery& cobertura = db.qPorcentajeCobertura;
-    cobertura.close();
-    if (q.asBoolean(QStringLiteral("SI_PMI"))) {
-        lporcentajeCobertura->setText(QStringLiteral("100%"));
-        db.porcCobertura = 100;
+    m_cplan = r.cplan;
+    lporcentajeCobertura->setText(RegionalFormat::formatNumber(r.cobertura) + u'%');
+    db.porcCobertura = r.cobertura;
+    if (r.siPmi)
         CheckPMI->setChecked(true);
-    } else {
-        cobertura.setParam(QStringLiteral("cplan"), m_cplan);
-        cobertura.open();
-        const double cargo = cobertura.asFloat(QStringLiteral("CARGO_OS"));
-        lporcentajeCobertura->setText(RegionalFormat::formatNumber(cargo) + u'%');
-        db.porcCobertura = cargo;
+    else
         CheckPMI->show();
-    }
 
-    q.first();
-    const auto contar = [&](NamedQuery& lineas) {
-        lineas.close();
-        lineas.setParam(QStringLiteral("cinterno"), cinterno);
-        lineas.open();
-        const int filas = lineas.recordCount();
-        lineas.close();
-        return filas;
-    };
-    db.cantidadMedicamentos = contar(db.qOrdenMedicamentos);
-    db.cantidadMedicamentos2 = contar(db.qCantMedicamentos);
-
+    db.cantidadMedicamentos = r.cantidadMedicamentos;
+    db.cantidadMedicamentos2 = r.cantidadMedicamentos2;
     QString lista;
-    int n = 1;
-    for (q.first(); !q.eof(); q.next(), ++n)
-        lista +=
-            QStringLiteral(" *Medicamento #%1 =").arg(n) + q.asString(QStringLiteral("MEDICAMENTO")) + u'\n';
+    for (int n = 1; n <= r.medicamentos.size(); ++n)
+        lista += QStringLiteral(" *Medicamento #%1 =").arg(n) + r.medicamentos[n - 1] + u'\n';
     if (db.cantidadMedicamentos < 1)
         lista = QString::fromUtf8(
             "El médico no ha grabado los medicamentos en el sistema. Puede hacer entrega de los "
             "mismos basándose en la receta médica si el afiliado posee una.");
-    q.first();
     lFarmaciaMedicamentos->setText(lista);
     Label62->setText(QString::fromUtf8(kEncabezadoMedicamentos));
 

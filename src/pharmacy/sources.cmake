@@ -3,6 +3,7 @@ list(APPEND VELMORA_CORE_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/Comprobante.cpp
   ${CMAKE_CURRENT_LIST_DIR}/PrecioMedicamento.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Historial.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Receta.cpp
 )
 list(APPEND VELMORA_GUI_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/TFarmacia.cpp
