@@ -1,50 +1,63 @@
 #pragma once
-// The vademecum search bound to a search field and a result list: a key press in the field empties
-// the list, and the search runs once typing pauses (one round trip per pause, never blocking the
-// typing); a change of the selected line positions the catalogue query, and a double click on a
-// line asks to accept it. The screen that owns the controls shows and hides them.
+// The vademecum search of a screen: an overlay over the screen holding a search field and a
+// result list, for one of the screen's two medicine fields. A key press in the search field
+// empties the list, and the search runs once typing pauses (one round trip per pause, never
+// blocking the typing); a change of the selected line positions the catalogue query, and a
+// double click on a line accepts it. Accepting puts the line's presentation in the medicine
+// field the search was opened for and its price code in the data module. The screen builds the
+// controls and connects its buttons and fields to abrir, aceptar, cancelar or cerrar.
 #include "orders/Vademecum.h"
 
 #include <QObject>
 #include <optional>
 
-class NamedQuery;
 class QLineEdit;
 class QListWidget;
 class QTimer;
+class QWidget;
+class TSeguridad;
 
 class BuscadorVademecum : public QObject
 {
     Q_OBJECT
 public:
-    BuscadorVademecum(NamedQuery& qVademecum, QLineEdit* campo, QListWidget* lista);
+    // `capa` covers its parent, the screen, and holds `campo` and `lista`; the chosen medicine goes
+    // to `medicamento1` or `medicamento2`.
+    BuscadorVademecum(TSeguridad& db, QWidget* capa, QLineEdit* campo, QListWidget* lista,
+                      QLineEdit* medicamento1, QLineEdit* medicamento2);
 
-    // Opens the catalogue query if it is closed, shows the overlay that holds the search, puts
-    // the focus in the field and selects its text.
-    void abrir(QWidget* capa);
-    // The medicine of the selected line; none when no line is selected.
-    std::optional<Vademecum::Medicamento> seleccionado() const;
-    // Empties the field and the list.
-    void limpiar();
+    // As one operation: opens the catalogue query if it is closed, shows the overlay, puts the
+    // focus in the search field with its text selected, and remembers which medicine is chosen
+    // (the data module's esMedicamento1).
+    void abrir(bool medicamento1);
+    // With a selected line: its presentation into the medicine field, its price code into
+    // CMedicamentoPrecio1 or CMedicamentoPrecio2, and the overlay hidden. Without one, nothing.
+    void aceptar();
+    // Empties the search field and the list and hides the overlay; the medicine fields keep what
+    // they had.
+    void cancelar();
+    // Hides the overlay, leaving the search as it is.
+    void cerrar();
     // A search is still to run for what was typed.
     bool pendiente() const;
 
     // The pause in typing after which the search runs.
     static constexpr int kPausaMs = 250;
 
-signals:
-    void aceptar();
-
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    std::optional<Vademecum::Medicamento> seleccionado() const;
     void buscar();
     void seleccionar(int linea);
 
-    NamedQuery& m_query;
+    TSeguridad& m_db;
+    QWidget* m_capa;
     QLineEdit* m_campo;
     QListWidget* m_lista;
+    QLineEdit* m_medicamento1;
+    QLineEdit* m_medicamento2;
     QTimer* m_pausa;
     bool m_buscando = false;
     // The rows the list was filled from, line by line.

@@ -104,8 +104,8 @@ THistorialConsultas::THistorialConsultas(TFMulti& w) : Page(w, QStringLiteral("t
     busqueda->addWidget(eBuscaMedicamento2);
     busqueda->addWidget(listaBuscaMedicamento);
     busqueda->addLayout(botonesBusqueda);
-    lHistorialBusquedaMedicamentos->hide();
-    m_buscador = new BuscadorVademecum(db.qVademecum, eBuscaMedicamento2, listaBuscaMedicamento);
+    m_buscador = new BuscadorVademecum(db, lHistorialBusquedaMedicamentos, eBuscaMedicamento2,
+                                       listaBuscaMedicamento, eHistorialMedicamento1, eHistorialMedicamento2);
 
     habilitarEdicion(false);
     bCancelarEdicionInforme->hide();
@@ -118,22 +118,16 @@ THistorialConsultas::THistorialConsultas(TFMulti& w) : Page(w, QStringLiteral("t
                 if (fila >= 0 && fila != filaAnterior)
                     grillaHistorialConsultasSelChanged(fila);
             });
-    connect(m_buscador, &BuscadorVademecum::aceptar, this, &THistorialConsultas::Button27Click);
     connect(Button26, &QPushButton::clicked, this, &THistorialConsultas::Button26Click);
     connect(bCancelarEdicionInforme, &QPushButton::clicked, this,
             &THistorialConsultas::bCancelarEdicionInformeClick);
-    connect(Button27, &QPushButton::clicked, this, &THistorialConsultas::Button27Click);
-    connect(Button28, &QPushButton::clicked, this, &THistorialConsultas::Button28Click);
+    connect(Button27, &QPushButton::clicked, m_buscador, &BuscadorVademecum::aceptar);
+    // Cancelar only hides the search here: its text and lines stay for the next opening.
+    connect(Button28, &QPushButton::clicked, m_buscador, &BuscadorVademecum::cerrar);
     connect(Button44, &QPushButton::clicked, this, &THistorialConsultas::Button44Click);
     connect(Button19, &QPushButton::clicked, this, &THistorialConsultas::Button19Click);
     connect(win.principal()->SpeedButton1, &QPushButton::clicked, this,
             &THistorialConsultas::SpeedButton1Click);
-}
-
-void THistorialConsultas::resizeEvent(QResizeEvent* event)
-{
-    Page::resizeEvent(event);
-    lHistorialBusquedaMedicamentos->setGeometry(rect());
 }
 
 bool THistorialConsultas::eventFilter(QObject* watched, QEvent* event)
@@ -302,30 +296,7 @@ void THistorialConsultas::abrirBusqueda(bool medicamento1)
     // Only while editing: the medicine fields are enabled then.
     if (!eHistorialMedicamento1->isEnabled())
         return;
-    runOperation([&] {
-        m_buscador->abrir(lHistorialBusquedaMedicamentos);
-        db.esMedicamento1 = medicamento1;
-    });
-}
-
-void THistorialConsultas::Button27Click()
-{
-    const auto medicamento = m_buscador->seleccionado();
-    if (!medicamento)
-        return;
-    if (db.esMedicamento1) {
-        eHistorialMedicamento1->setText(medicamento->presentacion);
-        db.CMedicamentoPrecio1 = int(medicamento->cmedicamentoPrecio);
-    } else {
-        eHistorialMedicamento2->setText(medicamento->presentacion);
-        db.CMedicamentoPrecio2 = int(medicamento->cmedicamentoPrecio);
-    }
-    lHistorialBusquedaMedicamentos->hide();
-}
-
-void THistorialConsultas::Button28Click()
-{
-    lHistorialBusquedaMedicamentos->hide();
+    m_buscador->abrir(medicamento1);
 }
 
 void THistorialConsultas::Button44Click()

@@ -47,14 +47,11 @@ public:
     void bCancelarEdicionInformeClick();
     void eHistorialMedicamento1Click();
     void eHistorialMedicamento2Click();
-    void Button27Click();
-    void Button28Click();
     void Button44Click();
     void Button19Click();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
 
 private:
     void editarInforme();

@@ -94,25 +94,19 @@ TInforme::TInforme(TFMulti& w) : Page(w, QStringLiteral("tInforme"))
     busqueda->addWidget(eInformeBuscaMedicamento);
     busqueda->addWidget(listaInformeBuscaMedicamento);
     busqueda->addLayout(botones);
-    LayInformeMedicamentos->hide();
-    m_buscador = new BuscadorVademecum(db.qVademecum, eInformeBuscaMedicamento, listaInformeBuscaMedicamento);
+    m_buscador =
+        new BuscadorVademecum(db, LayInformeMedicamentos, eInformeBuscaMedicamento,
+                              listaInformeBuscaMedicamento, eInformeMedicamento1, eInformeMedicamento2);
 
     for (QWidget* c : std::initializer_list<QWidget*>{eInformeMedicamento1, Label29, eInformeMedicamento2,
                                                       Label30, mInforme})
         c->installEventFilter(this);
     connect(mInforme, &QPlainTextEdit::textChanged, this,
             [this] { Memo::limitar(mInforme, kMaximoInforme); });
-    connect(m_buscador, &BuscadorVademecum::aceptar, this, &TInforme::Button29Click);
-    connect(Button29, &QPushButton::clicked, this, &TInforme::Button29Click);
-    connect(Button30, &QPushButton::clicked, this, &TInforme::Button30Click);
+    connect(Button29, &QPushButton::clicked, m_buscador, &BuscadorVademecum::aceptar);
+    connect(Button30, &QPushButton::clicked, m_buscador, &BuscadorVademecum::cancelar);
     connect(Button2, &QPushButton::clicked, this, &TInforme::Button2Click);
     connect(Button24, &QPushButton::clicked, this, &TInforme::Button24Click);
-}
-
-void TInforme::resizeEvent(QResizeEvent* event)
-{
-    Page::resizeEvent(event);
-    LayInformeMedicamentos->setGeometry(rect());
 }
 
 bool TInforme::eventFilter(QObject* watched, QEvent* event)
@@ -130,41 +124,12 @@ bool TInforme::eventFilter(QObject* watched, QEvent* event)
 
 void TInforme::eInformeMedicamento1Click()
 {
-    abrirBusqueda(true);
+    m_buscador->abrir(true);
 }
 
 void TInforme::eInformeMedicamento2Click()
 {
-    abrirBusqueda(false);
-}
-
-void TInforme::abrirBusqueda(bool medicamento1)
-{
-    runOperation([&] {
-        m_buscador->abrir(LayInformeMedicamentos);
-        db.esMedicamento1 = medicamento1;
-    });
-}
-
-void TInforme::Button29Click()
-{
-    const auto medicamento = m_buscador->seleccionado();
-    if (!medicamento)
-        return;
-    if (db.esMedicamento1) {
-        eInformeMedicamento1->setText(medicamento->presentacion);
-        db.CMedicamentoPrecio1 = int(medicamento->cmedicamentoPrecio);
-    } else {
-        eInformeMedicamento2->setText(medicamento->presentacion);
-        db.CMedicamentoPrecio2 = int(medicamento->cmedicamentoPrecio);
-    }
-    LayInformeMedicamentos->hide();
-}
-
-void TInforme::Button30Click()
-{
-    m_buscador->limpiar();
-    LayInformeMedicamentos->hide();
+    m_buscador->abrir(false);
 }
 
 void TInforme::mInformeEnter()

@@ -43,8 +43,6 @@ public:
 
     void eInformeMedicamento1Click();
     void eInformeMedicamento2Click();
-    void Button29Click();
-    void Button30Click();
     void mInformeEnter();
     void Button2Click();
     void Button24Click();
@@ -54,10 +52,7 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
 
 private:
-    void abrirBusqueda(bool medicamento1);
-
     BuscadorVademecum* m_buscador;
 };

@@ -3,6 +3,7 @@
 #include "OrdersFixture.h"
 #include "platform/RegionalFormat.h"
 
+#include <QApplication>
 #include <QDesktopServices>
 #include <QDir>
 #include <QFile>
@@ -260,6 +261,65 @@ private slots:
         Gui::click(Button26());
         QCOMPARE(s->dialogs->take(), QStringList{QString::fromUtf8(
                                          "Los informes con medicación cargada no se pueden modificar.")});
+    }
+
+    void medicamentoDeLaEdicion_data()
+    {
+        QTest::addColumn<int>("n");
+        QTest::addColumn<QString>("accion");
+        QTest::newRow("#1 con Aceptar") << 1 << "Aceptar";
+        QTest::newRow("#2 con doble clic") << 2 << "doble clic";
+        QTest::newRow("Aceptar sin línea") << 1 << "sin línea";
+        QTest::newRow("Cancelar") << 2 << "Cancelar";
+    }
+    void medicamentoDeLaEdicion()
+    {
+        QFETCH(int, n);
+        QFETCH(QString, accion);
+        orden(*tdb, 1, 1001, "100000000000000001", 1001, "AAAAA", 3);
+        consultaValidada(*tdb, "100000000000000001", "AAAAA", 2);
+        abrirHistorial();
+        grilla()->setCurrentCell(0, 0);
+        editar("Control anual");
+        auto* capa = s->control<QWidget>("lHistorialBusquedaMedicamentos");
+        auto* busqueda = s->control<QLineEdit>("eBuscaMedicamento2");
+        auto* lista = s->control<QListWidget>("listaBuscaMedicamento");
+        QTest::mouseClick(campo(n), Qt::LeftButton);
+        QVERIFY(capa->isVisible());
+        QVERIFY(!capa->parentWidget()->rect().isEmpty());
+        QCOMPARE(capa->geometry(), capa->parentWidget()->rect());
+        QCOMPARE(QApplication::focusWidget(), busqueda);
+        buscarMedicamento(busqueda, "ibupro");
+        QCOMPARE(lista->count(), 2);
+        if (accion != "sin línea")
+            lista->setCurrentRow(1);
+        if (accion == "doble clic") {
+            const QRect r = lista->visualItemRect(lista->item(1));
+            QTest::mouseClick(lista->viewport(), Qt::LeftButton, {}, r.center());
+            QTest::mouseDClick(lista->viewport(), Qt::LeftButton, {}, r.center());
+        } else {
+            Gui::click(s->control<QPushButton>(accion == "Cancelar" ? "Button28" : "Button27"));
+        }
+        QCOMPARE(s->dialogs->take(), QStringList());
+        const int otro = 3 - n;
+        QVERIFY(campo(otro)->text().isEmpty());
+        if (accion == "sin línea") {
+            QVERIFY(capa->isVisible());
+            QVERIFY(campo(n)->text().isEmpty());
+            return;
+        }
+        QVERIFY(capa->isHidden());
+        if (accion == "Cancelar") {
+            // Cancelling here leaves the search as it was.
+            QVERIFY(campo(n)->text().isEmpty());
+            QCOMPARE(busqueda->text(), QString("ibupro"));
+            QCOMPARE(lista->count(), 2);
+            return;
+        }
+        QCOMPARE(campo(n)->text(), QString("IBUPROFENO 600 MG COMPRIMIDOS RECUBIERTOS DE LIBERACION "
+                                           "PROLONGADA X 30 UNIDADES"));
+        QCOMPARE(n == 1 ? s->db->CMedicamentoPrecio1 : s->db->CMedicamentoPrecio2, 50003);
+        QCOMPARE(n == 1 ? s->db->CMedicamentoPrecio2 : s->db->CMedicamentoPrecio1, 0);
     }
 
     void falloAlGuardarLaEdicion()
