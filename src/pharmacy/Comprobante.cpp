@@ -1,5 +1,7 @@
 #include "pharmacy/Comprobante.h"
 
+#include "data/TSeguridad.h"
+
 #include "platform/RegionalFormat.h"
 
 #include <QRegularExpression>
@@ -72,6 +74,37 @@ QStringList reimpresion(const QDate& fecha, const QString& orden, const QString&
     }
     items << kEspacioFirma << QStringLiteral("Firma Afiliado") << kRaya;
     return items;
+}
+
+std::optional<Datos> datos(TSeguridad& db, const QString& cinternoafiliado, const QString& orden,
+                           const QString& cobertura, const QString& persona,
+                           const std::array<Medicamento, 4>& medicamentos)
+{
+    const auto clave = claveAfiliado(cinternoafiliado);
+    if (!clave)
+        return std::nullopt;
+    NamedQuery& q = db.qAfiliados;
+    q.close();
+    q.replaceLine(23, QStringLiteral("WHERE afiliados.CAFILIADO= :cafiliado"));
+    q.setParam(QStringLiteral("cafiliado"), *clave);
+    q.open();
+    return Datos{orden,
+                 q.asString(QStringLiteral("SIGLA")),
+                 q.asString(QStringLiteral("PLAN")),
+                 cobertura,
+                 persona,
+                 medicamentos};
+}
+
+QStringList pagina1(const QDate& fecha, const Datos& d)
+{
+    return pagina1(fecha, d.orden, d.sigla, d.plan, d.cobertura, d.persona, d.medicamentos[0],
+                   d.medicamentos[1]);
+}
+
+QStringList pagina2(const QDate& fecha, const Datos& d)
+{
+    return pagina2(fecha, d.orden, d.persona, d.medicamentos[2], d.medicamentos[3]);
 }
 
 std::optional<qint64> claveAfiliado(const QString& cinternoafiliado)

@@ -6,7 +6,10 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <array>
 #include <optional>
+
+class TSeguridad;
 
 namespace Comprobante {
 
@@ -41,5 +44,28 @@ QStringList reimpresion(const QDate& fecha, const QString& orden, const QString&
 
 // The affiliate key of the voucher lookup: decimal digits only; none for an empty or other text.
 std::optional<qint64> claveAfiliado(const QString& cinternoafiliado);
+
+// What the voucher of a dispensation shows.
+struct Datos
+{
+    QString orden;
+    QString sigla;
+    QString plan;
+    QString cobertura; // as the form shows it, with its "%"
+    QString persona;   // the affiliate's lines
+    std::array<Medicamento, 4> medicamentos;
+    // Medicines 3 and 4 go on a second page.
+    bool segundaPagina() const
+    {
+        return !medicamentos[2].nombre.isEmpty() || !medicamentos[3].nombre.isEmpty();
+    }
+};
+// The voucher of a dispensation, with the affiliate's insurer and plan read by qAfiliados; none,
+// with nothing looked up, when the affiliate key is not a number.
+std::optional<Datos> datos(TSeguridad& db, const QString& cinternoafiliado, const QString& orden,
+                           const QString& cobertura, const QString& persona,
+                           const std::array<Medicamento, 4>& medicamentos);
+QStringList pagina1(const QDate& fecha, const Datos& d);
+QStringList pagina2(const QDate& fecha, const Datos& d);
 
 } // namespace Comprobante

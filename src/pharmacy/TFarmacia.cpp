@@ -891,7 +891,7 @@ TFarmacia::Grabado TFarmacia::grabarLineas(Caso caso)
         if (!paso.insertar && db.qUpDetaReceta.rowsAffected() != 1)
             return Grabado::YaEntregada;
     }
-    if (!win.impFarma()->imprimir_comp_farmacia())
+    if (!componerComprobante())
         return Grabado::No;
     t.commit();
     return Grabado::Si;
@@ -904,9 +904,25 @@ bool TFarmacia::grabarLineasSinCodigo()
         if (!barras(n)->text().isEmpty())
             ejecutar(insertarLineaSinCodigo(linea(n), m_cinternoEntrega, db.cprestador));
     }
-    if (!win.impFarma()->imprimir_comp_farmacia())
+    if (!componerComprobante())
         return false;
     t.commit();
+    return true;
+}
+
+// The voucher of the recording, from the form as it stands, onto the voucher screen. False, with
+// nothing looked up, when the affiliate key is not a number.
+bool TFarmacia::componerComprobante()
+{
+    std::array<Comprobante::Medicamento, 4> medicamentos;
+    for (int n = 1; n <= 4; ++n)
+        medicamentos[size_t(n - 1)] = {barras(n)->text(), precio(n)->text(), cantidad(n)->text()};
+    const auto comprobante =
+        Comprobante::datos(db, db.cinternoafiliado, db.farmaciaORDEN, lporcentajeCobertura->text(),
+                           db.farmaciaPersona, medicamentos);
+    if (!comprobante)
+        return false;
+    win.impFarma()->imprimir_comp_farmacia(*comprobante);
     return true;
 }
 

@@ -107,6 +107,7 @@ private:
     enum class Grabado { Si, No, YaEntregada };
     Grabado grabarLineas(Dispensacion::Caso caso);
     bool grabarLineasSinCodigo();
+    bool componerComprobante();
     Dispensacion::Linea linea(int n);
     void ejecutar(const Dispensacion::Sentencia& sentencia);
 

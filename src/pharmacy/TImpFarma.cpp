@@ -14,15 +14,6 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
-namespace {
-
-Comprobante::Medicamento medicamento(const TFarmacia* f, int n)
-{
-    return {f->barras(n)->text(), f->precio(n)->text(), f->cantidad(n)->text()};
-}
-
-} // namespace
-
 TImpFarma::TImpFarma(TFMulti& w) : Page(w, QStringLiteral("tImpFarma"))
 {
     auto* layout = new QVBoxLayout(this);
@@ -65,39 +56,22 @@ TImpFarma::TImpFarma(TFMulti& w) : Page(w, QStringLiteral("tImpFarma"))
     });
 }
 
-bool TImpFarma::imprimir_comp_farmacia()
+void TImpFarma::imprimir_comp_farmacia(const Comprobante::Datos& comprobante)
 {
-    const auto clave = Comprobante::claveAfiliado(db.cinternoafiliado);
-    if (!clave)
-        return false;
-    NamedQuery& q = db.qAfiliados;
-    q.close();
-    q.replaceLine(23, QStringLiteral("WHERE afiliados.CAFILIADO= :cafiliado"));
-    q.setParam(QStringLiteral("cafiliado"), *clave);
-    q.open();
-    const TFarmacia* f = win.farmacia();
     m_reimpresion = false;
-    mImpFarma->setPlainText(
-        Comprobante::pagina1(QDate::currentDate(), db.farmaciaORDEN, q.asString(QStringLiteral("SIGLA")),
-                             q.asString(QStringLiteral("PLAN")), f->lporcentajeCobertura->text(),
-                             db.farmaciaPersona, medicamento(f, 1), medicamento(f, 2))
-            .join(u'\n'));
-    return true;
+    m_comprobante = comprobante;
+    mImpFarma->setPlainText(Comprobante::pagina1(QDate::currentDate(), m_comprobante).join(u'\n'));
 }
 
 void TImpFarma::imprimir_comp_farmacia2()
 {
-    const TFarmacia* f = win.farmacia();
-    mImpFarma->setPlainText(Comprobante::pagina2(QDate::currentDate(), db.farmaciaORDEN, db.farmaciaPersona,
-                                                 medicamento(f, 3), medicamento(f, 4))
-                                .join(u'\n'));
+    mImpFarma->setPlainText(Comprobante::pagina2(QDate::currentDate(), m_comprobante).join(u'\n'));
 }
 
 void TImpFarma::FarmaciaImprimirClick()
 {
     PrintPage(mImpFarma->toPlainText());
-    const TFarmacia* f = win.farmacia();
-    if (!m_reimpresion && (!f->barras(3)->text().isEmpty() || !f->barras(4)->text().isEmpty())) {
+    if (!m_reimpresion && m_comprobante.segundaPagina()) {
         imprimir_comp_farmacia2();
         PrintPage(mImpFarma->toPlainText());
     }
@@ -122,6 +96,7 @@ void TImpFarma::mostrarReimpresion(const QStringList& comprobante)
 void TImpFarma::FarmaciaCancelarImpresionClick()
 {
     m_reimpresion = false;
+    m_comprobante = {};
     TFarmacia* f = win.farmacia();
     runOperation([f] { f->bFarmaciaCancelarGrabadoClick(); });
     win.showPage(f);

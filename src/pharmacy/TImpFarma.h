@@ -2,6 +2,7 @@
 // The voucher screen tImpFarma: the dispensation voucher composed after recording, printed one or
 // two pages at a time, or left.
 #include "app/Page.h"
+#include "pharmacy/Comprobante.h"
 
 class QPlainTextEdit;
 
@@ -11,10 +12,9 @@ class TImpFarma : public Page
 public:
     explicit TImpFarma(TFMulti& win);
 
-    // First page of the voucher (medicines 1 and 2) into the memo. False, with nothing looked up,
-    // when the affiliate key is not a number.
-    bool imprimir_comp_farmacia();
-    // Second page (medicines 3 and 4) into the memo.
+    // The voucher of a dispensation just recorded: its first page (medicines 1 and 2) into the
+    // memo; the print run adds the second page (medicines 3 and 4) when there is one.
+    void imprimir_comp_farmacia(const Comprobante::Datos& comprobante);
     void imprimir_comp_farmacia2();
     void FarmaciaImprimirClick();
     bool ImprimirExecute();
@@ -31,4 +31,5 @@ public:
 
 private:
     bool m_reimpresion = false;
+    Comprobante::Datos m_comprobante;
 };
