@@ -1,5 +1,7 @@
 #include "BenchSupport.h"
 
+#include "pharmacy/TFarmacia.h"
+
 #include <QTextStream>
 #include <mysql.h>
 #include <sys/resource.h>
@@ -62,7 +64,6 @@ void print(const QString& name, const QString& figure)
     QTextStream(stdout) << name.leftJustified(48, QLatin1Char('.')) << ' ' << figure << Qt::endl;
 }
 
-
 void printFlow(const QString& flow, double ms, double trips)
 {
     const double bound = trips * proxyRttMs();
@@ -72,6 +73,15 @@ void printFlow(const QString& flow, double ms, double trips)
               .arg(trips)
               .arg(bound, 0, 'f', 0)
               .arg(ms / bound, 0, 'f', 2));
+}
+
+void signInPharmacy(Session& session)
+{
+    session.signIn(QStringLiteral("30712345671"), QStringLiteral("4321"), 0);
+    if (session.db->cprestador != 10450 || session.win->currentPage() != session.win->farmacia())
+        qFatal("the pharmacy did not sign in: %s",
+               qPrintable(session.dialogs->take().join(QStringLiteral(" | "))));
+    session.dialogs->take();
 }
 
 } // namespace Bench

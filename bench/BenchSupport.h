@@ -2,6 +2,7 @@
 // Helpers for the benchmarks: the settings of the database behind the latency proxy, the
 // round trips a connection made, and the figures printed as one line each.
 #include "data/DbTypes.h"
+#include "support/Session.h"
 
 #include <QString>
 
@@ -27,5 +28,7 @@ void print(const QString& name, const QString& figure);
 // A flow's line: its wall time, its round trips, the lower bound at the proxy's round trip
 // and the ratio between the two.
 void printFlow(const QString& flow, double ms, double trips);
+// The demo's pharmacy signed in through the proxy and on its screen; ends the benchmark otherwise.
+void signInPharmacy(Session& session);
 
 } // namespace Bench

@@ -17,12 +17,9 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     TestDatabase tdb(QStringLiteral("b_pharmacy"), true);
     Session session(Bench::throughProxy(tdb.settings()));
-    session.signIn(QStringLiteral("30712345671"), QStringLiteral("4321"), 0);
+    Bench::signInPharmacy(session);
     TFMulti& win = *session.win;
     auto& dialogs = *session.dialogs;
-    if (session.db->cprestador != 10450 || win.currentPage() != win.farmacia())
-        qFatal("the pharmacy did not sign in: %s", qPrintable(dialogs.take().join(QStringLiteral(" | "))));
-    dialogs.take();
     TFarmacia* f = win.farmacia();
 
     const DbSettings direct = tdb.settings();

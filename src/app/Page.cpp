@@ -41,6 +41,16 @@ void Page::centreIn(QWidget* entry, QWidget* panel)
     entry->move(panel->width() / 2 - entry->width() / 2, entry->y());
 }
 
+void Page::escapeGoesBack(std::function<void()> back)
+{
+    win.addShortcut(Qt::Key_Escape, QEvent::KeyPress, [this, back = std::move(back)] {
+        if (win.currentPage() != this)
+            return false;
+        back();
+        return true;
+    });
+}
+
 void Page::focusToCorrect(QLineEdit* entry)
 {
     entry->setFocus();

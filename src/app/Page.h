@@ -2,6 +2,7 @@
 // A screen of the main window: one page of TabControl1 (or of a nested page control), with
 // its controls named as the system names them.
 #include <QWidget>
+#include <functional>
 
 class TFMulti;
 class TSeguridad;
@@ -20,6 +21,8 @@ public:
     // After a refusal: the focus in the entry to correct, its text selected so that typing
     // replaces it.
     static void focusToCorrect(QLineEdit* entry);
+    // Esc while this page is shown runs `back` (the way back to the screen it came from).
+    void escapeGoesBack(std::function<void()> back);
 
 protected:
     TFMulti& win;

@@ -5,7 +5,6 @@
 #include "pharmacy/PrecioMedicamento.h"
 #include "platform/Dialogs.h"
 
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -26,26 +25,9 @@ TConsultaMedicamentos::TConsultaMedicamentos(TFMulti& w) : Page(w, QStringLitera
     layout->addStretch(1);
     layout->addWidget(SpeedButton13);
 
-    Edit18->installEventFilter(this);
+    connect(Edit18, &QLineEdit::returnPressed, this, &TConsultaMedicamentos::Edit18KeyDown);
     connect(SpeedButton13, &QPushButton::clicked, this, &TConsultaMedicamentos::SpeedButton13Click);
-    win.addShortcut(Qt::Key_Escape, QEvent::KeyPress, [this] {
-        if (win.currentPage() != this)
-            return false;
-        SpeedButton13Click();
-        return true;
-    });
-}
-
-bool TConsultaMedicamentos::eventFilter(QObject* watched, QEvent* event)
-{
-    if (watched == Edit18 && event->type() == QEvent::KeyPress) {
-        const int key = static_cast<QKeyEvent*>(event)->key();
-        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-            Edit18KeyDown();
-            return true;
-        }
-    }
-    return Page::eventFilter(watched, event);
+    escapeGoesBack([this] { SpeedButton13Click(); });
 }
 
 void TConsultaMedicamentos::SpeedButton10Click()

@@ -20,7 +20,4 @@ public:
     QLabel* Label70;
     QLabel* Label71;
     QPushButton* SpeedButton13;
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
 };

@@ -10,7 +10,6 @@
 
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -72,29 +71,12 @@ THistorialFarmacia::THistorialFarmacia(TFMulti& w) : Page(w, QStringLiteral("tHi
     botones->addWidget(Button43);
     layout->addLayout(botones);
 
-    eBuscarOrden->installEventFilter(this);
+    connect(eBuscarOrden, &QLineEdit::returnPressed, this, &THistorialFarmacia::eBuscarOrdenKeyDown);
     connect(Button35, &QPushButton::clicked, this, &THistorialFarmacia::Button35Click);
     connect(Button42, &QPushButton::clicked, this, &THistorialFarmacia::Button42Click);
     connect(Button43, &QPushButton::clicked, this, &THistorialFarmacia::Button43Click);
     connect(Image8, &QPushButton::clicked, this, &THistorialFarmacia::Image8Click);
-    win.addShortcut(Qt::Key_Escape, QEvent::KeyPress, [this] {
-        if (win.currentPage() != this)
-            return false;
-        Button35Click();
-        return true;
-    });
-}
-
-bool THistorialFarmacia::eventFilter(QObject* watched, QEvent* event)
-{
-    if (watched == eBuscarOrden && event->type() == QEvent::KeyPress) {
-        const int key = static_cast<QKeyEvent*>(event)->key();
-        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-            eBuscarOrdenKeyDown();
-            return true;
-        }
-    }
-    return Page::eventFilter(watched, event);
+    escapeGoesBack([this] { Button35Click(); });
 }
 
 void THistorialFarmacia::bFarmaciaHistorialClick()

@@ -34,9 +34,6 @@ public:
     QPushButton* Button43;
     QPushButton* Image8;
 
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
 private:
     // Loads the history filtered by `busqueda` (all for an empty one) and shows it when it has
     // rows. The number of rows; none when the lookup failed (after its messages).
