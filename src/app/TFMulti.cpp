@@ -304,6 +304,8 @@ void TFMulti::buildSideMenu()
     m_menu = new QFrame(this);
     m_menu->setObjectName(QStringLiteral("MultiView1"));
     m_menu->setGeometry(0, 0, 260, height());
+    m_menu->setAutoFillBackground(true);
+    m_menu->setFrameShape(QFrame::StyledPanel);
     auto* layout = new QVBoxLayout(m_menu);
     auto* title = new QLabel(QString::fromUtf8("Menú"), m_menu);
     title->setObjectName(QStringLiteral("lMenuTitulo"));

@@ -52,7 +52,13 @@ THistorialFarmacia::THistorialFarmacia(TFMulti& w) : Page(w, QStringLiteral("tHi
     grillaHistorialFarmacia->setSelectionBehavior(QAbstractItemView::SelectRows);
     grillaHistorialFarmacia->setSelectionMode(QAbstractItemView::SingleSelection);
     grillaHistorialFarmacia->verticalHeader()->hide();
-    grillaHistorialFarmacia->horizontalHeader()->setSectionResizeMode(Medicamento, QHeaderView::Stretch);
+    // The medicine takes the room the date, quantity and order leave; the internal key comes last.
+    QHeaderView* columnas = grillaHistorialFarmacia->horizontalHeader();
+    columnas->setSectionResizeMode(QHeaderView::ResizeToContents);
+    columnas->setSectionResizeMode(Medicamento, QHeaderView::Stretch);
+    columnas->setSectionResizeMode(CodInterno, QHeaderView::Interactive);
+    columnas->resizeSection(CodInterno, 70);
+    grillaHistorialFarmacia->setWordWrap(false);
 
     Button35 = button(QStringLiteral("Button35"), QString::fromUtf8("Atrás"));
     Button42 = button(QStringLiteral("Button42"), QStringLiteral("Anular Receta"));
