@@ -4,6 +4,7 @@
 #include "app/TFMulti.h"
 #include "data/TSeguridad.h"
 #include "pharmacy/Dispensacion.h"
+#include "pharmacy/Grabacion.h"
 #include "pharmacy/PrecioMedicamento.h"
 #include "pharmacy/Receta.h"
 #include "pharmacy/TImpFarma.h"
@@ -29,8 +30,6 @@ using namespace Dispensacion;
 namespace {
 
 const char* const kEncabezadoMedicamentos = "MEDICACIÓN PRESCRIPTA POR EL MÉDICO:";
-// The server's answer to an INSERT of a line number that exists already.
-constexpr unsigned kClaveDuplicada = 1062;
 
 void mensaje(const char* texto)
 {
@@ -797,17 +796,6 @@ Linea TFarmacia::linea(int n)
             cMedicamentoPrecio(n)};
 }
 
-void TFarmacia::ejecutar(const Sentencia& sentencia)
-{
-    NamedQuery& q = db.qUpDetaReceta;
-    q.clearSql();
-    q.clearParams();
-    q.setSql(sentencia.sql);
-    for (const auto& [nombre, valor] : sentencia.params)
-        q.setParam(nombre, valor);
-    q.execSql();
-}
-
 void TFarmacia::bFarmaciaGrabarClick()
 {
     // Recording needs the form, and one recording at a time.
@@ -851,7 +839,8 @@ void TFarmacia::bFarmaciaGrabarClick()
         if (caso == Caso::Ninguno)
             return;
         Grabado grabado = Grabado::No;
-        runGuarded([&] { grabado = grabarLineas(caso); });
+        runGuarded(
+            [&] { grabado = grabarReceta(db, caso, lineas(), [this] { return componerComprobante(); }); });
         if (grabado == Grabado::YaEntregada) {
             // Another recording dispensed the prescription first; this one wrote nothing.
             mensaje("La medicación ya fue entregada al afiliado.");
@@ -868,46 +857,12 @@ void TFarmacia::bFarmaciaGrabarClick()
     });
 }
 
-// The lines of one recording and the voucher's data in one transaction: all or nothing. Every
-// line must be written exactly once: a line already dispensed (by a recording that got there
-// first) or missing rolls the whole recording back.
-TFarmacia::Grabado TFarmacia::grabarLineas(Caso caso)
+std::array<Linea, 4> TFarmacia::lineas()
 {
-    std::array<bool, 4> conMedicamento{};
+    std::array<Linea, 4> todas;
     for (int n = 1; n <= 4; ++n)
-        conMedicamento[size_t(n - 1)] = !barras(n)->text().isEmpty();
-    Transaction t(db);
-    for (const Paso& paso : planGrabado(caso, db.cantidadMedicamentos2, conMedicamento)) {
-        const Linea l = linea(paso.linea);
-        try {
-            ejecutar(paso.insertar
-                         ? insertarLinea(l, db.farmaciaCInterno, db.cprestador, paso.espacioAntesDeKairos)
-                         : actualizarLinea(l, db.farmaciaCInterno, db.cprestador));
-        } catch (const OperationAborted& abort) {
-            if (abort.error().code != kClaveDuplicada)
-                throw;
-            return Grabado::YaEntregada;
-        }
-        if (!paso.insertar && db.qUpDetaReceta.rowsAffected() != 1)
-            return Grabado::YaEntregada;
-    }
-    if (!componerComprobante())
-        return Grabado::No;
-    t.commit();
-    return Grabado::Si;
-}
-
-bool TFarmacia::grabarLineasSinCodigo()
-{
-    Transaction t(db);
-    for (int n = 1; n <= 4; ++n) {
-        if (!barras(n)->text().isEmpty())
-            ejecutar(insertarLineaSinCodigo(linea(n), m_cinternoEntrega, db.cprestador));
-    }
-    if (!componerComprobante())
-        return false;
-    t.commit();
-    return true;
+        todas[size_t(n - 1)] = linea(n);
+    return todas;
 }
 
 // The voucher of the recording, from the form as it stands, onto the voucher screen. False, with
@@ -929,7 +884,9 @@ bool TFarmacia::componerComprobante()
 void TFarmacia::ValidacionSinCodigo()
 {
     bool grabado = false;
-    runGuarded([&] { grabado = grabarLineasSinCodigo(); });
+    runGuarded([&] {
+        grabado = grabarEntrega(db, m_cinternoEntrega, lineas(), [this] { return componerComprobante(); });
+    });
     if (!grabado) {
         // Nothing was written: the same delivery order can be recorded again.
         mensaje("No se ha podido realizar la operación, si el problema persiste comuníquese con Velmora "

@@ -13,7 +13,6 @@ class QToolButton;
 namespace Dispensacion {
 enum class Caso;
 struct Linea;
-struct Sentencia;
 } // namespace Dispensacion
 
 class TFarmacia : public Page
@@ -104,12 +103,9 @@ private:
     void prepararCarga();
     void mostrarCarga();
     void ValidacionSinCodigo();
-    enum class Grabado { Si, No, YaEntregada };
-    Grabado grabarLineas(Dispensacion::Caso caso);
-    bool grabarLineasSinCodigo();
     bool componerComprobante();
     Dispensacion::Linea linea(int n);
-    void ejecutar(const Dispensacion::Sentencia& sentencia);
+    std::array<Dispensacion::Linea, 4> lineas();
 
     double& prKairos(int n);
     int& cMedicamentoPrecio(int n);
