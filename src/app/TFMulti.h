@@ -4,6 +4,7 @@
 #include <QEvent>
 #include <QList>
 #include <QWidget>
+#include <array>
 #include <functional>
 
 class TSeguridad;
@@ -85,8 +86,14 @@ public:
     // A local configuration file was in use at the last connectivity check.
     bool configuracionLocal = false;
     QString cinterno;
-    QString cval1, cval2, cval3, cval4;
-    double prKairos1 = 0, prKairos2 = 0, prKairos3 = 0, prKairos4 = 0;
+    // Validation codes of the chooser's pending prescriptions 1 to 4, and the reference prices of
+    // the dispensing form's lines 1 to 4.
+    std::array<QString, 4> cval;
+    std::array<double, 4> prKairos{};
+    double& prKairos1() { return prKairos[0]; }
+    double& prKairos2() { return prKairos[1]; }
+    double& prKairos3() { return prKairos[2]; }
+    double& prKairos4() { return prKairos[3]; }
 
     // Every activation of the window.
     void FormActivate();

@@ -8,6 +8,7 @@
 #include "platform/FtpClient.h"
 
 #include <QObject>
+#include <array>
 #include <exception>
 #include <memory>
 
@@ -17,7 +18,9 @@
 class OperationAborted : public std::exception
 {
 public:
-    explicit OperationAborted(DbError error, bool quiet = false) : m_error(std::move(error)), m_quiet(quiet) {}
+    explicit OperationAborted(DbError error, bool quiet = false) : m_error(std::move(error)), m_quiet(quiet)
+    {
+    }
     const char* what() const noexcept override { return "operation aborted"; }
     const DbError& error() const { return m_error; }
     // The user closed the window during the wait: nothing more is shown.
@@ -88,7 +91,8 @@ public:
     // the message follows once the stack has unwound.
     [[noreturn]] void fail(const DbError& error);
 
-    // Named queries (stored SQL in each subsystem's sql/<name>.sql) -----------------------------------------------------------------------------
+    // Named queries (stored SQL in each subsystem's sql/<name>.sql)
+    // -----------------------------------------------------------------------------
     NamedQuery qPrestadores{*this, QStringLiteral("qPrestadores")};
     NamedQuery ftp_datos_conexion{*this, QStringLiteral("ftp_datos_conexion")};
     NamedQuery ftp_archivo_actualizar{*this, QStringLiteral("ftp_archivo_actualizar")};
@@ -139,10 +143,12 @@ public:
     QString farmaciaPersona;
     QString cinternoafiliado;
     bool esMedicamento1 = false;
-    int CMedicamentoPrecio1 = 0;
-    int CMedicamentoPrecio2 = 0;
-    int CMedicamentoPrecio3 = 0;
-    int CMedicamentoPrecio4 = 0;
+    // Price codes of the medicines of lines 1 to 4 (the report's two medicines use the first two).
+    std::array<int, 4> cMedicamentoPrecio{};
+    int& CMedicamentoPrecio1() { return cMedicamentoPrecio[0]; }
+    int& CMedicamentoPrecio2() { return cMedicamentoPrecio[1]; }
+    int& CMedicamentoPrecio3() { return cMedicamentoPrecio[2]; }
+    int& CMedicamentoPrecio4() { return cMedicamentoPrecio[3]; }
     int cantidadMedicamentos = 0;
     int cantidadMedicamentos2 = 0;
     int ValidacionSinCodigo = 0;

@@ -45,7 +45,7 @@ void BuscadorVademecum::aceptar()
     if (!medicamento)
         return;
     QLineEdit* campo = m_db.esMedicamento1 ? m_medicamento1 : m_medicamento2;
-    int& precio = m_db.esMedicamento1 ? m_db.CMedicamentoPrecio1 : m_db.CMedicamentoPrecio2;
+    int& precio = m_db.esMedicamento1 ? m_db.CMedicamentoPrecio1() : m_db.CMedicamentoPrecio2();
     campo->setText(medicamento->presentacion);
     precio = int(medicamento->cmedicamentoPrecio);
     cerrar();

@@ -252,8 +252,8 @@ void THistorialConsultas::grabarEdicion()
     runOperation([&] {
         grabado = Consultas::grabarInforme(
             db, m_cinterno, informe,
-            Consultas::recetaDeLaEdicion(eHistorialMedicamento1->text(), db.CMedicamentoPrecio1,
-                                         eHistorialMedicamento2->text(), db.CMedicamentoPrecio2));
+            Consultas::recetaDeLaEdicion(eHistorialMedicamento1->text(), db.CMedicamentoPrecio1(),
+                                         eHistorialMedicamento2->text(), db.CMedicamentoPrecio2()));
     });
     if (!grabado) {
         // Editing goes on, so the report can be saved again or abandoned.

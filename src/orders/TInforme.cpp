@@ -167,8 +167,8 @@ bool TInforme::grabarInforme()
             QStringLiteral("Error de Conectividad. Verifique que su dispositivo tenga acceso a internet."));
         return false;
     }
-    const auto receta = Consultas::recetaDelInforme(eInformeMedicamento1->text(), db.CMedicamentoPrecio1,
-                                                    eInformeMedicamento2->text(), db.CMedicamentoPrecio2);
+    const auto receta = Consultas::recetaDelInforme(eInformeMedicamento1->text(), db.CMedicamentoPrecio1(),
+                                                    eInformeMedicamento2->text(), db.CMedicamentoPrecio2());
     if (!Consultas::grabarInforme(db, win.cinterno, Memo::texto(mInforme), receta))
         return false;
     db.disconnectDb();

@@ -351,46 +351,20 @@ bool TFarmacia::eventFilter(QObject* watched, QEvent* event)
     return false;
 }
 
+// Line n's values (1 to 4) kept for the recording.
 double& TFarmacia::prKairos(int n)
 {
-    switch (n) {
-    case 1:
-        return win.prKairos1;
-    case 2:
-        return win.prKairos2;
-    case 3:
-        return win.prKairos3;
-    default:
-        return win.prKairos4;
-    }
+    return win.prKairos[size_t(n - 1)];
 }
 
 int& TFarmacia::cMedicamentoPrecio(int n)
 {
-    switch (n) {
-    case 1:
-        return db.CMedicamentoPrecio1;
-    case 2:
-        return db.CMedicamentoPrecio2;
-    case 3:
-        return db.CMedicamentoPrecio3;
-    default:
-        return db.CMedicamentoPrecio4;
-    }
+    return db.cMedicamentoPrecio[size_t(n - 1)];
 }
 
 QString& TFarmacia::cval(int n)
 {
-    switch (n) {
-    case 1:
-        return win.cval1;
-    case 2:
-        return win.cval2;
-    case 3:
-        return win.cval3;
-    default:
-        return win.cval4;
-    }
+    return win.cval[size_t(n - 1)];
 }
 
 // Finding the prescription ---------------------------------------------------------------------

@@ -318,8 +318,8 @@ private slots:
         }
         QCOMPARE(campo(n)->text(), QString("IBUPROFENO 600 MG COMPRIMIDOS RECUBIERTOS DE LIBERACION "
                                            "PROLONGADA X 30 UNIDADES"));
-        QCOMPARE(n == 1 ? s->db->CMedicamentoPrecio1 : s->db->CMedicamentoPrecio2, 50003);
-        QCOMPARE(n == 1 ? s->db->CMedicamentoPrecio2 : s->db->CMedicamentoPrecio1, 0);
+        QCOMPARE(n == 1 ? s->db->CMedicamentoPrecio1() : s->db->CMedicamentoPrecio2(), 50003);
+        QCOMPARE(n == 1 ? s->db->CMedicamentoPrecio2() : s->db->CMedicamentoPrecio1(), 0);
     }
 
     void falloAlGuardarLaEdicion()

@@ -155,8 +155,8 @@ private slots:
         elegir(2, "600", 0, true);
         QCOMPARE(slot(1)->text(), QString("AMOXICILINA 500 MG CAPSULAS X 16"));
         QCOMPARE(slot(2)->text(), kIbuprofeno600);
-        QCOMPARE(s->db->CMedicamentoPrecio1, 50001);
-        QCOMPARE(s->db->CMedicamentoPrecio2, 50003);
+        QCOMPARE(s->db->CMedicamentoPrecio1(), 50001);
+        QCOMPARE(s->db->CMedicamentoPrecio2(), 50003);
         escribir("Faringitis");
         grabar();
         QCOMPARE(s->dialogs->take(), QStringList{kEnviado});
@@ -268,7 +268,7 @@ private slots:
         QVERIFY(busqueda()->text().isEmpty());
         QCOMPARE(lista()->count(), 0);
         QCOMPARE(slot(1)->text(), QString("AMOXICILINA 500 MG CAPSULAS X 16"));
-        QCOMPARE(s->db->CMedicamentoPrecio1, 50001);
+        QCOMPARE(s->db->CMedicamentoPrecio1(), 50001);
     }
 
     void falloEnMedioDelGuardadoNoEscribeNada_data()

@@ -119,8 +119,8 @@ private slots:
         m->escanear(1, "7791234500017");
         QCOMPARE(f()->precio(1)->text(), QString("6420,5"));
         QCOMPARE(f()->eFarmaciaPrecioTotal->text(), QString("6420,5"));
-        QCOMPARE(m->s.win->prKairos1, 6420.5);
-        QCOMPARE(db().CMedicamentoPrecio1, 50001);
+        QCOMPARE(m->s.win->prKairos1(), 6420.5);
+        QCOMPARE(db().CMedicamentoPrecio1(), 50001);
         QCOMPARE(QApplication::focusWidget(), f()->cantidad(1));
         f()->cantidad(1)->selectAll();
         Gui::type(f()->cantidad(1), "3");
@@ -139,8 +139,8 @@ private slots:
         QVERIFY(!f()->barras(2)->isReadOnly());
         QCOMPARE(f()->precio(2)->text(), QString("0"));
         QCOMPARE(f()->cantidad(2)->text(), QString("1"));
-        QCOMPARE(m->s.win->prKairos2, 0.0);
-        QCOMPARE(db().CMedicamentoPrecio2, 50005);
+        QCOMPARE(m->s.win->prKairos2(), 0.0);
+        QCOMPARE(db().CMedicamentoPrecio2(), 50005);
         QCOMPARE(f()->eFarmaciaPrecioTotal->text(), QString("6420,5"));
         QCOMPARE(QApplication::focusWidget(), f()->barras(2));
     }
@@ -218,7 +218,7 @@ private slots:
         QCOMPARE(f()->eFarmaciaPrecioTotal->text(), QString("3890"));
         QCOMPARE(QApplication::focusWidget(), f()->barras(1));
         // What recording would write for the line stays until the line holds a medicine again.
-        QCOMPARE(m->s.win->prKairos1, 6420.5);
+        QCOMPARE(m->s.win->prKairos1(), 6420.5);
     }
 
     void theFormsButtonsInSightWithFourLines()
@@ -274,8 +274,8 @@ private slots:
             QCOMPARE(f()->precio(n)->text(), n <= 2 ? QString("0") : QString());
         }
         QVERIFY(f()->eFarmaciaPrecioTotal->text().isEmpty());
-        QCOMPARE(m->s.win->prKairos1, 0.0);
-        QCOMPARE(db().CMedicamentoPrecio2, 0);
+        QCOMPARE(m->s.win->prKairos1(), 0.0);
+        QCOMPARE(db().CMedicamentoPrecio2(), 0);
     }
 
     void aNoCodeValidationAfterLockedLines()

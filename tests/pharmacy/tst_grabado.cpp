@@ -238,7 +238,7 @@ private slots:
         m->buscar("33987654", "X8C4V");
         llenar("1");
         f()->precio(1)->setText("150,25");
-        m->s.win->prKairos1 = 0;
+        m->s.win->prKairos1() = 0;
         f()->cantidad(1)->setText("");
         m->tecla(Qt::Key_F10);
         QCOMPARE(m->mensajes(), QStringList{kExito});
@@ -284,7 +284,7 @@ private slots:
 
     void aLineDispensedMeanwhileWritesNothing_data()
     {
-        QTest::addColumn<QString>("otro");   // what happens to the prescription after the lookup
+        QTest::addColumn<QString>("otro");    // what happens to the prescription after the lookup
         QTest::addColumn<bool>("bloqueando"); // the other recording holds the line until the F10 waits
         QTest::newRow("another pharmacy recorded it first")
             << "UPDATE ordenes_deta_receta SET CFARMACIA_ENTREGA = 20999, FENTREGA = NOW() WHERE CINTERNO = "
