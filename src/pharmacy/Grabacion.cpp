@@ -24,20 +24,21 @@ quint64 ejecutar(TSeguridad& db, const Sentencia& sentencia)
 
 } // namespace
 
-Grabado grabarReceta(TSeguridad& db, Caso caso, const std::array<Linea, 4>& lineas,
+Grabado grabarReceta(TSeguridad& db, const Receta& receta, const std::array<Linea, 4>& lineas,
                      const std::function<bool()>& comprobante)
 {
+    const Caso caso = casoGrabado(receta.cantidadMedicamentos, receta.cantidadMedicamentos2);
     std::array<bool, 4> conMedicamento{};
     for (size_t i = 0; i < 4; ++i)
         conMedicamento[i] = !lineas[i].medicamento.isEmpty();
     Transaction t(db);
-    for (const Paso& paso : planGrabado(caso, db.cantidadMedicamentos2, conMedicamento)) {
+    for (const Paso& paso : planGrabado(caso, receta.cantidadMedicamentos2, conMedicamento)) {
         const Linea& l = lineas[size_t(paso.linea - 1)];
         quint64 escritas = 0;
         try {
-            escritas = ejecutar(db, paso.insertar ? insertarLinea(l, db.farmaciaCInterno, db.cprestador,
+            escritas = ejecutar(db, paso.insertar ? insertarLinea(l, receta.cinterno, db.cprestador,
                                                                   paso.espacioAntesDeKairos)
-                                                  : actualizarLinea(l, db.farmaciaCInterno, db.cprestador));
+                                                  : actualizarLinea(l, receta.cinterno, db.cprestador));
         } catch (const OperationAborted& abort) {
             if (abort.error().code != kClaveDuplicada)
                 throw;

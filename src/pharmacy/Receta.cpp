@@ -66,4 +66,65 @@ Receta buscarReceta(TSeguridad& db, const QString& dni, const QString& codigo)
     return r;
 }
 
+Entrega buscarEntrega(TSeguridad& db, const QString& dni, const QString& orden)
+{
+    NamedQuery& q = db.qOrdenesSinValidacion;
+    q.close();
+    q.setParam(QStringLiteral("dni"), dni);
+    q.setParam(QStringLiteral("orden"), orden);
+    q.open();
+    Entrega e;
+    if (q.isEmpty())
+        return e;
+    e.cinterno = q.asString(QStringLiteral("CINTERNO"));
+    NamedQuery& entregadas = db.MyQuery1;
+    entregadas.close();
+    entregadas.setParam(QStringLiteral("cinterno"), e.cinterno);
+    entregadas.open();
+    const bool yaEntregada = !entregadas.isEmpty();
+    entregadas.close();
+    if (yaEntregada) {
+        e.estado = Entrega::Estado::YaEntregada;
+        return e;
+    }
+    e.estado = Entrega::Estado::Encontrada;
+    e.cafiliado = q.asString(QStringLiteral("CAFILIADO"));
+    e.cobertura = q.asFloat(QStringLiteral("PORCENTAJE_COBERTURA"));
+    e.orden = q.asString(QStringLiteral("CSUCURSAL")) + u'-' + q.asString(QStringLiteral("CENTREGA"));
+    e.persona = q.asString(QStringLiteral("PERSONA"));
+    e.dni = q.asString(QStringLiteral("NRO_DOC"));
+    e.osPlan = q.asString(QStringLiteral("OS_PLAN"));
+    e.solicitante = q.asString(QStringLiteral("PRESTADOR_SOLICITA"));
+    e.ofrecePmi = ofrecePMI(q.asString(QStringLiteral("SEXO")), q.asFloat(QStringLiteral("EDAD")));
+    return e;
+}
+
+RecetasPorDni recetasPorDni(TSeguridad& db, const QString& dni)
+{
+    NamedQuery& q = db.qBusquedaSoloDni;
+    q.close();
+    q.setParam(QStringLiteral("dni"), dni);
+    q.open();
+    RecetasPorDni r;
+    r.vacio = q.isEmpty();
+    for (q.first(); !q.eof() && q.recNo() < 4; q.next()) {
+        if (q.asString(QStringLiteral("SI_PENDIENTE")) != u"PENDIENTE")
+            continue;
+        r.botones[size_t(q.recNo())] =
+            RecetasPorDni::Boton{textoBotonReceta(q.asString(QStringLiteral("PRESTADOR_REALIZA")),
+                                                  q.asString(QStringLiteral("CORDEN_COMPLETO")),
+                                                  q.asDateTime(QStringLiteral("FECHA_CARGA")).date(),
+                                                  q.asString(QStringLiteral("SUCURSAL"))),
+                                 q.asString(QStringLiteral("CVALIDACION"))};
+    }
+    if (!r.vacio) {
+        q.moveTo(q.recordCount() - 1);
+        r.persona = q.asString(QStringLiteral("PERSONA")) + QStringLiteral("\nDNI: ") +
+                    q.asString(QStringLiteral("NRO_DOC")) + QStringLiteral("  - OS/PLAN: ") +
+                    q.asString(QStringLiteral("OS_PLAN"));
+    }
+    q.close();
+    return r;
+}
+
 } // namespace Dispensacion

@@ -4,6 +4,8 @@
 // shows it; nothing here touches a widget.
 #include <QString>
 #include <QStringList>
+#include <array>
+#include <optional>
 
 class TSeguridad;
 
@@ -37,5 +39,37 @@ struct Receta
 // Looks the prescription up. A prescription with any line already dispensed is YaEntregada. The
 // coverage query stays open with the plan's row when it was read (the P.M.I switch reads it).
 Receta buscarReceta(TSeguridad& db, const QString& dni, const QString& codigo);
+
+// A medicine delivery order without a code, found by the affiliate's DNI and the order number.
+struct Entrega
+{
+    enum class Estado { NoEncontrada, YaEntregada, Encontrada };
+    Estado estado = Estado::NoEncontrada;
+    QString cinterno;
+    QString cafiliado;
+    QString orden; // branch, "-", number
+    QString persona;
+    QString dni;
+    QString osPlan;
+    QString solicitante;
+    double cobertura = 0;
+    bool ofrecePmi = false;
+};
+Entrega buscarEntrega(TSeguridad& db, const QString& dni, const QString& orden);
+
+// The chooser of a DNI's prescriptions: one button for each pending one among the first four
+// rows (a button's text and the prescription's validation code), and the person's line.
+struct RecetasPorDni
+{
+    struct Boton
+    {
+        QString texto;
+        QString cvalidacion;
+    };
+    bool vacio = true;
+    std::array<std::optional<Boton>, 4> botones;
+    QString persona;
+};
+RecetasPorDni recetasPorDni(TSeguridad& db, const QString& dni);
 
 } // namespace Dispensacion

@@ -433,37 +433,26 @@ void TFarmacia::listadoPorDni()
 {
     for (QPushButton* b : Boton)
         b->hide();
-    NamedQuery& q = db.qBusquedaSoloDni;
-    q.close();
-    q.setParam(QStringLiteral("dni"), eDNIFarmacia->text());
-    q.open();
-    for (q.first(); !q.eof() && q.recNo() < 4; q.next()) {
-        if (q.asString(QStringLiteral("SI_PENDIENTE")) != u"PENDIENTE")
+    const RecetasPorDni r = recetasPorDni(db, eDNIFarmacia->text());
+    for (int n = 1; n <= 4; ++n) {
+        const auto& pendiente = r.botones[size_t(n - 1)];
+        if (!pendiente)
             continue;
-        const int n = q.recNo() + 1;
         QPushButton* b = Boton[size_t(n - 1)];
         // The doctor's and branch's names are shown as they are: a "&" is no keyboard accelerator.
-        b->setText(textoBotonReceta(q.asString(QStringLiteral("PRESTADOR_REALIZA")),
-                                    q.asString(QStringLiteral("CORDEN_COMPLETO")),
-                                    q.asDateTime(QStringLiteral("FECHA_CARGA")).date(),
-                                    q.asString(QStringLiteral("SUCURSAL")))
-                       .replace(u'&', QStringLiteral("&&")));
+        b->setText(QString(pendiente->texto).replace(u'&', QStringLiteral("&&")));
         b->show();
-        cval(n) = q.asString(QStringLiteral("CVALIDACION"));
+        cval(n) = pendiente->cvalidacion;
     }
-    if (q.isEmpty()) {
+    if (r.vacio) {
         mensaje("No se encontraron recetas asociadas al DNI.");
         SalirValPorOrden();
         focusToCorrect(eDNIFarmacia);
         return;
     }
-    q.moveTo(q.recordCount() - 1);
-    lDatosPersonaRecetario->setText(q.asString(QStringLiteral("PERSONA")) + QStringLiteral("\nDNI: ") +
-                                    q.asString(QStringLiteral("NRO_DOC")) + QStringLiteral("  - OS/PLAN: ") +
-                                    q.asString(QStringLiteral("OS_PLAN")));
+    lDatosPersonaRecetario->setText(r.persona);
     recRecetasPorDNI->raise();
     recRecetasPorDNI->show();
-    q.close();
 }
 
 void TFarmacia::busquedaPorCodigo()
@@ -558,8 +547,7 @@ void TFarmacia::bNoTieneCodigoClick()
     if (!farmaciaIngresada())
         return;
     runOperation([this] {
-        NamedQuery& q = db.qOrdenesSinValidacion;
-        q.close();
+        db.qOrdenesSinValidacion.close();
         const QString titulo = QString::fromUtf8("Validación por DNI y número de orden");
         const auto dni =
             Dialogs::instance().input(titulo, QStringLiteral("Ingrese DNI del afiliado"), QString());
@@ -569,52 +557,38 @@ void TFarmacia::bNoTieneCodigoClick()
             Dialogs::instance().input(titulo, QString::fromUtf8("Ingrese el número de orden"), QString());
         if (!orden)
             return;
-        q.setParam(QStringLiteral("dni"), *dni);
-        q.setParam(QStringLiteral("orden"), *orden);
-        q.open();
-        if (q.isEmpty()) {
+        const Entrega e = buscarEntrega(db, *dni, *orden);
+        if (e.estado == Entrega::Estado::NoEncontrada) {
             mensaje("Orden no encontrada");
             focusToCorrect(eDNIFarmacia);
             return;
         }
-        const QString cinterno = q.asString(QStringLiteral("CINTERNO"));
-        NamedQuery& entregadas = db.MyQuery1;
-        entregadas.close();
-        entregadas.setParam(QStringLiteral("cinterno"), cinterno);
-        entregadas.open();
-        const bool yaEntregada = !entregadas.isEmpty();
-        entregadas.close();
-        if (yaEntregada) {
+        if (e.estado == Entrega::Estado::YaEntregada) {
             mensaje("Esta medicación ya fue entregada, gracias.");
             focusToCorrect(eDNIFarmacia);
             return;
         }
 
         prepararCarga();
-        db.cinternoafiliado = q.asString(QStringLiteral("CAFILIADO"));
-        const double cobertura = q.asFloat(QStringLiteral("PORCENTAJE_COBERTURA"));
-        db.porcCobertura = cobertura;
-        lporcentajeCobertura->setText(RegionalFormat::formatNumber(cobertura) + u'%');
-        db.farmaciaORDEN =
-            q.asString(QStringLiteral("CSUCURSAL")) + u'-' + q.asString(QStringLiteral("CENTREGA"));
-        const QString persona = q.asString(QStringLiteral("PERSONA"));
-        const QString documento = q.asString(QStringLiteral("NRO_DOC"));
-        db.farmaciaPersona = QStringLiteral("Afiliado: ") + persona + QStringLiteral("\nDNI: ") + documento;
+        db.cinternoafiliado = e.cafiliado;
+        db.porcCobertura = e.cobertura;
+        lporcentajeCobertura->setText(RegionalFormat::formatNumber(e.cobertura) + u'%');
+        db.farmaciaORDEN = e.orden;
+        db.farmaciaPersona = QStringLiteral("Afiliado: ") + e.persona + QStringLiteral("\nDNI: ") + e.dni;
         lFarmaciaMedicamentos->clear();
         Label62->clear();
         lFarmaciaDatosPaciente->setText(
-            QString::fromUtf8("MÉDICO: ") + q.asString(QStringLiteral("PRESTADOR_SOLICITA")) +
-            QStringLiteral("\nAFILIADO: ") + persona + QStringLiteral("\nDNI: ") + documento +
-            QStringLiteral(" | OS-PLAN: ") + q.asString(QStringLiteral("OS_PLAN")) + u'\n');
+            QString::fromUtf8("MÉDICO: ") + e.solicitante + QStringLiteral("\nAFILIADO: ") + e.persona +
+            QStringLiteral("\nDNI: ") + e.dni + QStringLiteral(" | OS-PLAN: ") + e.osPlan + u'\n');
         lFarmaciaMedicamentos->setText(
             QStringLiteral("Esta receta corresponde a una orden de entrega de medicamentos."));
         mostrarCarga();
         db.qOrdenFarmacia.close();
         db.ValidacionSinCodigo = 1;
-        m_cinternoEntrega = cinterno;
-        m_coberturaEntrega = cobertura;
+        m_cinternoEntrega = e.cinterno;
+        m_coberturaEntrega = e.cobertura;
         CheckPMI->setChecked(false);
-        layPMI->setVisible(ofrecePMI(q.asString(QStringLiteral("SEXO")), q.asFloat(QStringLiteral("EDAD"))));
+        layPMI->setVisible(e.ofrecePmi);
     });
 }
 
@@ -809,12 +783,16 @@ void TFarmacia::bFarmaciaGrabarClick()
             ValidacionSinCodigo();
             return;
         }
-        const Caso caso = casoGrabado(db.cantidadMedicamentos, db.cantidadMedicamentos2);
-        if (caso == Caso::Ninguno)
+        // The prescription in the form, as the lookup left it in the shared fields.
+        Receta receta;
+        receta.cinterno = db.farmaciaCInterno;
+        receta.cantidadMedicamentos = db.cantidadMedicamentos;
+        receta.cantidadMedicamentos2 = db.cantidadMedicamentos2;
+        if (casoGrabado(receta.cantidadMedicamentos, receta.cantidadMedicamentos2) == Caso::Ninguno)
             return;
         Grabado grabado = Grabado::No;
         runGuarded(
-            [&] { grabado = grabarReceta(db, caso, lineas(), [this] { return componerComprobante(); }); });
+            [&] { grabado = grabarReceta(db, receta, lineas(), [this] { return componerComprobante(); }); });
         if (grabado == Grabado::YaEntregada) {
             // Another recording dispensed the prescription first; this one wrote nothing.
             mensaje("La medicación ya fue entregada al afiliado.");

@@ -65,18 +65,35 @@ private slots:
         }
     }
 
+    void deliveriesAndTheChooser()
+    {
+        const Entrega e = buscarEntrega(*db, "14567890", "3-5120");
+        QCOMPARE(e.estado, Entrega::Estado::Encontrada);
+        QCOMPARE(e.orden, QString("3-5120"));
+        QCOMPARE(e.cobertura, 70.0);
+        QCOMPARE(buscarEntrega(*db, "16234567", "3-5098").estado, Entrega::Estado::YaEntregada);
+        QCOMPARE(buscarEntrega(*db, "16234567", "3-5120").estado, Entrega::Estado::NoEncontrada);
+
+        // DNI 28456789 has one delivered prescription: listed, but no button.
+        const RecetasPorDni delivered = recetasPorDni(*db, "28456789");
+        QVERIFY(!delivered.vacio);
+        for (const auto& b : delivered.botones)
+            QVERIFY(!b);
+        const RecetasPorDni pending = recetasPorDni(*db, "33987654");
+        QVERIFY(pending.botones[0] && pending.botones[0]->cvalidacion.size() == 5);
+        QVERIFY(pending.persona.contains("DNI: 33987654"));
+        QVERIFY(recetasPorDni(*db, "99999999").vacio);
+    }
+
     void aRecordingIsWrittenOnce()
     {
         const Receta r = buscarReceta(*db, "33987654", "X8C4V");
-        db->farmaciaCInterno = r.cinterno;
-        db->cantidadMedicamentos2 = r.cantidadMedicamentos2;
         const std::array<Linea, 4> lineas{Linea{1, "AMOXICILINA", 2, 6420.5, 6420.5, 50001},
                                           Linea{2, "IBUPROFENO", 1, 3890, 3890, 50002},
                                           Linea{3, "GASA", 1, 10, 10, 0}, Linea{4, QString(), 1, 0, 0, 0}};
-        const Caso caso = casoGrabado(r.cantidadMedicamentos, r.cantidadMedicamentos2);
         int comprobantes = 0;
         const auto comprobante = [&] { return ++comprobantes > 0; };
-        QCOMPARE(grabarReceta(*db, caso, lineas, comprobante), Grabado::Si);
+        QCOMPARE(grabarReceta(*db, r, lineas, comprobante), Grabado::Si);
         const auto filas = tdb->rows(
             "SELECT NDETALLE, CFARMACIA_ENTREGA, CANTIDAD FROM ordenes_deta_receta WHERE CINTERNO = '" +
             kX8C4V + "' ORDER BY NDETALLE");
@@ -85,11 +102,11 @@ private slots:
             QCOMPARE(f["CFARMACIA_ENTREGA"].toInt(), Mostrador::kFarmacia);
         QCOMPARE(filas[0]["CANTIDAD"].toInt(), 2);
         // The same recording again finds its lines dispensed, and writes nothing.
-        QCOMPARE(grabarReceta(*db, caso, lineas, comprobante), Grabado::YaEntregada);
+        QCOMPARE(grabarReceta(*db, r, lineas, comprobante), Grabado::YaEntregada);
         QCOMPARE(comprobantes, 1);
         // A voucher that cannot be composed leaves nothing written.
         Mostrador::recargarDemo(*tdb);
-        QCOMPARE(grabarReceta(*db, caso, lineas, [] { return false; }), Grabado::No);
+        QCOMPARE(grabarReceta(*db, r, lineas, [] { return false; }), Grabado::No);
         QCOMPARE(
             tdb->value("SELECT COUNT(*) FROM ordenes_deta_receta WHERE CFARMACIA_ENTREGA IS NOT NULL AND "
                        "CINTERNO = '" +
