@@ -1,1 +1,10 @@
-# affiliates: sources are added here as its screens are built.
+list(APPEND VELMORA_CORE_SOURCES
+  ${CMAKE_CURRENT_LIST_DIR}/Afiliados.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Ordenes61.cpp
+)
+list(APPEND VELMORA_GUI_SOURCES
+  ${CMAKE_CURRENT_LIST_DIR}/TAfiliados.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/TSinOrden.cpp
+)
+file(GLOB affiliates_sql CONFIGURE_DEPENDS ${CMAKE_CURRENT_LIST_DIR}/sql/*.sql)
+list(APPEND VELMORA_SQL_FILES ${affiliates_sql})

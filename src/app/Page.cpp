@@ -2,9 +2,11 @@
 
 #include "app/TFMulti.h"
 
+#include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QVBoxLayout>
 
 Page::Page(TFMulti& w, const QString& name) : win(w), db(w.seguridad())
 {
@@ -33,6 +35,23 @@ QLineEdit* Page::edit(const QString& name, const QString& prompt, QWidget* paren
     auto* e = new QLineEdit(parent ? parent : this);
     e->setObjectName(name);
     e->setPlaceholderText(prompt);
+    return e;
+}
+
+QFrame* Page::panel(const QString& name, QWidget* parent)
+{
+    auto* p = new QFrame(parent ? parent : this);
+    p->setObjectName(name);
+    new QVBoxLayout(p);
+    return p;
+}
+
+QLineEdit* Page::title(const QString& name, const QString& text, QWidget* parent)
+{
+    QLineEdit* e = edit(name, QString(), parent);
+    e->setText(text);
+    e->setAlignment(Qt::AlignCenter);
+    e->setEnabled(false);
     return e;
 }
 

@@ -6,6 +6,7 @@
 
 class TFMulti;
 class TSeguridad;
+class QFrame;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -32,4 +33,8 @@ protected:
     QLabel* label(const QString& name, const QString& text, QWidget* parent = nullptr);
     QPushButton* button(const QString& name, const QString& text, QWidget* parent = nullptr);
     QLineEdit* edit(const QString& name, const QString& prompt = QString(), QWidget* parent = nullptr);
+    // A panel whose controls stand one below the other.
+    QFrame* panel(const QString& name, QWidget* parent = nullptr);
+    // A screen's title: a disabled edit holding the text, centred.
+    QLineEdit* title(const QString& name, const QString& text, QWidget* parent = nullptr);
 };

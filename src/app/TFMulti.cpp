@@ -1,9 +1,19 @@
 #include "app/TFMulti.h"
 
+#include "affiliates/TAfiliados.h"
+#include "affiliates/TSinOrden.h"
 #include "app/InputGate.h"
 #include "app/TAyuda.h"
 #include "app/TPrincipal.h"
 #include "documents/TActualizacion.h"
+#include "hospital/ListaInternados.h"
+#include "hospital/TAlta.h"
+#include "hospital/THistorialInternaciones.h"
+#include "hospital/TInternacionDenuncia.h"
+#include "hospital/TInternacionDetalle.h"
+#include "hospital/TInternaciones.h"
+#include "hospital/TPracticas.h"
+#include "hospital/TTraslado.h"
 #include "orders/THistorialConsultas.h"
 #include "orders/TInforme.h"
 #include "orders/TOrdenes.h"
@@ -93,35 +103,47 @@ TFMulti::TFMulti(TSeguridad& seguridad, QWidget* parent)
     m_actualizacion = new TActualizacion(*this);
     m_ayuda = new TAyuda(*this);
     m_registro = new TRegistro(*this);
+    m_afiliados = new TAfiliados(*this);
+    m_sinOrden = new TSinOrden(*this);
+    m_internacionDetalle = new TInternacionDetalle(*this);
+    m_internaciones = new TInternaciones(*this);
+    m_internacionDenuncia = new TInternacionDenuncia(*this);
+    m_alta = new TAlta(*this);
+    m_practicas = new TPracticas(*this);
+    m_traslado = new TTraslado(*this);
+    m_historialInternaciones = new THistorialInternaciones(*this);
+    m_interDeta = new TInterDeta(*this);
     addPage(m_tabs, m_conexion, QStringLiteral("Ingreso"), false);
     addPage(m_tabs, m_ordenes, QStringLiteral("Ordenes"), true);
     addPage(m_tabs, m_informe, QStringLiteral("Informes"), true);
     addPage(m_tabs, m_registro, QStringLiteral("Registro"), true);
     addPage(m_tabs, m_ayuda, QStringLiteral("Ayuda"), true);
-    addPage(m_tabs, placeholder(QStringLiteral("tAfiliados")), QStringLiteral("Afiliados"), true);
+    addPage(m_tabs, m_afiliados, QStringLiteral("Afiliados"), true);
     addPage(m_tabs, m_principal, QStringLiteral("Inicio"), true);
-    addPage(m_tabs, placeholder(QStringLiteral("tSinOrden")), QString::fromUtf8("Atención Sin Orden"), true);
-    addPage(m_tabs, placeholder(QStringLiteral("tInternaciones")), QStringLiteral("Internaciones"), true);
-    addPage(m_tabs, placeholder(QStringLiteral("tInternacionDenuncia")), QString(), false);
-    addPage(m_tabs, placeholder(QStringLiteral("tInternacionDetalle")), QString(), false);
-    addPage(m_tabs, placeholder(QStringLiteral("tPracticas")), QString(), false);
+    addPage(m_tabs, m_sinOrden, QString::fromUtf8("Atención Sin Orden"), true);
+    addPage(m_tabs, m_internaciones, QStringLiteral("Internaciones"), true);
+    addPage(m_tabs, m_internacionDenuncia, QString(), false);
+    addPage(m_tabs, m_internacionDetalle, QString(), false);
+    addPage(m_tabs, m_practicas, QString(), false);
     QWidget* historiales = placeholder(QStringLiteral("tHistoriales"));
     addPage(m_tabs, historiales, QString(), false);
     m_historiales = addTabControl(historiales, QStringLiteral("tabHISTORIALES"));
     addPage(m_historiales, m_historialConsultas, QString(), false);
-    for (const char* name : {"tAlta", "tHistorialInternaciones"})
-        addPage(m_historiales, placeholder(QString::fromLatin1(name)), QString(), false);
+    addPage(m_historiales, m_alta, QString(), false);
+    addPage(m_historiales, m_historialInternaciones, QString(), false);
     addPage(m_historiales, m_historialFarmacia, QString(), false);
-    addPage(m_historiales, placeholder(QStringLiteral("tInterDeta")), QString(), false);
+    addPage(m_historiales, m_interDeta, QString(), false);
     QWidget* opciones = placeholder(QStringLiteral("tInternacionesOpciones"));
     addPage(m_tabs, opciones, QString(), false);
     m_opciones = addTabControl(opciones, QStringLiteral("tabInternacionesOpciones"));
-    addPage(m_opciones, placeholder(QStringLiteral("tInternacionesOpcionesTraslados")), QString(), false);
+    addPage(m_opciones, new TInternacionesOpcionesTraslados(*this), QString(), false);
     addPage(m_opciones, m_impFarma, QString(), false);
     addPage(m_opciones, placeholder(QStringLiteral("tfarmaInformes")), QString(), false);
     addPage(m_tabs, m_farmacia, QString(), false);
     addPage(m_tabs, m_actualizacion, QString(), false);
     addPage(m_tabs, m_consultaMedicamentos, QString(), false);
+    // The transfer request form: no operation shows it.
+    addPage(m_tabs, m_traslado, QString(), true);
 
     m_tabs->setCurrentWidget(m_conexion);
     VersionActual = VerVersion(QCoreApplication::applicationFilePath());
@@ -131,6 +153,14 @@ TFMulti::TFMulti(TSeguridad& seguridad, QWidget* parent)
     connect(findChild<QPushButton*>(QStringLiteral("Button4")), &QPushButton::clicked, m_registro,
             &TRegistro::Button4Click);
     connect(m_principal->Button6, &QPushButton::clicked, this, &TFMulti::logoff);
+    connect(m_ordenes->bNoPoseeOrden, &QPushButton::clicked, m_afiliados, &TAfiliados::bNoPoseeOrdenClick);
+    connect(m_principal->bPrincipalInternacion, &QPushButton::clicked, m_internaciones,
+            &TInternaciones::bPrincipalInternacionClick);
+    connect(m_principal->bHistorialInternaciones, &QPushButton::clicked, m_historialInternaciones,
+            &THistorialInternaciones::bHistorialInternacionesClick);
+    connect(m_historialInternaciones->Button33, &QPushButton::clicked, m_interDeta, &TInterDeta::Button33Click);
+    connect(m_historialInternaciones->ListView1, &QListWidget::itemActivated, m_interDeta,
+            &TInterDeta::Button33Click);
     connect(QGuiApplication::inputMethod(), &QInputMethod::visibleChanged, this,
             [this] { tecladoVisible(QGuiApplication::inputMethod()->isVisible()); });
     qApp->installEventFilter(this);

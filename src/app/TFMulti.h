@@ -23,6 +23,16 @@ class THistorialFarmacia;
 class TActualizacion;
 class TAyuda;
 class TRegistro;
+class TAfiliados;
+class TSinOrden;
+class TInternaciones;
+class TInternacionDenuncia;
+class TInternacionDetalle;
+class TAlta;
+class TPracticas;
+class TTraslado;
+class THistorialInternaciones;
+class TInterDeta;
 class QFrame;
 class QPushButton;
 
@@ -61,6 +71,16 @@ public:
     TActualizacion* actualizacion() const { return m_actualizacion; }
     TAyuda* ayuda() const { return m_ayuda; }
     TRegistro* registro() const { return m_registro; }
+    TAfiliados* afiliados() const { return m_afiliados; }
+    TSinOrden* sinOrden() const { return m_sinOrden; }
+    TInternaciones* internaciones() const { return m_internaciones; }
+    TInternacionDenuncia* internacionDenuncia() const { return m_internacionDenuncia; }
+    TInternacionDetalle* internacionDetalle() const { return m_internacionDetalle; }
+    TAlta* alta() const { return m_alta; }
+    TPracticas* practicas() const { return m_practicas; }
+    TTraslado* traslado() const { return m_traslado; }
+    THistorialInternaciones* historialInternaciones() const { return m_historialInternaciones; }
+    TInterDeta* interDeta() const { return m_interDeta; }
 
     // The pharmacy's side menu MultiView1, sliding in over the window.
     void abrirMenuLateral();
@@ -140,6 +160,16 @@ private:
     TActualizacion* m_actualizacion = nullptr;
     TAyuda* m_ayuda = nullptr;
     TRegistro* m_registro = nullptr;
+    TAfiliados* m_afiliados = nullptr;
+    TSinOrden* m_sinOrden = nullptr;
+    TInternaciones* m_internaciones = nullptr;
+    TInternacionDenuncia* m_internacionDenuncia = nullptr;
+    TInternacionDetalle* m_internacionDetalle = nullptr;
+    TAlta* m_alta = nullptr;
+    TPracticas* m_practicas = nullptr;
+    TTraslado* m_traslado = nullptr;
+    THistorialInternaciones* m_historialInternaciones = nullptr;
+    TInterDeta* m_interDeta = nullptr;
     QFrame* m_menu = nullptr;
     QList<Shortcut> m_shortcuts;
 };

@@ -95,10 +95,20 @@ void NamedQuery::setCondition(const QString& condition)
 
 void NamedQuery::open()
 {
-    if (m_open)
-        return;
+    if (!m_open)
+        openWith(SqlText::joinCondition(sqlText(), m_condition));
+}
+
+void NamedQuery::openForUpdate()
+{
+    if (!m_open)
+        openWith(SqlText::joinCondition(sqlText(), m_condition) + QStringLiteral("\nFOR UPDATE"));
+}
+
+void NamedQuery::openWith(const QString& sql)
+{
     checkStoredSql();
-    Statement statement(SqlText::joinCondition(sqlText(), m_condition));
+    Statement statement(sql);
     statement.bindAll(m_params);
     m_result = m_db.execute(statement);
     m_open = true;

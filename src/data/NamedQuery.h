@@ -43,6 +43,9 @@ public:
 
     // Runs the SELECT and keeps its rows; does nothing when the query is already open.
     void open();
+    // The same as a locking read (FOR UPDATE): inside a transaction, the rows read stay locked
+    // until it ends, so another client reading them for update waits.
+    void openForUpdate();
     void close();
     bool isOpen() const { return m_open; }
     // Runs a statement that returns no rows (INSERT, UPDATE, DELETE, or a stored UPDATE).
@@ -83,6 +86,7 @@ private:
     enum class EditState { Browse, Insert, Edit };
 
     void checkStoredSql() const;
+    void openWith(const QString& sql);
     int columnIndex(const QString& column) const;
     const QList<QVariant>* currentRow() const;
     QString tableName() const;

@@ -58,6 +58,26 @@ template <typename F> bool runGuarded(F&& f)
     }
 }
 
+// The server's answer when two clients met on the same rows or the same new number: a deadlock,
+// a lock wait timeout or a duplicate key. The transaction is gone; the write may run again.
+bool isConflict(const DbError& error);
+
+// A write that takes new numbers (newest plus one) with a locking read. `write` runs its own
+// Transaction; when the server answers with a conflict, the whole write runs again, a few times.
+template <typename F> void retryConflicts(F&& write)
+{
+    constexpr int kAttempts = 8;
+    for (int attempt = 1;; ++attempt) {
+        try {
+            write();
+            return;
+        } catch (const OperationAborted& abort) {
+            if (attempt == kAttempts || abort.quiet() || !isConflict(abort.error()))
+                throw;
+        }
+    }
+}
+
 class TSeguridad : public QObject
 {
     Q_OBJECT
@@ -120,6 +140,23 @@ public:
     NamedQuery qReImpresion{*this, QStringLiteral("qReImpresion")};
     NamedQuery qReImpresionEntrega{*this, QStringLiteral("qReImpresionEntrega")};
     NamedQuery qRecetaDefectuosa{*this, QStringLiteral("qRecetaDefectuosa")};
+    // Affiliates and the orders this program creates.
+    NamedQuery qGrupo{*this, QStringLiteral("qGrupo")};
+    NamedQuery qBeneficiario{*this, QStringLiteral("qBeneficiario")};
+    NamedQuery qAtencionSinOrden{*this, QStringLiteral("qAtencionSinOrden")};
+    NamedQuery qAtencionSinOrdenDeta{*this, QStringLiteral("qAtencionSinOrdenDeta")};
+    // Hospitalisation.
+    NamedQuery qInternados{*this, QStringLiteral("qInternados")};
+    NamedQuery qinternaciones{*this, QStringLiteral("qinternaciones")};
+    NamedQuery qinternadosDetalle{*this, QStringLiteral("qinternadosDetalle")};
+    NamedQuery qInternadosDetalleMedicacion{*this, QStringLiteral("qInternadosDetalleMedicacion")};
+    NamedQuery qinternadosEvolucion{*this, QStringLiteral("qinternadosEvolucion")};
+    NamedQuery qInternadosAlta{*this, QStringLiteral("qInternadosAlta")};
+    NamedQuery qnomenclador{*this, QStringLiteral("qnomenclador")};
+    NamedQuery qInternadosMedicamentos{*this, QStringLiteral("qInternadosMedicamentos")};
+    NamedQuery qLocalidades{*this, QStringLiteral("qLocalidades")};
+    NamedQuery qProvincias{*this, QStringLiteral("qProvincias")};
+    NamedQuery qHistorialInternaciones{*this, QStringLiteral("qHistorialInternaciones")};
 
     // FTP settings, read from the database at start-up (the connection stays open) ------------
     FtpSettings ftp;

@@ -1,1 +1,15 @@
-# hospital: sources are added here as its screens are built.
+list(APPEND VELMORA_CORE_SOURCES
+  ${CMAKE_CURRENT_LIST_DIR}/Internaciones.cpp
+)
+list(APPEND VELMORA_GUI_SOURCES
+  ${CMAKE_CURRENT_LIST_DIR}/ListaInternados.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/TInternaciones.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/TInternacionDenuncia.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/TInternacionDetalle.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/TAlta.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/TPracticas.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/TTraslado.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/THistorialInternaciones.cpp
+)
+file(GLOB hospital_sql CONFIGURE_DEPENDS ${CMAKE_CURRENT_LIST_DIR}/sql/*.sql)
+list(APPEND VELMORA_SQL_FILES ${hospital_sql})

@@ -1,28 +1,30 @@
 #include "orders/BuscadorVademecum.h"
 
+#include "app/BusquedaEnPausa.h"
 #include "data/TSeguridad.h"
 
-#include <QKeyEvent>
+#include <QEvent>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QTimer>
 
 BuscadorVademecum::BuscadorVademecum(TSeguridad& db, QWidget* capa, QLineEdit* campo, QListWidget* lista,
                                      QLineEdit* medicamento1, QLineEdit* medicamento2)
     : QObject(campo), m_db(db), m_capa(capa), m_campo(campo), m_lista(lista), m_medicamento1(medicamento1),
-      m_medicamento2(medicamento2), m_pausa(new QTimer(this))
+      m_medicamento2(medicamento2)
 {
     setObjectName(QStringLiteral("BuscadorVademecum"));
-    m_pausa->setSingleShot(true);
-    m_pausa->setInterval(kPausaMs);
-    // Never in the middle of another operation's wait.
-    connect(m_pausa, &QTimer::timeout, this, [this] {
-        m_buscando = true;
-        IoThread::whenIdleOnce(this, [this] { buscar(); });
-    });
+    m_busqueda = new BusquedaEnPausa(
+        campo, [this] { vaciar(); },
+        [this](const QString& texto) -> std::function<void()> {
+            const QList<Vademecum::Medicamento> filas = Vademecum::buscar(m_db.qVademecum, texto);
+            return [this, filas] {
+                m_filas = filas;
+                for (const Vademecum::Medicamento& m : filas)
+                    m_lista->addItem(m.presentacion);
+            };
+        });
     m_capa->hide();
     m_capa->parentWidget()->installEventFilter(this);
-    m_campo->installEventFilter(this);
     connect(m_lista, &QListWidget::currentRowChanged, this, &BuscadorVademecum::seleccionar);
     connect(m_lista, &QListWidget::itemDoubleClicked, this, &BuscadorVademecum::aceptar);
 }
@@ -53,10 +55,9 @@ void BuscadorVademecum::aceptar()
 
 void BuscadorVademecum::cancelar()
 {
-    m_pausa->stop();
+    m_busqueda->detener();
     m_campo->clear();
-    m_lista->clear();
-    m_filas.clear();
+    vaciar();
     cerrar();
 }
 
@@ -75,7 +76,13 @@ std::optional<Vademecum::Medicamento> BuscadorVademecum::seleccionado() const
 
 bool BuscadorVademecum::pendiente() const
 {
-    return m_pausa->isActive() || m_buscando;
+    return m_busqueda->pendiente();
+}
+
+void BuscadorVademecum::vaciar()
+{
+    m_lista->clear();
+    m_filas.clear();
 }
 
 bool BuscadorVademecum::eventFilter(QObject* watched, QEvent* event)
@@ -83,30 +90,7 @@ bool BuscadorVademecum::eventFilter(QObject* watched, QEvent* event)
     // The overlay covers the whole screen.
     if (watched == m_capa->parentWidget() && event->type() == QEvent::Resize)
         m_capa->setGeometry(m_capa->parentWidget()->rect());
-    if (watched == m_campo && event->type() == QEvent::KeyPress) {
-        m_lista->clear();
-        m_filas.clear();
-        m_pausa->start();
-    }
     return QObject::eventFilter(watched, event);
-}
-
-void BuscadorVademecum::buscar()
-{
-    m_buscando = false;
-    if (m_pausa->isActive())
-        return; // typing went on: the next pause searches
-    const QString texto = m_campo->text();
-    runOperation([&] {
-        const QList<Vademecum::Medicamento> filas = Vademecum::buscar(m_db.qVademecum, texto);
-        // Rows of a text that is no longer in the field are dropped.
-        if (m_campo->text() != texto || m_pausa->isActive())
-            return;
-        m_lista->clear();
-        m_filas = filas;
-        for (const Vademecum::Medicamento& m : std::as_const(m_filas))
-            m_lista->addItem(m.presentacion);
-    });
 }
 
 void BuscadorVademecum::seleccionar(int linea)

@@ -11,9 +11,9 @@
 #include <QObject>
 #include <optional>
 
+class BusquedaEnPausa;
 class QLineEdit;
 class QListWidget;
-class QTimer;
 class QWidget;
 class TSeguridad;
 
@@ -41,15 +41,12 @@ public:
     // A search is still to run for what was typed.
     bool pendiente() const;
 
-    // The pause in typing after which the search runs.
-    static constexpr int kPausaMs = 250;
-
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     std::optional<Vademecum::Medicamento> seleccionado() const;
-    void buscar();
+    void vaciar();
     void seleccionar(int linea);
 
     TSeguridad& m_db;
@@ -58,8 +55,7 @@ private:
     QListWidget* m_lista;
     QLineEdit* m_medicamento1;
     QLineEdit* m_medicamento2;
-    QTimer* m_pausa;
-    bool m_buscando = false;
+    BusquedaEnPausa* m_busqueda;
     // The rows the list was filled from, line by line.
     QList<Vademecum::Medicamento> m_filas;
 };

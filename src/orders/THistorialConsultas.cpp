@@ -47,9 +47,7 @@ QString celda(const QTableWidget* grilla, int fila, Columna columna)
 THistorialConsultas::THistorialConsultas(TFMulti& w) : Page(w, QStringLiteral("tHistorialConsultas"))
 {
     auto* layout = new QVBoxLayout(this);
-    Edit5 = edit(QStringLiteral("Edit5"));
-    Edit5->setText(QStringLiteral("Hitorial de Consultas"));
-    Edit5->setEnabled(false);
+    Edit5 = title(QStringLiteral("Edit5"), QStringLiteral("Hitorial de Consultas"));
     Label23 = label(QStringLiteral("Label23"), QString::fromUtf8("Basado en los últimos 90 días"));
     Label24 = label(QStringLiteral("Label24"), QString());
 

@@ -35,9 +35,7 @@ void mensaje(const char* texto)
 TOrdenes::TOrdenes(TFMulti& w) : Page(w, QStringLiteral("tOrdenes"))
 {
     auto* layout = new QVBoxLayout(this);
-    Edit1 = edit(QStringLiteral("Edit1"));
-    Edit1->setText(QString::fromUtf8("Validación de Ordenes"));
-    Edit1->setEnabled(false);
+    Edit1 = title(QStringLiteral("Edit1"), QString::fromUtf8("Validación de Ordenes"));
     eDNI = edit(QStringLiteral("eDNI"), QStringLiteral("Ingrese DNI del Paciente"));
     eDNI->setMaxLength(8);
     eDNI->setInputMethodHints(Qt::ImhDigitsOnly);

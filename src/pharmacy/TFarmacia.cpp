@@ -52,10 +52,7 @@ TFarmacia::TFarmacia(TFMulti& w) : Page(w, QStringLiteral("tFarmacia"))
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(8, 4, 8, 0);
     lDatosPrestadorFarmacia = label(QStringLiteral("lDatosPrestadorFarmacia"), QString());
-    Edit9 = edit(QStringLiteral("Edit9"));
-    Edit9->setText(QString::fromUtf8("Validación de Receta y Carga de Medicamentos"));
-    Edit9->setAlignment(Qt::AlignCenter);
-    Edit9->setEnabled(false);
+    Edit9 = title(QStringLiteral("Edit9"), QString::fromUtf8("Validación de Receta y Carga de Medicamentos"));
     layout->addWidget(lDatosPrestadorFarmacia);
     layout->addWidget(Edit9);
 

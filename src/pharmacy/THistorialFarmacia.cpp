@@ -33,10 +33,7 @@ THistorialFarmacia::THistorialFarmacia(TFMulti& w) : Page(w, QStringLiteral("tHi
 {
     auto* layout = new QVBoxLayout(this);
     lHistorialFarmacia = label(QStringLiteral("lHistorialFarmacia"), QString());
-    Edit10 = edit(QStringLiteral("Edit10"));
-    Edit10->setText(QStringLiteral("Hitorial de Entrega de Medicamentos"));
-    Edit10->setAlignment(Qt::AlignCenter);
-    Edit10->setEnabled(false);
+    Edit10 = title(QStringLiteral("Edit10"), QStringLiteral("Hitorial de Entrega de Medicamentos"));
     Label40 = label(QStringLiteral("Label40"), QString::fromUtf8("Basado en los últimos 90 días"));
     eBuscarOrden = edit(QStringLiteral("eBuscarOrden"),
                         QString::fromUtf8("BUSCAR POR Nº DE ORDEN (EJ: 1-1019568) O DNI"));

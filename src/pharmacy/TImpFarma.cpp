@@ -17,10 +17,7 @@
 TImpFarma::TImpFarma(TFMulti& w) : Page(w, QStringLiteral("tImpFarma"))
 {
     auto* layout = new QVBoxLayout(this);
-    Edit16 = edit(QStringLiteral("Edit16"));
-    Edit16->setText(QStringLiteral("Comprobante"));
-    Edit16->setAlignment(Qt::AlignCenter);
-    Edit16->setEnabled(false);
+    Edit16 = title(QStringLiteral("Edit16"), QStringLiteral("Comprobante"));
     Label6 = label(QStringLiteral("Label6"),
                    QStringLiteral("Si desea puede imprimir este formulario para pegar los "
                                   "troqueles y solicitar la firma del afiliado"));

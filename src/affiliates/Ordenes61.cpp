@@ -1,0 +1,124 @@
+#include "affiliates/Ordenes61.h"
+
+#include "data/TSeguridad.h"
+
+#include <QRandomGenerator>
+
+namespace Ordenes61 {
+
+namespace {
+
+// Column lengths of the order tables: longer text is cut before it is written.
+constexpr int kLargoClave = 18;
+constexpr int kLargoPersona = 250;
+constexpr int kLargoPrestador = 50;
+constexpr int kLargoCodigo = 8;
+constexpr int kLargoPractica = 50;
+
+// Sets a text column unless the text is empty (the column then keeps its default).
+void textoSiHay(NamedQuery& q, const QString& columna, const QString& texto, int largo)
+{
+    if (!texto.isEmpty())
+        q.setField(columna, texto.left(largo));
+}
+
+void escribirEncabezado(NamedQuery& q, const Encabezado& e, const Orden& orden)
+{
+    q.append();
+    q.setField(QStringLiteral("CSUCURSAL"), kSucursal);
+    q.setField(QStringLiteral("CORDEN"), orden.corden);
+    q.setField(QStringLiteral("CINTERNO"), orden.cinterno);
+    q.setField(QStringLiteral("CAFILIADO"), e.cafiliado);
+    q.setField(QStringLiteral("CPERSONA"), e.cpersona);
+    q.setField(QStringLiteral("PERSONA"), e.persona.left(kLargoPersona));
+    if (e.cplan)
+        q.setField(QStringLiteral("CPLAN"), *e.cplan);
+    textoSiHay(q, QStringLiteral("PRESTADOR_REALIZA"), e.prestadorRealiza, kLargoPrestador);
+    if (!e.diagnostico.isEmpty())
+        q.setField(QStringLiteral("DIAGNOSTICO"), e.diagnostico);
+    if (e.cinternacion) {
+        q.setField(QStringLiteral("CINTERNACION"), *e.cinternacion);
+        q.setField(QStringLiteral("SI_INTERNACION"), true);
+    }
+    q.setField(QStringLiteral("CPRESTADOR_REALIZA"), e.cprestadorRealiza);
+    q.setField(QStringLiteral("FALTA"), orden.falta);
+    q.setField(QStringLiteral("CORDEN_TIPO"), e.cordenTipo);
+    q.setField(QStringLiteral("CNOMENCLADOR_TIPO"), 1);
+    q.setField(QStringLiteral("EXTERNA"), true);
+    q.setField(QStringLiteral("VIGENTE"), true);
+    q.setField(QStringLiteral("USUALTA"), kUsuarioAlta);
+    q.post();
+}
+
+void escribirLinea(NamedQuery& q, const Practica& p, int ndetalle, const Orden& orden)
+{
+    q.append();
+    q.setField(QStringLiteral("CINTERNO"), orden.cinterno);
+    q.setField(QStringLiteral("NDETALLE"), ndetalle);
+    q.setField(QStringLiteral("CANTIDAD"), 1);
+    q.setField(QStringLiteral("CNOMENCLADOR"), p.cnomenclador);
+    q.setField(QStringLiteral("CPRACTICA"), p.cpractica.left(kLargoCodigo));
+    q.setField(QStringLiteral("PRACTICA"), p.practica.left(kLargoPractica));
+    q.setField(QStringLiteral("CPRESTADOR"), p.cprestador);
+    textoSiHay(q, QStringLiteral("PRESTADOR"), p.prestador, kLargoPrestador);
+    q.setField(QStringLiteral("FALTA"), orden.falta);
+    q.setField(QStringLiteral("USUALTA"), kUsuarioAlta);
+    q.post();
+}
+
+} // namespace
+
+QString claveOrden(const QDateTime& momento, int aleatorio)
+{
+    return (momento.toString(QStringLiteral("yyMMddHHmmsszzz")) + QString::number(aleatorio)).left(kLargoClave);
+}
+
+QString claveNueva()
+{
+    return claveOrden(QDateTime::currentDateTime(), int(QRandomGenerator::global()->bounded(999, 10000)));
+}
+
+Orden grabarOrden(TSeguridad& db, const Encabezado& encabezado, const QList<Practica>& lineas,
+                  const std::function<void(const Orden&)>& ademas, const std::function<QString()>& clave)
+{
+    Orden orden;
+    retryConflicts([&] {
+        Transaction t(db);
+        NamedQuery& q = db.qAtencionSinOrden;
+        q.close();
+        q.openForUpdate();
+        orden.corden = (q.isEmpty() ? 0 : q.asLargeInt(QStringLiteral("CORDEN"))) + 1;
+        orden.cinterno = clave();
+        orden.falta = QDateTime::currentDateTime();
+        escribirEncabezado(q, encabezado, orden);
+        q.close();
+        NamedQuery& d = db.qAtencionSinOrdenDeta;
+        d.close();
+        d.open();
+        int ndetalle = 0;
+        for (const Practica& p : lineas)
+            escribirLinea(d, p, ++ndetalle, orden);
+        d.close();
+        if (ademas)
+            ademas(orden);
+        t.commit();
+    });
+    return orden;
+}
+
+Orden grabarAtencionSinOrden(TSeguridad& db, const Afiliados::AfiliadoActual& afiliado, int cprestador,
+                             const QString& medico, const QString& motivo, const std::function<QString()>& clave)
+{
+    Encabezado e;
+    e.cafiliado = afiliado.cafiliado;
+    e.cpersona = afiliado.cpersona;
+    e.persona = afiliado.persona;
+    e.cplan = afiliado.cplan;
+    e.cprestadorRealiza = cprestador;
+    e.prestadorRealiza = medico;
+    e.diagnostico = motivo;
+    const Practica consulta{1521, QStringLiteral("42.01.01"), QStringLiteral("CONSULTA"), cprestador, medico};
+    return grabarOrden(db, e, {consulta}, {}, clave);
+}
+
+} // namespace Ordenes61

@@ -1,0 +1,74 @@
+#pragma once
+// Orders that this program creates itself, in branch 61 of the order numbering: the attention
+// without an order (one consultation line) and the practices of an inpatient. A header row in
+// atenciones_sin_orden and its lines in atencion_sin_orden_deta, written as one transaction.
+#include "affiliates/Afiliados.h"
+
+#include <QDateTime>
+#include <QList>
+#include <QString>
+#include <functional>
+#include <optional>
+
+class TSeguridad;
+
+namespace Ordenes61 {
+
+constexpr int kSucursal = 61;
+// The user recorded as the author of the rows this program writes.
+constexpr int kUsuarioAlta = 7104;
+
+// The order key: the date as "yymmdd", the time as "HHmmsszzz", then a number from 999 to 9999,
+// cut to the 18 characters of the key column.
+QString claveOrden(const QDateTime& momento, int aleatorio);
+// A key for now, with a random number.
+QString claveNueva();
+
+struct Encabezado
+{
+    qint64 cafiliado = 0;
+    qint64 cpersona = 0;
+    QString persona;
+    std::optional<int> cplan;
+    int cordenTipo = 1;
+    int cprestadorRealiza = 0;
+    // Empty: the column keeps the database's default.
+    QString prestadorRealiza;
+    QString diagnostico;
+    // The hospitalisation the order belongs to, if any.
+    std::optional<qint64> cinternacion;
+};
+
+struct Practica
+{
+    qint64 cnomenclador = 0;
+    QString cpractica;
+    QString practica;
+    int cprestador = 0;
+    // Empty: the column keeps the database's default.
+    QString prestador;
+};
+
+struct Orden
+{
+    qint64 corden = 0;
+    QString cinterno;
+    QDateTime falta;
+};
+
+// Writes a new order: its number (the highest of the branch plus one, read with a lock so that
+// two clients never take the same), its key, its header and its lines numbered from 1, then
+// `ademas` (further rows of the same operation) — all in one transaction. When the server
+// answers that another client took the number or the key at the same moment, everything is
+// written again with a new number and key. `clave` draws the keys.
+Orden grabarOrden(TSeguridad& db, const Encabezado& encabezado, const QList<Practica>& lineas,
+                  const std::function<void(const Orden&)>& ademas = {},
+                  const std::function<QString()>& clave = claveNueva);
+
+// The attention without an order of the current affiliate: the doctor who attended, the reason,
+// and one consultation line ("42.01.01" "CONSULTA").
+Orden grabarAtencionSinOrden(TSeguridad& db, const Afiliados::AfiliadoActual& afiliado, int cprestador,
+                             const QString& medico, const QString& motivo,
+                             const std::function<QString()>& clave = claveNueva);
+
+} // namespace Ordenes61

@@ -1,0 +1,46 @@
+#pragma once
+// The affiliate lookup tAfiliados: a DNI typed, the patient and the holder of the family group
+// shown, and the affiliate made current for the attention without an order or the admission
+// notice.
+#include "affiliates/Afiliados.h"
+#include "app/Page.h"
+
+class QFrame;
+
+class TAfiliados : public Page
+{
+    Q_OBJECT
+public:
+    explicit TAfiliados(TFMulti& win);
+
+    // The way in, the focus in the DNI. The data module's
+    // esInternacion tells where "Siguiente" goes.
+    void abrir();
+    // The way in for an attention without an order (the order screen's bNoPoseeOrden).
+    void bNoPoseeOrdenClick();
+    // Enter in the DNI: the lookup.
+    void eAfiliadosDNIKeyDown();
+    // "Siguiente": the admission notice or the attention without an order.
+    void bAfiliadosSiguienteClick();
+    // "Volver": an empty screen, back to the main menu.
+    void Button7Click();
+
+    QLineEdit* lAfiliadosBusqueda;
+    QLabel* lDatosPrestadorAfiliados;
+    QLineEdit* eAfiliadosDNI;
+    QFrame* pAfiliadosAfiliado;
+    QLabel* lAfiliadosDNI;
+    QLabel* lAfiliadosPersona;
+    QLabel* lAfiliadosFec_Nac;
+    QLabel* lAfiliadosSexo;
+    QFrame* pAfiliadosTitular;
+    QLabel* ltitdni;
+    QLabel* ltitcuil;
+    QLabel* ltitNombre;
+    QPushButton* bAfiliadosSiguiente;
+    QPushButton* Button7;
+
+private:
+    void mostrar(const Afiliados::Mostrado& afiliado);
+    Afiliados::Mostrado mostrado() const;
+};

@@ -1,0 +1,5 @@
+SELECT
+*
+FROM
+atencion_sin_orden_deta
+limit 1

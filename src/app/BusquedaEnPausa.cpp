@@ -1,0 +1,54 @@
+#include "app/BusquedaEnPausa.h"
+
+#include "data/TSeguridad.h"
+
+#include <QEvent>
+#include <QLineEdit>
+#include <QTimer>
+
+BusquedaEnPausa::BusquedaEnPausa(QLineEdit* campo, std::function<void()> vaciar, Busqueda busqueda)
+    : QObject(campo), m_campo(campo), m_vaciar(std::move(vaciar)), m_buscar(std::move(busqueda)),
+      m_pausa(new QTimer(this))
+{
+    m_pausa->setSingleShot(true);
+    m_pausa->setInterval(kPausaMs);
+    connect(m_pausa, &QTimer::timeout, this, [this] {
+        m_buscando = true;
+        IoThread::whenIdleOnce(this, [this] { buscar(); });
+    });
+    m_campo->installEventFilter(this);
+}
+
+bool BusquedaEnPausa::pendiente() const
+{
+    return m_pausa->isActive() || m_buscando;
+}
+
+void BusquedaEnPausa::detener()
+{
+    m_pausa->stop();
+}
+
+bool BusquedaEnPausa::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_campo && event->type() == QEvent::KeyPress) {
+        m_vaciar();
+        m_pausa->start();
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+void BusquedaEnPausa::buscar()
+{
+    m_buscando = false;
+    if (m_pausa->isActive())
+        return; // typing went on: the next pause searches
+    const QString texto = m_campo->text();
+    runOperation([&] {
+        const std::function<void()> mostrar = m_buscar(texto);
+        if (m_campo->text() != texto || m_pausa->isActive())
+            return;
+        m_vaciar();
+        mostrar();
+    });
+}

@@ -1,0 +1,253 @@
+#include "hospital/Internaciones.h"
+
+#include "data/TSeguridad.h"
+#include "orders/Condicion.h"
+#include "platform/RegionalFormat.h"
+
+#include <QRandomGenerator>
+
+namespace Internaciones {
+
+namespace {
+
+constexpr int kLargoPersona = 250;
+constexpr int kLargoNombre = 50;
+constexpr int kLargoNota = 1000;
+constexpr int kLargoMedicamento = 100;
+
+QStringList lineas(NamedQuery& q)
+{
+    QStringList out;
+    for (q.first(); !q.eof(); q.next())
+        out << q.asString(QStringLiteral("todo"));
+    return out;
+}
+
+// Appends a note to an admission, numbered after its newest note. The notes key the admission
+// by its number written as text.
+void escribirNota(TSeguridad& db, const Internado& i, const QString& texto)
+{
+    NamedQuery& q = db.qinternadosEvolucion;
+    q.close();
+    q.setParam(QStringLiteral("cinterno"), QString::number(i.cinternacion));
+    q.openForUpdate();
+    const int idinforme = (q.isEmpty() ? 0 : q.asInteger(QStringLiteral("IDINFORME"))) + 1;
+    const QDateTime ahora = QDateTime::currentDateTime();
+    q.append();
+    q.setField(QStringLiteral("CINTERNO"), QString::number(i.cinternacion));
+    q.setField(QStringLiteral("IDINFORME"), idinforme);
+    q.setField(QStringLiteral("CSUCURSAL"), Ordenes61::kSucursal);
+    q.setField(QStringLiteral("CUSUARIO_VISITA"), Ordenes61::kUsuarioAlta);
+    q.setField(QStringLiteral("ESTADO_GENERAL_PACIENTE"), texto.left(kLargoNota));
+    q.setField(QStringLiteral("FECHA_VISITA"), ahora.date());
+    q.setField(QStringLiteral("HORA_VISITA"), ahora.time());
+    q.post();
+    q.close();
+}
+
+void escribirMedicamentos(TSeguridad& db, const QString& cinterno, const QList<MedicamentoDado>& medicamentos)
+{
+    NamedQuery& q = db.qInternadosMedicamentos;
+    q.close();
+    q.open();
+    const QDateTime ahora = QDateTime::currentDateTime();
+    int idinforme = 0;
+    for (const MedicamentoDado& m : medicamentos) {
+        q.append();
+        q.setField(QStringLiteral("CSUCURSAL"), Ordenes61::kSucursal);
+        q.setField(QStringLiteral("CINTERNO"), cinterno);
+        q.setField(QStringLiteral("IDINFORME"), ++idinforme);
+        q.setField(QStringLiteral("CMEDICAMENTO"), m.cvademecum);
+        q.setField(QStringLiteral("MEDICAMENTO"), m.medicamento.left(kLargoMedicamento));
+        q.setField(QStringLiteral("CBARRA"), m.cbarra.left(kLargoNombre));
+        q.setField(QStringLiteral("FALTA"), ahora);
+        q.setField(QStringLiteral("USUALTA"), Ordenes61::kUsuarioAlta);
+        q.post();
+    }
+    q.close();
+}
+
+} // namespace
+
+QString claveNueva()
+{
+    return Ordenes61::claveOrden(QDateTime::currentDateTime(), int(QRandomGenerator::global()->bounded(10000, 99999)));
+}
+
+Admision grabarDenuncia(TSeguridad& db, const Denuncia& d, const std::function<QString()>& clave)
+{
+    Admision a;
+    retryConflicts([&] {
+        Transaction t(db);
+        NamedQuery& q = db.qinternaciones;
+        q.close();
+        q.openForUpdate();
+        a.cinternacion = (q.isEmpty() ? 0 : q.asInteger(QStringLiteral("CINTERNACION"))) + 1;
+        a.cinterno = clave();
+        const QDateTime ahora = QDateTime::currentDateTime();
+        q.append();
+        q.setField(QStringLiteral("CSUCURSAL"), Ordenes61::kSucursal);
+        q.setField(QStringLiteral("CINTERNO"), a.cinterno);
+        q.setField(QStringLiteral("CINTERNACION"), a.cinternacion);
+        q.setField(QStringLiteral("CAFILIADO"), d.afiliado.cafiliado);
+        q.setField(QStringLiteral("CPERSONA"), d.afiliado.cpersona);
+        q.setField(QStringLiteral("CPLAN"), d.afiliado.cplan);
+        q.setField(QStringLiteral("PERSONA"), d.afiliado.persona.left(kLargoPersona));
+        q.setField(QStringLiteral("HORA_INTERNACION"), d.horaIngreso);
+        q.setField(QStringLiteral("FECHA_INTERNACION"), d.fechaIngreso);
+        q.setField(QStringLiteral("FECHA_DENUNCIA"), ahora.date());
+        q.setField(QStringLiteral("CCLINICA"), d.cclinica);
+        q.setField(QStringLiteral("CLINICA"), d.clinica.left(kLargoNombre));
+        q.setField(QStringLiteral("DIAGNOSTICO"), d.diagnostico);
+        q.setField(QStringLiteral("PRESTADOR"), d.medico.left(kLargoNombre));
+        q.setField(QStringLiteral("VIGENTE"), 1);
+        q.setField(QStringLiteral("FALTA"), ahora);
+        q.setField(QStringLiteral("USUALTA"), Ordenes61::kUsuarioAlta);
+        q.post();
+        q.close();
+        t.commit();
+    });
+    return a;
+}
+
+Internado internado(const NamedQuery& q)
+{
+    Internado i;
+    i.cinternacion = q.asInteger(QStringLiteral("CINTERNACION"));
+    i.cinterno = q.asString(QStringLiteral("CINTERNO"));
+    i.cclinica = q.asInteger(QStringLiteral("CCLINICA"));
+    i.cafiliado = q.asLargeInt(QStringLiteral("CAFILIADO"));
+    i.cpersona = q.asLargeInt(QStringLiteral("CPERSONA"));
+    i.persona = q.asString(QStringLiteral("PERSONA"));
+    i.personaDni = q.asString(QStringLiteral("persona_DNI"));
+    i.fecInternacion = q.asString(QStringLiteral("fec_internacion"));
+    i.textoDiagnostico = q.asString(QStringLiteral("texto_diagnostico"));
+    i.diagnostico = q.asString(QStringLiteral("DIAGNOSTICO"));
+    i.fecNac = q.value(QStringLiteral("FEC_NAC")).toDate();
+    i.sexo = q.asString(QStringLiteral("SEXO"));
+    i.fechaInternacion = q.value(QStringLiteral("FECHA_INTERNACION")).toDate();
+    i.horaInternacion = q.value(QStringLiteral("HORA_INTERNACION")).toTime();
+    i.fechaAlta = q.value(QStringLiteral("FECHA_ALTA")).toDate();
+    i.horaAlta = q.value(QStringLiteral("HORA_ALTA")).toTime();
+    i.prestador = q.asString(QStringLiteral("PRESTADOR"));
+    return i;
+}
+
+QString lineaNacimiento(const Internado& i)
+{
+    return QStringLiteral("F. Nacimiento: ") + RegionalFormat::formatDate(i.fecNac) + QStringLiteral("  Sexo: ") + i.sexo;
+}
+
+QString lineaIngreso(const Internado& i)
+{
+    return QStringLiteral("Fecha Ingreso: ") + RegionalFormat::formatDate(i.fechaInternacion) +
+           QStringLiteral("   Hora Ingreso: ") + RegionalFormat::formatTime(i.horaInternacion);
+}
+
+QString lineaEgreso(const Internado& i)
+{
+    if (!i.fechaAlta.isValid())
+        return QStringLiteral("Fecha y Hora de Egreso: Pendiente");
+    return QStringLiteral("Fecha Egreso: ") + RegionalFormat::formatDate(i.fechaAlta) +
+           QStringLiteral("   Hora Egreso: ") + RegionalFormat::formatTime(i.horaAlta);
+}
+
+QString lineaMedico(const Internado& i)
+{
+    return QString::fromUtf8("Médico: ") + i.prestador;
+}
+
+QStringList practicas(TSeguridad& db, const Internado& i)
+{
+    NamedQuery& q = db.qinternadosDetalle;
+    q.close();
+    q.setParam(QStringLiteral("cclinica"), i.cclinica);
+    q.setParam(QStringLiteral("cinternacion"), i.cinternacion);
+    q.open();
+    return lineas(q);
+}
+
+QStringList medicacion(TSeguridad& db, const Internado& i)
+{
+    NamedQuery& q = db.qInternadosDetalleMedicacion;
+    q.close();
+    q.setParam(QStringLiteral("cinterno"), i.cinterno);
+    q.open();
+    return lineas(q);
+}
+
+void grabarEvolucion(TSeguridad& db, const Internado& i, const QString& medico, const QString& matricula,
+                     const QString& texto)
+{
+    retryConflicts([&] {
+        Transaction t(db);
+        escribirNota(db, i, QString::fromUtf8("Méd: ") + medico + QStringLiteral(" -Mat. ") + matricula +
+                                QStringLiteral(" -") + texto);
+        t.commit();
+    });
+}
+
+void grabarAlta(TSeguridad& db, const Internado& i, const QString& medico, const QString& informe,
+                const QDateTime& alta)
+{
+    retryConflicts([&] {
+        Transaction t(db);
+        escribirNota(db, i, QString::fromUtf8("ALTA firmada por el Méd: ") + medico + QStringLiteral(" //INFORME: ") +
+                                informe);
+        NamedQuery& q = db.qInternadosAlta;
+        q.setParam(QStringLiteral("fechaAlta"), alta.date().toString(QStringLiteral("yyyy-MM-dd")));
+        q.setParam(QStringLiteral("horaAlta"), alta.time().toString(QStringLiteral("HH:mm:ss")));
+        q.setParam(QStringLiteral("cinternacion"), i.cinternacion);
+        q.execSql();
+        t.commit();
+    });
+}
+
+QList<Ordenes61::Practica> buscarPracticas(NamedQuery& q, const QString& texto)
+{
+    fijarCondicion(q, QStringLiteral("PRACTICA LIKE :busqueda"), QStringLiteral("busqueda"),
+                   QString(QLatin1Char('%') + texto + QLatin1Char('%')));
+    q.open();
+    QList<Ordenes61::Practica> filas;
+    for (q.first(); !q.eof(); q.next()) {
+        Ordenes61::Practica p;
+        p.cnomenclador = q.asLargeInt(QStringLiteral("CNOMENCLADOR"));
+        p.cpractica = q.asString(QStringLiteral("CPRACTICA"));
+        p.practica = q.asString(QStringLiteral("PRACTICA"));
+        filas.append(p);
+    }
+    q.first();
+    return filas;
+}
+
+QString lineaPractica(const Ordenes61::Practica& p)
+{
+    return p.cpractica + QStringLiteral("  ") + p.practica.toUpper();
+}
+
+void grabarPracticas(TSeguridad& db, const Internado& i, int cprestador, const QList<Ordenes61::Practica>& practicas,
+                     const QList<MedicamentoDado>& medicamentos)
+{
+    if (practicas.isEmpty()) {
+        if (medicamentos.isEmpty())
+            return;
+        Transaction t(db);
+        escribirMedicamentos(db, i.cinterno, medicamentos);
+        t.commit();
+        return;
+    }
+    Ordenes61::Encabezado e;
+    e.cafiliado = i.cafiliado;
+    e.cpersona = i.cpersona;
+    e.persona = i.persona;
+    e.cinternacion = i.cinternacion;
+    e.cordenTipo = 5;
+    e.cprestadorRealiza = cprestador;
+    e.prestadorRealiza = i.prestador;
+    e.diagnostico = i.diagnostico;
+    Ordenes61::grabarOrden(db, e, practicas, [&](const Ordenes61::Orden&) {
+        escribirMedicamentos(db, i.cinterno, medicamentos);
+    });
+}
+
+} // namespace Internaciones

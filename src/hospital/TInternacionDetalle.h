@@ -1,0 +1,62 @@
+#pragma once
+// The inpatient detail tInternacionDetalle: the admission, its practices and medicines, and the
+// ways to the discharge, the practices and medicines screen, and (switched off here) the
+// evolution note and the transfer.
+#include "app/Page.h"
+#include "hospital/Internaciones.h"
+
+class QFrame;
+class QPlainTextEdit;
+
+class TInternacionDetalle : public Page
+{
+    Q_OBJECT
+public:
+    explicit TInternacionDetalle(TFMulti& win);
+
+    // The detail of the inpatient selected in the list, read afresh.
+    void SpeedButton2Click();
+    // Evolution note: the panel shown, saved, cancelled.
+    void SpeedButton4Click();
+    void Button11Click();
+    void Button12Click();
+    // The transfer notice, and back from it.
+    void SpeedButton3Click();
+    void Button20Click();
+    // "Alta": the discharge screen.
+    void SpeedButton6Click();
+    // "+ Práctica / Medicamento".
+    void SpeedButton5Click();
+
+    // The detail of the same inpatient again, its practices and medicines read afresh.
+    void mostrar();
+    const Internaciones::Internado& internado() const { return m_internado; }
+
+    QLineEdit* Edit6;
+    QLabel* Label15;
+    QLabel* detalleNombre;
+    QLabel* detalleDNIyOS;
+    QLabel* detalleFecNacySexo;
+    QLabel* detalleFechayHoraIngreso;
+    QLabel* detalleDiagnostico;
+    QLabel* detalleFechayHoraEgreso;
+    QLabel* detalleMedico;
+    QPlainTextEdit* listaInternadoDetalle;
+    QPlainTextEdit* Memo2;
+    QFrame* detalleInternacionLayOpciones;
+    QPushButton* SpeedButton3;
+    QPushButton* SpeedButton4;
+    QPushButton* SpeedButton5;
+    QPushButton* SpeedButton6;
+    QPushButton* Button10;
+    QFrame* layEvolucion;
+    QLineEdit* Edit3;
+    QPlainTextEdit* memoEvolucion;
+    QLineEdit* eMedicoEvolucion;
+    QLineEdit* eMatriculaEvolucion;
+    QPushButton* Button11;
+    QPushButton* Button12;
+
+private:
+    Internaciones::Internado m_internado;
+};

@@ -1,0 +1,59 @@
+#include "hospital/TInternaciones.h"
+
+#include "affiliates/TAfiliados.h"
+#include "app/TFMulti.h"
+#include "data/TSeguridad.h"
+#include "hospital/ListaInternados.h"
+#include "hospital/TInternacionDetalle.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+TInternaciones::TInternaciones(TFMulti& w) : Page(w, QStringLiteral("tInternaciones"))
+{
+    auto* layout = new QVBoxLayout(this);
+    ldatosPrestadorInternacion = label(QStringLiteral("ldatosPrestadorInternacion"), QString());
+    LInternacionesTitulo = title(QStringLiteral("LInternacionesTitulo"), QStringLiteral("Internaciones"));
+    listaInt = new ListaInternados(QStringLiteral("listaInt"), db.qInternados, this);
+    SpeedButton2 = button(QStringLiteral("SpeedButton2"), QString::fromUtf8("Detalle de Internación"));
+    bCargarInternacion = button(QStringLiteral("bCargarInternacion"), QString::fromUtf8("+ Denuncia de Internación"));
+    Button18 = button(QStringLiteral("Button18"), QStringLiteral("Volver"));
+    for (QPushButton* b : {SpeedButton2, bCargarInternacion, Button18})
+        b->setAutoDefault(true);
+    for (QWidget* c : std::initializer_list<QWidget*>{ldatosPrestadorInternacion, LInternacionesTitulo, listaInt,
+                                                      SpeedButton2, bCargarInternacion, Button18})
+        layout->addWidget(c);
+
+    connect(listaInt, &QListWidget::itemActivated, win.internacionDetalle(), &TInternacionDetalle::SpeedButton2Click);
+    connect(SpeedButton2, &QPushButton::clicked, win.internacionDetalle(), &TInternacionDetalle::SpeedButton2Click);
+    connect(bCargarInternacion, &QPushButton::clicked, this, &TInternaciones::bCargarInternacionClick);
+    connect(Button18, &QPushButton::clicked, win.afiliados(), &TAfiliados::Button7Click);
+    escapeGoesBack([this] { win.afiliados()->Button7Click(); });
+}
+
+void TInternaciones::bPrincipalInternacionClick()
+{
+    win.showPage(this);
+    runOperation([&] {
+        NamedQuery& q = db.qInternados;
+        q.close();
+        q.setParam(QStringLiteral("cclinica"), db.cprestador);
+        q.open();
+        listaInt->llenar();
+    });
+    listaInt->setFocus();
+}
+
+void TInternaciones::bCargarInternacionClick()
+{
+    db.esInternacion = true;
+    win.afiliados()->abrir();
+}
+
+void TInternaciones::Button9Click()
+{
+    win.showPage(this);
+    listaInt->setFocus();
+}

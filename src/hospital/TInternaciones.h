@@ -1,0 +1,27 @@
+#pragma once
+// The inpatient list tInternaciones: the clinic's open admissions of the last three months, the
+// way to their detail and to a new admission notice.
+#include "app/Page.h"
+
+class ListaInternados;
+
+class TInternaciones : public Page
+{
+    Q_OBJECT
+public:
+    explicit TInternaciones(TFMulti& win);
+
+    // The main menu's "Internaciones": the list read afresh.
+    void bPrincipalInternacionClick();
+    // "+ Denuncia de Internación": the affiliate lookup for an admission.
+    void bCargarInternacionClick();
+    // Back to the list (from the notice and the detail).
+    void Button9Click();
+
+    QLabel* ldatosPrestadorInternacion;
+    QLineEdit* LInternacionesTitulo;
+    ListaInternados* listaInt;
+    QPushButton* SpeedButton2;
+    QPushButton* bCargarInternacion;
+    QPushButton* Button18;
+};

@@ -1,0 +1,5 @@
+SELECT
+*
+FROM
+internaciones_medicamentos
+limit 1

@@ -1,0 +1,9 @@
+SELECT
+localidades.CLOCALIDAD,
+localidades.LOCALIDAD_SOLA,
+localidades.CPROVINCIA,
+localidades.PROVINCIA
+FROM
+localidades
+where
+localidades.PROVINCIA = :provincia

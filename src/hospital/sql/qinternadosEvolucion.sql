@@ -1,0 +1,25 @@
+SELECT
+internaciones_enfermeria.CINTERNO,
+internaciones_enfermeria.IDINFORME,
+internaciones_enfermeria.CSUCURSAL,
+internaciones_enfermeria.CTERMINAL,
+internaciones_enfermeria.CUSUARIO_VISITA,
+internaciones_enfermeria.FECHA_VISITA,
+internaciones_enfermeria.HORA_VISITA,
+internaciones_enfermeria.ESTADO_GENERAL_PACIENTE,
+internaciones_enfermeria.PRESION_ARTERIAL,
+internaciones_enfermeria.FRECUENCIA_RESPIRATORIA,
+internaciones_enfermeria.PULSO,
+internaciones_enfermeria.TEMPERATURA,
+internaciones_enfermeria.SATURACION_OXIGENO,
+internaciones_enfermeria.GLUCOSA,
+internaciones_enfermeria.PESO,
+internaciones_enfermeria.FMODI,
+internaciones_enfermeria.USUMODI,
+internaciones_enfermeria.VIGENTE
+FROM
+internaciones_enfermeria
+WHERE
+internaciones_enfermeria.CINTERNO = :cinterno
+ORDER BY internaciones_enfermeria.IDINFORME DESC
+LIMIT 1

@@ -1,0 +1,2 @@
+SELECT * FROM nomencladores WHERE VIGENTE = 1
+LIMIT 20
