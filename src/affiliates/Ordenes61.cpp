@@ -78,12 +78,19 @@ QString claveNueva()
     return claveOrden(QDateTime::currentDateTime(), int(QRandomGenerator::global()->bounded(999, 10000)));
 }
 
+void reservarNumeracion(TSeguridad& db)
+{
+    db.execute(Statement(QStringLiteral("SELECT CSUCURSAL FROM sucursales WHERE CSUCURSAL = :sucursal FOR UPDATE"))
+                   .bind(QStringLiteral("sucursal"), kSucursal));
+}
+
 Orden grabarOrden(TSeguridad& db, const Encabezado& encabezado, const QList<Practica>& lineas,
                   const std::function<void(const Orden&)>& ademas, const std::function<QString()>& clave)
 {
     Orden orden;
     retryConflicts([&] {
         Transaction t(db);
+        reservarNumeracion(db);
         NamedQuery& q = db.qAtencionSinOrden;
         q.close();
         q.openForUpdate();

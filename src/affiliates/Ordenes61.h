@@ -56,8 +56,13 @@ struct Orden
     QDateTime falta;
 };
 
-// Writes a new order: its number (the highest of the branch plus one, read with a lock so that
-// two clients never take the same), its key, its header and its lines numbered from 1, then
+// Inside a write transaction: the branch's row is locked until the transaction ends, so that the
+// clients taking new numbers of the branch (orders, admissions) take them one after another.
+// Locking the newest row instead leaves gap locks that deadlock clients arriving together.
+void reservarNumeracion(TSeguridad& db);
+
+// Writes a new order: its number (the highest of the branch plus one, taken under the branch's
+// lock so that two clients never take the same), its key, its header and its lines numbered from 1, then
 // `ademas` (further rows of the same operation) — all in one transaction. When the server
 // answers that another client took the number or the key at the same moment, everything is
 // written again with a new number and key. `clave` draws the keys.

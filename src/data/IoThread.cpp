@@ -16,8 +16,10 @@ struct Wait
     WaitEnd end = WaitEnd::Done;
 };
 
-QList<Wait*> g_waits;
-WaitUi* g_ui = nullptr;
+// Waits belong to the thread that waits (a worker with a data module of its own waits too); the
+// window layer and the deferred tasks are the window thread's.
+thread_local QList<Wait*> g_waits;
+thread_local WaitUi* g_ui = nullptr;
 QList<QPair<QPointer<QObject>, std::function<void()>>> g_deferred;
 bool g_deferredScheduled = false;
 bool g_runningDeferred = false;
@@ -120,7 +122,8 @@ WaitEnd IoThread::run(const std::function<void()>& work, const std::function<voi
     if (g_waits.isEmpty()) {
         if (g_ui)
             g_ui->waitEnds();
-        if (!g_deferred.isEmpty())
+        const QCoreApplication* app = QCoreApplication::instance();
+        if (app && QThread::currentThread() == app->thread() && !g_deferred.isEmpty())
             scheduleDeferred(0);
     }
     return wait.end;

@@ -23,10 +23,14 @@ QStringList lineas(NamedQuery& q)
     return out;
 }
 
-// Appends a note to an admission, numbered after its newest note. The notes key the admission
-// by its number written as text.
+// Appends a note to an admission, numbered after its newest note, under the admission's lock.
+// The notes key the admission by its number written as text.
 void escribirNota(TSeguridad& db, const Internado& i, const QString& texto)
 {
+    db.execute(Statement(QStringLiteral("SELECT CINTERNACION FROM internaciones WHERE CSUCURSAL = :sucursal AND "
+                                        "CINTERNACION = :cinternacion FOR UPDATE"))
+                   .bind(QStringLiteral("sucursal"), Ordenes61::kSucursal)
+                   .bind(QStringLiteral("cinternacion"), i.cinternacion));
     NamedQuery& q = db.qinternadosEvolucion;
     q.close();
     q.setParam(QStringLiteral("cinterno"), QString::number(i.cinternacion));
@@ -79,6 +83,7 @@ Admision grabarDenuncia(TSeguridad& db, const Denuncia& d, const std::function<Q
     Admision a;
     retryConflicts([&] {
         Transaction t(db);
+        Ordenes61::reservarNumeracion(db);
         NamedQuery& q = db.qinternaciones;
         q.close();
         q.openForUpdate();

@@ -33,8 +33,8 @@ struct Admision
 // cut to 18 characters.
 QString claveNueva();
 
-// Records an admission of branch 61: its number (the highest plus one, read with a lock so that
-// two clinics never take the same) and key, in one transaction, again with a new number and key
+// Records an admission of branch 61: its number (the highest plus one, taken under the branch's
+// lock so that two clinics never take the same) and key, in one transaction, again with a new number and key
 // when the server answers that another client took them at the same moment.
 Admision grabarDenuncia(TSeguridad& db, const Denuncia& denuncia, const std::function<QString()>& clave = claveNueva);
 
@@ -74,7 +74,7 @@ QStringList practicas(TSeguridad& db, const Internado& i);
 // The medicines given during an admission (newest first), as display lines.
 QStringList medicacion(TSeguridad& db, const Internado& i);
 
-// A note on an admission: numbered after the newest note of the admission, read with a lock.
+// A note on an admission: numbered after the newest note of the admission, under its lock.
 void grabarEvolucion(TSeguridad& db, const Internado& i, const QString& medico, const QString& matricula,
                      const QString& texto);
 // The discharge: the signed note and the discharge date and time of the admission, together.

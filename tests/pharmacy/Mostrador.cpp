@@ -8,27 +8,6 @@ std::unique_ptr<TestDatabase> Mostrador::baseDeDatos(const QString& name)
     return std::make_unique<TestDatabase>(name, true);
 }
 
-static QStringList tablas(TestDatabase& tdb)
-{
-    QStringList out;
-    for (const auto& r :
-         tdb.rows("SELECT table_name AS t FROM information_schema.tables WHERE table_schema = "
-                  "DATABASE() AND table_type = 'BASE TABLE' ORDER BY table_name"))
-        out << r.value("t").toString();
-    return out;
-}
-
-void Mostrador::recargarDemo(TestDatabase& tdb)
-{
-    QStringList borrar;
-    for (const QString& t : tablas(tdb))
-        borrar << QStringLiteral("DELETE FROM `%1`").arg(t);
-    tdb.exec(borrar.join(u';'));
-    QFile demo(QStringLiteral(VELMORA_SOURCE_DIR "/db/demo.sql"));
-    if (!demo.open(QIODevice::ReadOnly))
-        qFatal("no demo data");
-    tdb.exec(tdb.fillPlaceholders(QString::fromUtf8(demo.readAll())));
-}
 
 void Mostrador::receta(TestDatabase& tdb, const QString& cinterno, int corden, int dias,
                        const QString& codigo, int lineas, int entregadas, bool conMedicamento)
@@ -57,7 +36,7 @@ void Mostrador::receta(TestDatabase& tdb, const QString& cinterno, int corden, i
 QString Mostrador::restoDeLaBase(TestDatabase& tdb, const QString& cinterno)
 {
     QString out;
-    for (const QString& t : tablas(tdb)) {
+    for (const QString& t : tdb.tables()) {
         const QString filtro = t.compare(QStringLiteral("ordenes_deta_receta"), Qt::CaseInsensitive) == 0
                                    ? QStringLiteral(" WHERE CINTERNO <> '%1'").arg(cinterno)
                                    : QString();

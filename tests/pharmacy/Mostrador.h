@@ -19,8 +19,6 @@ struct Mostrador
 
     // Creates the test's database with the demo data.
     static std::unique_ptr<TestDatabase> baseDeDatos(const QString& name);
-    // Puts the demo data back as it was loaded.
-    static void recargarDemo(TestDatabase& tdb);
     // A prescription of RODRÍGUEZ, CARLA INÉS (DNI 33987654, plan 500 at 70%) loaded `dias` days
     // ago with validation code `codigo` and `lineas` prescription lines (MEDICAMENTO set when
     // `conMedicamento`), the first `entregadas` of them already dispensed by another pharmacy.

@@ -34,7 +34,7 @@ private slots:
     void init()
     {
         RegionalFormat::setLocale(QLocale(QLocale::Spanish, QLocale::Argentina));
-        Mostrador::recargarDemo(*tdb);
+        tdb->reloadDemo();
         tdb->exec("INSERT INTO medicamentos_precios (CMEDICAMENTO_PRECIO, CBARRA, NOMBRE, PR_VENTA, "
                   "CODIGO_VENTA) VALUES "
                   "(60001, '1234500000001', 'JARABE DE PRUEBA', 1234.5, '2'), "

@@ -88,7 +88,7 @@ private slots:
     void init()
     {
         RegionalFormat::setLocale(QLocale(QLocale::Spanish, QLocale::Argentina));
-        Mostrador::recargarDemo(*tdb);
+        tdb->reloadDemo();
         tdb->exec(QString("INSERT INTO medicamentos_precios (CMEDICAMENTO_PRECIO, CBARRA, NOMBRE, PR_VENTA, "
                           "CODIGO_VENTA) "
                           "VALUES (60010, '1234500000010', '%1', 1500, '2')")

@@ -41,7 +41,7 @@ class TstEsperas : public QObject
 
 private slots:
     void initTestCase() { tdb = Mostrador::baseDeDatos("t_esperas"); }
-    void init() { Mostrador::recargarDemo(*tdb); }
+    void init() { tdb->reloadDemo(); }
 
     void aScannerDuringLookupsFillsEveryLine_data()
     {

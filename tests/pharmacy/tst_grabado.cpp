@@ -85,7 +85,7 @@ private slots:
     {
         RegionalFormat::setLocale(QLocale(QLocale::Spanish, QLocale::Argentina));
         tdb->exec("DROP TRIGGER IF EXISTS falla_INSERT; DROP TRIGGER IF EXISTS falla_UPDATE");
-        Mostrador::recargarDemo(*tdb);
+        tdb->reloadDemo();
         m = std::make_unique<Mostrador>(*tdb);
     }
     void cleanup()

@@ -74,7 +74,7 @@ private slots:
     void init()
     {
         RegionalFormat::setLocale(QLocale(QLocale::Spanish, QLocale::Argentina));
-        Mostrador::recargarDemo(*tdb);
+        tdb->reloadDemo();
         m = std::make_unique<Mostrador>(*tdb);
     }
     void cleanup()

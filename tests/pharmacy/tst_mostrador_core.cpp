@@ -21,7 +21,7 @@ private slots:
     void initTestCase() { tdb = Mostrador::baseDeDatos("t_mostrador_core"); }
     void init()
     {
-        Mostrador::recargarDemo(*tdb);
+        tdb->reloadDemo();
         db = std::make_unique<TSeguridad>(tdb->settings());
         db->cprestador = Mostrador::kFarmacia;
     }
@@ -105,7 +105,7 @@ private slots:
         QCOMPARE(grabarReceta(*db, r, lineas, comprobante), Grabado::YaEntregada);
         QCOMPARE(comprobantes, 1);
         // A voucher that cannot be composed leaves nothing written.
-        Mostrador::recargarDemo(*tdb);
+        tdb->reloadDemo();
         QCOMPARE(grabarReceta(*db, r, lineas, [] { return false; }), Grabado::No);
         QCOMPARE(
             tdb->value("SELECT COUNT(*) FROM ordenes_deta_receta WHERE CFARMACIA_ENTREGA IS NOT NULL AND "

@@ -107,6 +107,12 @@ void LatencyProxy::stallOn(const QByteArray& text)
     m_stallText = text;
 }
 
+bool LatencyProxy::stallPending()
+{
+    const std::lock_guard lock(m_mutex);
+    return !m_stallText.isEmpty();
+}
+
 DbSettings LatencyProxy::through(DbSettings direct) const
 {
     direct.host = QStringLiteral("127.0.0.1");
@@ -117,7 +123,13 @@ DbSettings LatencyProxy::through(DbSettings direct) const
 void LatencyProxy::loop()
 {
     std::vector<Link*> links;
+    int resumes = m_resumes;
     while (!m_stop) {
+        if (resumes != m_resumes) {
+            resumes = m_resumes;
+            for (Link* l : links)
+                l->stalled = false;
+        }
         const bool all = m_stalled;
         std::vector<pollfd> fds{{m_listen, POLLIN, 0}, {m_wake[0], POLLIN, 0}};
         std::vector<std::pair<Link*, Direction*>> readers;

@@ -27,6 +27,10 @@ public:
     // The next connection whose client sends `text` stops there (that chunk is held too), in
     // both directions; the other connections go on.
     void stallOn(const QByteArray& text);
+    // The connection that stallOn stopped has not sent its text yet.
+    bool stallPending();
+    // Connections stopped by stallOn go on.
+    void resume() { ++m_resumes; }
     // Connections accepted so far.
     int connections() const { return m_connections; }
 
@@ -41,6 +45,7 @@ private:
     std::atomic<bool> m_stalled = false;
     std::atomic<bool> m_stop = false;
     std::atomic<int> m_connections = 0;
+    std::atomic<int> m_resumes = 0;
     std::mutex m_mutex;
     QByteArray m_stallText;
     std::thread m_thread;

@@ -33,6 +33,24 @@ TestDatabase::TestDatabase(const QString& name, Existing) : m_name(name), m_owne
     exec(QStringLiteral("USE `%1`").arg(name));
 }
 
+QStringList TestDatabase::tables()
+{
+    QStringList out;
+    for (const auto& r : rows("SELECT table_name AS t FROM information_schema.tables WHERE table_schema = "
+                              "DATABASE() AND table_type = 'BASE TABLE' ORDER BY table_name"))
+        out << r.value("t").toString();
+    return out;
+}
+
+void TestDatabase::reloadDemo()
+{
+    QStringList borrar;
+    for (const QString& t : tables())
+        borrar << QStringLiteral("DELETE FROM `%1`").arg(t);
+    exec(borrar.join(u';'));
+    exec(fillPlaceholders(readFile(QStringLiteral(VELMORA_SOURCE_DIR "/db/demo.sql"))));
+}
+
 TestDatabase::TestDatabase(const QString& name, bool withDemo) : m_name(name)
 {
     connectAdmin();

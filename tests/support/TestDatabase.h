@@ -27,6 +27,11 @@ public:
     QString ftpRoot() const;
     QString name() const { return m_name; }
 
+    // Puts the demo data back as it was loaded (every table emptied first).
+    void reloadDemo();
+    // The names of the database's tables.
+    QStringList tables();
+
     // Runs statements (several, separated by ';'); fails the test on error.
     void exec(const QString& sql);
     // The rows of a SELECT, each a map from column name to value (NULL as an invalid QVariant).
