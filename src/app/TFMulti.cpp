@@ -4,6 +4,7 @@
 #include "app/TAyuda.h"
 #include "app/TPrincipal.h"
 #include "documents/TActualizacion.h"
+#include "documents/TfarmaInformes.h"
 #include "orders/THistorialConsultas.h"
 #include "orders/TInforme.h"
 #include "orders/TOrdenes.h"
@@ -91,6 +92,7 @@ TFMulti::TFMulti(TSeguridad& seguridad, QWidget* parent)
     m_consultaMedicamentos = new TConsultaMedicamentos(*this);
     m_historialFarmacia = new THistorialFarmacia(*this);
     m_actualizacion = new TActualizacion(*this);
+    m_farmaInformes = new TfarmaInformes(*this);
     m_ayuda = new TAyuda(*this);
     m_registro = new TRegistro(*this);
     addPage(m_tabs, m_conexion, QStringLiteral("Ingreso"), false);
@@ -118,7 +120,7 @@ TFMulti::TFMulti(TSeguridad& seguridad, QWidget* parent)
     m_opciones = addTabControl(opciones, QStringLiteral("tabInternacionesOpciones"));
     addPage(m_opciones, placeholder(QStringLiteral("tInternacionesOpcionesTraslados")), QString(), false);
     addPage(m_opciones, m_impFarma, QString(), false);
-    addPage(m_opciones, placeholder(QStringLiteral("tfarmaInformes")), QString(), false);
+    addPage(m_opciones, m_farmaInformes, QString(), false);
     addPage(m_tabs, m_farmacia, QString(), false);
     addPage(m_tabs, m_actualizacion, QString(), false);
     addPage(m_tabs, m_consultaMedicamentos, QString(), false);
@@ -131,6 +133,8 @@ TFMulti::TFMulti(TSeguridad& seguridad, QWidget* parent)
     connect(findChild<QPushButton*>(QStringLiteral("Button4")), &QPushButton::clicked, m_registro,
             &TRegistro::Button4Click);
     connect(m_principal->Button6, &QPushButton::clicked, this, &TFMulti::logoff);
+    connect(m_principal->bCierresPrestadores, &QPushButton::clicked, m_farmaInformes,
+            &TfarmaInformes::bCierresPrestadoresClick);
     connect(QGuiApplication::inputMethod(), &QInputMethod::visibleChanged, this,
             [this] { tecladoVisible(QGuiApplication::inputMethod()->isVisible()); });
     qApp->installEventFilter(this);
@@ -314,7 +318,8 @@ void TFMulti::buildSideMenu()
             m_historialFarmacia, &THistorialFarmacia::bFarmaciaHistorialClick);
     connect(menuEntry(QStringLiteral("SpeedButton10"), QStringLiteral("Consultar Medicamento")),
             &QPushButton::clicked, m_consultaMedicamentos, &TConsultaMedicamentos::SpeedButton10Click);
-    menuEntry(QStringLiteral("SpeedButton11"), QStringLiteral("Cierres Mensuales"));
+    connect(menuEntry(QStringLiteral("SpeedButton11"), QStringLiteral("Cierres Mensuales")), &QPushButton::clicked,
+            m_farmaInformes, &TfarmaInformes::bResumenesClick);
     connect(menuEntry(QStringLiteral("speLogoff"), QString::fromUtf8("Cerrar Sesión")), &QPushButton::clicked, this,
             &TFMulti::logoff);
     for (auto* entry : m_menu->findChildren<QPushButton*>())

@@ -100,6 +100,7 @@ void NamedQuery::open()
     checkStoredSql();
     Statement statement(SqlText::joinCondition(sqlText(), m_condition));
     statement.bindAll(m_params);
+    statement.setPartialGroupBy(m_partialGroupBy);
     m_result = m_db.execute(statement);
     m_open = true;
     m_row = 0;
