@@ -14,6 +14,7 @@
 #include "hospital/TInternaciones.h"
 #include "hospital/TPracticas.h"
 #include "hospital/TTraslado.h"
+#include "documents/TfarmaInformes.h"
 #include "orders/THistorialConsultas.h"
 #include "orders/TInforme.h"
 #include "orders/TOrdenes.h"
@@ -101,6 +102,7 @@ TFMulti::TFMulti(TSeguridad& seguridad, QWidget* parent)
     m_consultaMedicamentos = new TConsultaMedicamentos(*this);
     m_historialFarmacia = new THistorialFarmacia(*this);
     m_actualizacion = new TActualizacion(*this);
+    m_farmaInformes = new TfarmaInformes(*this);
     m_ayuda = new TAyuda(*this);
     m_registro = new TRegistro(*this);
     m_afiliados = new TAfiliados(*this);
@@ -138,7 +140,7 @@ TFMulti::TFMulti(TSeguridad& seguridad, QWidget* parent)
     m_opciones = addTabControl(opciones, QStringLiteral("tabInternacionesOpciones"));
     addPage(m_opciones, new TInternacionesOpcionesTraslados(*this), QString(), false);
     addPage(m_opciones, m_impFarma, QString(), false);
-    addPage(m_opciones, placeholder(QStringLiteral("tfarmaInformes")), QString(), false);
+    addPage(m_opciones, m_farmaInformes, QString(), false);
     addPage(m_tabs, m_farmacia, QString(), false);
     addPage(m_tabs, m_actualizacion, QString(), false);
     addPage(m_tabs, m_consultaMedicamentos, QString(), false);
@@ -161,6 +163,8 @@ TFMulti::TFMulti(TSeguridad& seguridad, QWidget* parent)
     connect(m_historialInternaciones->Button33, &QPushButton::clicked, m_interDeta, &TInterDeta::Button33Click);
     connect(m_historialInternaciones->ListView1, &QListWidget::itemActivated, m_interDeta,
             &TInterDeta::Button33Click);
+    connect(m_principal->bCierresPrestadores, &QPushButton::clicked, m_farmaInformes,
+            &TfarmaInformes::bCierresPrestadoresClick);
     connect(QGuiApplication::inputMethod(), &QInputMethod::visibleChanged, this,
             [this] { tecladoVisible(QGuiApplication::inputMethod()->isVisible()); });
     qApp->installEventFilter(this);
@@ -344,7 +348,8 @@ void TFMulti::buildSideMenu()
             m_historialFarmacia, &THistorialFarmacia::bFarmaciaHistorialClick);
     connect(menuEntry(QStringLiteral("SpeedButton10"), QStringLiteral("Consultar Medicamento")),
             &QPushButton::clicked, m_consultaMedicamentos, &TConsultaMedicamentos::SpeedButton10Click);
-    menuEntry(QStringLiteral("SpeedButton11"), QStringLiteral("Cierres Mensuales"));
+    connect(menuEntry(QStringLiteral("SpeedButton11"), QStringLiteral("Cierres Mensuales")), &QPushButton::clicked,
+            m_farmaInformes, &TfarmaInformes::bResumenesClick);
     connect(menuEntry(QStringLiteral("speLogoff"), QString::fromUtf8("Cerrar Sesión")), &QPushButton::clicked, this,
             &TFMulti::logoff);
     for (auto* entry : m_menu->findChildren<QPushButton*>())

@@ -21,6 +21,7 @@ class TImpFarma;
 class TConsultaMedicamentos;
 class THistorialFarmacia;
 class TActualizacion;
+class TfarmaInformes;
 class TAyuda;
 class TRegistro;
 class TAfiliados;
@@ -69,6 +70,7 @@ public:
     TConsultaMedicamentos* consultaMedicamentos() const { return m_consultaMedicamentos; }
     THistorialFarmacia* historialFarmacia() const { return m_historialFarmacia; }
     TActualizacion* actualizacion() const { return m_actualizacion; }
+    TfarmaInformes* farmaInformes() const { return m_farmaInformes; }
     TAyuda* ayuda() const { return m_ayuda; }
     TRegistro* registro() const { return m_registro; }
     TAfiliados* afiliados() const { return m_afiliados; }
@@ -158,6 +160,7 @@ private:
     TConsultaMedicamentos* m_consultaMedicamentos = nullptr;
     THistorialFarmacia* m_historialFarmacia = nullptr;
     TActualizacion* m_actualizacion = nullptr;
+    TfarmaInformes* m_farmaInformes = nullptr;
     TAyuda* m_ayuda = nullptr;
     TRegistro* m_registro = nullptr;
     TAfiliados* m_afiliados = nullptr;

@@ -163,7 +163,30 @@ bool DbConnection::execute(const DbSettings& settings, const Statement& statemen
     }
     if (!m_mysql && !open(settings, error))
         return false;
-    return run(statement.render([this](const QVariant& v) { return literal(v); }), result, error);
+    const QString sql = statement.render([this](const QVariant& v) { return literal(v); });
+    return statement.partialGroupBy() ? runWithPartialGroupBy(sql, result, error) : run(sql, result, error);
+}
+
+bool DbConnection::runWithPartialGroupBy(const QString& sql, DbResult* result, DbError* error)
+{
+    // The session's mode without ONLY_FULL_GROUP_BY (MySQL 8's default has it), everything else
+    // kept, and put back afterwards even when the statement fails.
+    static const QString relax = QStringLiteral(
+        "SET @velmora_sql_mode = @@SESSION.sql_mode, SESSION sql_mode = TRIM(BOTH ',' FROM "
+        "REPLACE(CONCAT(',', @@SESSION.sql_mode, ','), ',ONLY_FULL_GROUP_BY,', ','))");
+    static const QString restore = QStringLiteral("SET SESSION sql_mode = @velmora_sql_mode");
+    DbResult ignored;
+    if (!run(relax, &ignored, error))
+        return false;
+    const bool ok = run(sql, result, error);
+    if (!m_mysql)
+        return false; // the connection was lost, and its session with it
+    DbError restoreError;
+    if (!run(restore, &ignored, &restoreError) && ok) {
+        *error = restoreError;
+        return false;
+    }
+    return ok;
 }
 
 bool DbConnection::run(const QString& sql, DbResult* result, DbError* error)

@@ -21,7 +21,8 @@ public:
     void close();
     bool isOpen() const { return m_mysql != nullptr; }
 
-    // Sends the statement with its values as literals: one round trip. Opens the connection with
+    // Sends the statement with its values as literals: one round trip (three for a statement with
+    // a partial GROUP BY, which runs between setting the session's sql_mode and restoring it). Opens the connection with
     // `settings` first when it is closed. A lost connection is closed, so the next call reconnects.
     bool execute(const DbSettings& settings, const Statement& statement, DbResult* result, DbError* error);
 
@@ -35,6 +36,7 @@ public:
 
 private:
     bool run(const QString& sql, DbResult* result, DbError* error);
+    bool runWithPartialGroupBy(const QString& sql, DbResult* result, DbError* error);
     void takeError(DbError* error);
 
     st_mysql* m_mysql = nullptr;

@@ -75,7 +75,7 @@ IoThread::~IoThread()
     m_thread.wait();
 }
 
-WaitEnd IoThread::run(const std::function<void()>& work, const std::function<void()>& interrupt)
+WaitEnd IoThread::run(const std::function<void()>& work, const std::function<void()>& interrupt, int cancelDelayMs)
 {
     if (QThread::currentThread() == &m_thread) {
         work();
@@ -108,12 +108,15 @@ WaitEnd IoThread::run(const std::function<void()>& work, const std::function<voi
         }
     });
     QObject::connect(&cancelTimer, &QTimer::timeout, [&] {
-        if (g_ui && wait.end == WaitEnd::Done)
+        busyTimer.stop(); // an offer made at once is not taken back by the busy indicator
+        if (g_ui && wait.end == WaitEnd::Done) {
             g_ui->indicate(WaitUi::Indicator::Cancellable);
+            indicatorShown = true;
+        }
     });
     busyTimer.start(kBusyDelayMs);
     if (interrupt)
-        cancelTimer.start(kCancelDelayMs);
+        cancelTimer.start(cancelDelayMs);
     while (!done)
         loop.exec();
     g_waits.removeOne(&wait);

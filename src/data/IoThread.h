@@ -37,8 +37,10 @@ public:
 
     // Runs work on the I/O thread and returns when it is done. `interrupt`, when given, is called
     // on the window's thread if the user cancels the wait; it must make `work` end soon (such as
-    // by closing its connection). Without it the wait offers no "Cancelar".
-    WaitEnd run(const std::function<void()>& work, const std::function<void()>& interrupt = {});
+    // by closing its connection). Without it the wait offers no "Cancelar"; with it, "Cancelar" is
+    // offered once the wait has lasted cancelDelayMs.
+    WaitEnd run(const std::function<void()>& work, const std::function<void()>& interrupt = {},
+                int cancelDelayMs = kCancelDelayMs);
 
     // True while some caller waits for work.
     static bool busy();

@@ -110,6 +110,7 @@ void NamedQuery::openWith(const QString& sql)
     checkStoredSql();
     Statement statement(sql);
     statement.bindAll(m_params);
+    statement.setPartialGroupBy(m_partialGroupBy);
     m_result = m_db.execute(statement);
     m_open = true;
     m_row = 0;

@@ -41,6 +41,10 @@ public:
     void setCondition(const QString& condition);
     const QString& condition() const { return m_condition; }
 
+    // The stored SELECT groups by fewer columns than it selects: it runs with the session's
+    // ONLY_FULL_GROUP_BY off (see Statement::setPartialGroupBy).
+    void setPartialGroupBy(bool on) { m_partialGroupBy = on; }
+
     // Runs the SELECT and keeps its rows; does nothing when the query is already open.
     void open();
     // The same as a locking read (FOR UPDATE): inside a transaction, the rows read stay locked
@@ -95,6 +99,7 @@ private:
     QString m_name;
     QStringList m_lines;
     bool m_missingSql = false;
+    bool m_partialGroupBy = false;
     QMap<QString, QVariant> m_params;
     QString m_condition;
     bool m_open = false;

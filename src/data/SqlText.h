@@ -41,7 +41,13 @@ public:
     // The text with every placeholder replaced by literal(value). Call only when unbound() is empty.
     QString render(const std::function<QString(const QVariant&)>& literal) const;
 
+    // The statement selects columns its GROUP BY does not name (a stored text that predates
+    // ONLY_FULL_GROUP_BY): the connection runs it with that mode off for this statement only.
+    void setPartialGroupBy(bool on) { m_partialGroupBy = on; }
+    bool partialGroupBy() const { return m_partialGroupBy; }
+
 private:
     QString m_sql;
+    bool m_partialGroupBy = false;
     QMap<QString, QVariant> m_values; // keyed by lower-case name
 };

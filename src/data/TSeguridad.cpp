@@ -18,6 +18,9 @@ bool isConflict(const DbError& error)
 
 TSeguridad::TSeguridad(const DbSettings& settings, QObject* parent) : QObject(parent), m_settings(settings)
 {
+    // Stored texts that select columns their GROUP BY does not name.
+    for (NamedQuery* q : {&qFarmaInformes, &qHistorialConsultas, &qBusquedaSoloDni})
+        q->setPartialGroupBy(true);
 }
 
 // m_conn closes the connection on this thread: the I/O thread only works while a caller waits.
@@ -25,18 +28,21 @@ TSeguridad::~TSeguridad() = default;
 
 void TSeguridad::readFtpSettings()
 {
-    runOperation([this] {
-        ftp_datos_conexion.open();
-        if (!ftp_datos_conexion.isEmpty()) {
-            ftp.host = ftp_datos_conexion.asString(QStringLiteral("HOST"));
-            ftp.port = ftp_datos_conexion.asInteger(QStringLiteral("PUERTO"));
-            ftp.user = ftp_datos_conexion.asString(QStringLiteral("USUARIO"));
-            ftp.password = ftp_datos_conexion.asString(QStringLiteral("CLAVE"));
-            path_ftp = ftp_datos_conexion.asString(QStringLiteral("PATH_COMPLETO"));
-            ftp.stallTimeoutSeconds = m_settings.timeoutSeconds;
-        }
-        ftp_datos_conexion.close();
-    });
+    runOperation([this] { loadFtpSettings(); });
+}
+
+void TSeguridad::loadFtpSettings()
+{
+    ftp_datos_conexion.open();
+    if (!ftp_datos_conexion.isEmpty()) {
+        ftp.host = ftp_datos_conexion.asString(QStringLiteral("HOST"));
+        ftp.port = ftp_datos_conexion.asInteger(QStringLiteral("PUERTO"));
+        ftp.user = ftp_datos_conexion.asString(QStringLiteral("USUARIO"));
+        ftp.password = ftp_datos_conexion.asString(QStringLiteral("CLAVE"));
+        path_ftp = ftp_datos_conexion.asString(QStringLiteral("PATH_COMPLETO"));
+        ftp.stallTimeoutSeconds = m_settings.timeoutSeconds;
+    }
+    ftp_datos_conexion.close();
 }
 
 void TSeguridad::setServer(const QString& host, int port, const QString& database)

@@ -102,9 +102,11 @@ public:
     bool executeQuietly(const Statement& statement, DbResult* result = nullptr, DbError* error = nullptr);
     // Blocking work (such as an FTP transfer) on the I/O thread, with the window kept alive;
     // `interrupt` makes it end soon when the user cancels the wait.
-    WaitEnd runIo(const std::function<void()>& work, const std::function<void()>& interrupt = {})
+    // A long transfer offers "Cancelar" at once (cancelDelayMs 0).
+    WaitEnd runIo(const std::function<void()>& work, const std::function<void()>& interrupt = {},
+                  int cancelDelayMs = IoThread::kCancelDelayMs)
     {
-        return m_io.run(work, interrupt);
+        return m_io.run(work, interrupt, cancelDelayMs);
     }
 
     // The database error handler: records the error and aborts the operation (OperationAborted);
@@ -157,10 +159,18 @@ public:
     NamedQuery qLocalidades{*this, QStringLiteral("qLocalidades")};
     NamedQuery qProvincias{*this, QStringLiteral("qProvincias")};
     NamedQuery qHistorialInternaciones{*this, QStringLiteral("qHistorialInternaciones")};
+    // Settlement documents.
+    NamedQuery qFarmaInformes{*this, QStringLiteral("qFarmaInformes")};
+    NamedQuery qPrestadoresLotes{*this, QStringLiteral("qPrestadoresLotes")};
 
     // FTP settings, read from the database at start-up (the connection stays open) ------------
     FtpSettings ftp;
+    // Reads them as one operation: a database error shows its message and leaves them as they were.
     void readFtpSettings();
+    // Reads them within the running operation (a database error aborts it).
+    void loadFtpSettings();
+    // None were read yet (the database was unreachable at start-up, or holds no FTP server).
+    bool ftpSettingsMissing() const { return ftp.host.isEmpty(); }
 
     // Shared fields -----------------------------------------------------------------------------
     int cprestador = 0;

@@ -1,6 +1,10 @@
 list(APPEND VELMORA_CORE_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/Actualizacion.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Liquidaciones.cpp
 )
 list(APPEND VELMORA_GUI_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/TActualizacion.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/TfarmaInformes.cpp
 )
+file(GLOB documents_sql CONFIGURE_DEPENDS ${CMAKE_CURRENT_LIST_DIR}/sql/*.sql)
+list(APPEND VELMORA_SQL_FILES ${documents_sql})

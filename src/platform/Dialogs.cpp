@@ -10,7 +10,7 @@ public:
     void message(const QString&) override {}
     bool question(const QString&, const QString&) override { return false; }
     std::optional<QString> input(const QString&, const QString&, const QString&) override { return std::nullopt; }
-    QString chooseFolder(const QString&) override { return QString(); }
+    QString chooseFolder(const QString&, const QString&) override { return QString(); }
     bool choosePrinter(QPrinter&) override { return false; }
 };
 

@@ -21,8 +21,8 @@ public:
     // A line of text; empty optional when cancelled.
     virtual std::optional<QString> input(const QString& caption, const QString& prompt,
                                          const QString& value) = 0;
-    // A folder; empty text when cancelled.
-    virtual QString chooseFolder(const QString& caption) = 0;
+    // A folder, the chooser starting at `start`; empty text when cancelled.
+    virtual QString chooseFolder(const QString& caption, const QString& start) = 0;
     // The print dialog for this printer; false when cancelled.
     virtual bool choosePrinter(QPrinter& printer) = 0;
 

@@ -26,14 +26,14 @@ struct FtpClient::Impl
         return d->cancel && d->cancel->load() ? 1 : 0;
     }
 
-    QString url(const QStringList& segments) const
+    QString url(const QStringList& segments, bool fromRoot) const
     {
         QString path;
         for (const QString& s : segments)
             path += QLatin1Char('/') + QString::fromLatin1(QUrl::toPercentEncoding(s));
         // "%2F" first makes the path absolute on servers whose login folder is not the root.
         return QStringLiteral("ftp://") + settings.host + QLatin1Char(':') + QString::number(settings.port) +
-               QLatin1Char('/') + (absolute ? QStringLiteral("%2F") : QString()) + path.mid(1);
+               QLatin1Char('/') + (fromRoot ? QStringLiteral("%2F") : QString()) + path.mid(1);
     }
 
     bool perform(const QString& target, bool listOnly)
@@ -125,7 +125,7 @@ bool FtpClient::connectToHost()
     curl_easy_setopt(d->curl, CURLOPT_XFERINFODATA, d);
     d->folder.clear();
     d->absolute = false;
-    d->connected = d->perform(d->url({}) + QLatin1Char('/'), true);
+    d->connected = d->perform(d->url({}, false) + QLatin1Char('/'), true);
     if (!d->connected) {
         curl_easy_cleanup(d->curl);
         d->curl = nullptr;
@@ -142,7 +142,7 @@ bool FtpClient::changeDir(const QString& folder)
     const bool wasAbsolute = d->absolute;
     d->absolute = d->absolute || absolute;
     curl_easy_setopt(d->curl, CURLOPT_WRITEFUNCTION, discard);
-    if (!d->perform(d->url(target) + QLatin1Char('/'), true)) {
+    if (!d->perform(d->url(target, d->absolute) + QLatin1Char('/'), true)) {
         d->absolute = wasAbsolute;
         return false;
     }
@@ -163,7 +163,9 @@ bool FtpClient::download(const QString& remoteName, const QString& localPath, co
     curl_easy_setopt(d->curl, CURLOPT_WRITEFUNCTION, writeToFile);
     curl_easy_setopt(d->curl, CURLOPT_WRITEDATA, &file);
     d->progress = &progress;
-    const bool ok = d->perform(d->url(d->folder + splitPath(remoteName)), false);
+    const bool fromRoot = remoteName.startsWith(QLatin1Char('/'));
+    const QStringList target = fromRoot ? splitPath(remoteName) : d->folder + splitPath(remoteName);
+    const bool ok = d->perform(d->url(target, fromRoot || d->absolute), false);
     d->progress = nullptr;
     curl_easy_setopt(d->curl, CURLOPT_WRITEFUNCTION, discard);
     curl_easy_setopt(d->curl, CURLOPT_WRITEDATA, nullptr);

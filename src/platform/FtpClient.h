@@ -30,7 +30,8 @@ public:
     bool connectToHost();
     // Changes the current folder (absolute, or relative to the current one).
     bool changeDir(const QString& folder);
-    // Downloads remoteName (relative to the current folder) into localPath. The file is
+    // Downloads remoteName (from the root when it starts with "/", else relative to the current
+    // folder) into localPath. The file is
     // written to a temporary file beside localPath and renamed only when complete: a failed
     // transfer leaves localPath as it was.
     bool download(const QString& remoteName, const QString& localPath, const Progress& progress = {});

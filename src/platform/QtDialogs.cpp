@@ -38,9 +38,9 @@ std::optional<QString> QtDialogs::input(const QString& caption, const QString& p
     return ok ? std::optional<QString>(text) : std::nullopt;
 }
 
-QString QtDialogs::chooseFolder(const QString& caption)
+QString QtDialogs::chooseFolder(const QString& caption, const QString& start)
 {
-    return QFileDialog::getExistingDirectory(m_parent, caption);
+    return QFileDialog::getExistingDirectory(m_parent, caption, start);
 }
 
 bool QtDialogs::choosePrinter(QPrinter& printer)

@@ -13,7 +13,7 @@ public:
     void message(const QString& text) override;
     bool question(const QString& text, const QString& caption) override;
     std::optional<QString> input(const QString& caption, const QString& prompt, const QString& value) override;
-    QString chooseFolder(const QString& caption) override;
+    QString chooseFolder(const QString& caption, const QString& start) override;
     bool choosePrinter(QPrinter& printer) override;
 
 private:

@@ -183,6 +183,52 @@ private slots:
         QCOMPARE(tdb->value("SELECT COUNT(*) FROM items").toInt(), 3);
     }
 
+    // The test server checks GROUP BY as MySQL 8 does by default: the stored texts that select
+    // columns their GROUP BY does not name are refused as they stand, and run through their query
+    // with the mode off for that statement only.
+    void partialGroupByRunsUnderOnlyFullGroupBy_data()
+    {
+        QTest::addColumn<QString>("query");
+        QTest::addColumn<QString>("parameter");
+        QTest::addColumn<QVariant>("value");
+        QTest::newRow("qFarmaInformes") << "qFarmaInformes" << "cprestador" << QVariant(10450);
+        QTest::newRow("qHistorialConsultas") << "qHistorialConsultas" << "CPRESTADOR" << QVariant(20731);
+        QTest::newRow("qBusquedaSoloDni") << "qBusquedaSoloDni" << "dni" << QVariant("28456789");
+    }
+    void partialGroupByRunsUnderOnlyFullGroupBy()
+    {
+        QFETCH(QString, query);
+        QFETCH(QString, parameter);
+        QFETCH(QVariant, value);
+        QVERIFY(tdb->value("SELECT @@GLOBAL.sql_mode").toString().contains("ONLY_FULL_GROUP_BY"));
+        NamedQuery* q = nullptr;
+        for (NamedQuery* candidate : {&db->qFarmaInformes, &db->qHistorialConsultas, &db->qBusquedaSoloDni}) {
+            if (candidate->name() == query)
+                q = candidate;
+        }
+        QVERIFY(q);
+
+        NamedQuery& plain = db->qAux;
+        plain.setSql(q->sqlText());
+        plain.setParam(parameter, value);
+        unsigned refused = 0;
+        try {
+            plain.open();
+        } catch (const OperationAborted& abort) {
+            refused = abort.error().code;
+        }
+        QCOMPARE(refused, 1055u); // ER_WRONG_FIELD_WITH_GROUP
+
+        q->setParam(parameter, value);
+        QVERIFY(runGuarded([&] { q->open(); }));
+        QCOMPARE(dialogs->take(), QStringList());
+        q->close();
+        // The session is back in the server's mode for the statements that follow.
+        plain.setSql("SELECT @@SESSION.sql_mode AS MODO");
+        plain.open();
+        QVERIFY(plain.asString("MODO").contains("ONLY_FULL_GROUP_BY"));
+    }
+
     void unboundParameterIsRefused()
     {
         bool aborted = false;

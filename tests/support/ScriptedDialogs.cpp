@@ -37,9 +37,10 @@ std::optional<QString> ScriptedDialogs::input(const QString&, const QString& pro
     return inputs.dequeue();
 }
 
-QString ScriptedDialogs::chooseFolder(const QString& caption)
+QString ScriptedDialogs::chooseFolder(const QString& caption, const QString& start)
 {
     messages << caption;
+    folderStarts << start;
     if (folders.isEmpty()) {
         unexpected << caption;
         return QString();

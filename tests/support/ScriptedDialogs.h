@@ -29,7 +29,8 @@ public:
     bool question(const QString& text, const QString& caption) override;
     QStringList captions; // of every question, in order
     std::optional<QString> input(const QString& caption, const QString& prompt, const QString& value) override;
-    QString chooseFolder(const QString& caption) override;
+    QString chooseFolder(const QString& caption, const QString& start) override;
+    QStringList folderStarts; // where each folder chooser started, in order
     bool choosePrinter(QPrinter& printer) override;
 
     // The messages so far, then forgets them.
