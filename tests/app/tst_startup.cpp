@@ -81,11 +81,11 @@ private slots:
         const QStringList pages{"tConexion", "tOrdenes", "tInforme", "tRegistro", "tAyuda", "tAfiliados",
                                 "tPrincipal", "tSinOrden", "tInternaciones", "tInternacionDenuncia",
                                 "tInternacionDetalle", "tPracticas", "tHistoriales", "tInternacionesOpciones",
-                                "tFarmacia", "tActualizacion", "tConsultaMedicamentos"};
+                                "tFarmacia", "tActualizacion", "tConsultaMedicamentos", "tTraslado"};
         const QStringList captions{"Ingreso", "Ordenes", "Informes", "Registro", "Ayuda", "Afiliados", "Inicio",
-                                   QString::fromUtf8("Atención Sin Orden"), "Internaciones", "", "", "", "", "", "", "", ""};
+                                   QString::fromUtf8("Atención Sin Orden"), "Internaciones", "", "", "", "", "", "", "", "", ""};
         const QStringList hidden{"tOrdenes", "tInforme", "tAyuda", "tRegistro", "tSinOrden", "tPrincipal",
-                                 "tAfiliados", "tInternaciones"};
+                                 "tAfiliados", "tInternaciones", "tTraslado"};
         QCOMPARE(tabs->count(), pages.size());
         for (int i = 0; i < pages.size(); ++i) {
             QCOMPARE(tabs->widget(i)->objectName(), pages[i]);

@@ -1,0 +1,392 @@
+// The clinic's side as a clinic clerk uses it, on the demo data (CLINICA SANTA ROSA has admissions
+// 2 and 3 open and admission 1 discharged 25 days ago): the list, the admission notice, the detail,
+// the discharge, practices and medicines, the transfer form and the history.
+#include "affiliates/TAfiliados.h"
+#include "app/TPrincipal.h"
+#include "hospital/ListaInternados.h"
+#include "hospital/TAlta.h"
+#include "hospital/THistorialInternaciones.h"
+#include "hospital/TInternacionDenuncia.h"
+#include "hospital/TInternacionDetalle.h"
+#include "hospital/TInternaciones.h"
+#include "hospital/TPracticas.h"
+#include "hospital/TTraslado.h"
+#include "platform/RegionalFormat.h"
+#include "support/Session.h"
+
+#include <QComboBox>
+#include <QDateTimeEdit>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTableWidget>
+
+namespace {
+const QString kError = QString::fromUtf8("Error, revise su conexión a internet.");
+const QString kGrabados = QString::fromUtf8("Se han grabado los registros con éxito.");
+} // namespace
+
+class TstInternaciones : public QObject
+{
+    Q_OBJECT
+    std::unique_ptr<TestDatabase> tdb;
+    std::unique_ptr<Session> s;
+
+    TFMulti& w() { return *s->win; }
+    QString paginaActual() { return w().currentPage()->objectName(); }
+    QStringList mensajes() { return s->dialogs->take(); }
+    int internados() { return w().internaciones()->listaInt->count(); }
+    QString texto(QListWidget* lista, int fila)
+    {
+        QStringList out;
+        for (QLabel* l : lista->itemWidget(lista->item(fila))->findChildren<QLabel*>())
+            out << l->text();
+        return out.join('|');
+    }
+    // Opens the detail of the listed admission of the patient named.
+    void detalleDe(const QString& persona)
+    {
+        auto* lista = w().internaciones()->listaInt;
+        for (int i = 0; i < lista->count(); ++i) {
+            if (texto(lista, i).startsWith(persona))
+                lista->setCurrentRow(i);
+        }
+        QVERIFY(texto(lista, lista->currentRow()).startsWith(persona));
+        Gui::click(w().internaciones()->SpeedButton2);
+        QCOMPARE(paginaActual(), QString("tInternacionDetalle"));
+    }
+    QStringList lineas(QPlainTextEdit* memo)
+    {
+        const QString t = memo->toPlainText();
+        return t.isEmpty() ? QStringList() : t.split('\n');
+    }
+    void buscarEnPracticas(const QString& texto)
+    {
+        auto* p = w().practicas();
+        p->eBuscaPractica->clear();
+        Gui::type(p->eBuscaPractica, texto);
+        QVERIFY(Gui::waitFor([&] { return p->listaPracticas->count() > 0; }));
+    }
+    void agregar(int linea)
+    {
+        auto* lista = w().practicas()->listaPracticas;
+        lista->setCurrentRow(linea);
+        Gui::key(lista, Qt::Key_Return);
+    }
+    void falla(const QString& cuando, const QString& tabla)
+    {
+        tdb->exec(QString("CREATE TRIGGER falla %1 ON %2 FOR EACH ROW SIGNAL SQLSTATE '45000' SET "
+                          "MESSAGE_TEXT = 'falla'")
+                      .arg(cuando, tabla));
+    }
+
+private slots:
+    void initTestCase() { tdb = std::make_unique<TestDatabase>("t_internaciones", true); }
+    void init()
+    {
+        tdb->reloadDemo();
+        s = std::make_unique<Session>(*tdb);
+        s->signIn("30546789124", "3579");
+        QVERIFY(Gui::waitFor([&] { return paginaActual() == u"tPrincipal"; }));
+        mensajes();
+        QVERIFY(w().principal()->bPrincipalInternacion->isVisible());
+        Gui::click(w().principal()->bPrincipalInternacion);
+        QCOMPARE(paginaActual(), QString("tInternaciones"));
+    }
+    void cleanup()
+    {
+        s.reset();
+        tdb->exec("DROP TRIGGER IF EXISTS falla");
+    }
+
+    void admissionNotice()
+    {
+        QCOMPARE(internados(), 2);
+        QCOMPARE(texto(w().internaciones()->listaInt, 0).count('|'), 2);
+        Gui::click(w().internaciones()->bCargarInternacion);
+        QCOMPARE(paginaActual(), QString("tAfiliados"));
+        Gui::type(w().afiliados()->eAfiliadosDNI, "33987654");
+        Gui::key(nullptr, Qt::Key_Return);
+        Gui::key(nullptr, Qt::Key_Return); // "Siguiente"
+        auto* d = w().internacionDenuncia();
+        QCOMPARE(paginaActual(), QString("tInternacionDenuncia"));
+        QVERIFY(!s->db->esInternacion);
+        QCOMPARE(d->ldenunciaDNI->text(), QString("  AFILIADO    DNI: 33987654"));
+        QCOMPARE(d->lDenunciaFEC_NAC->text(), "  FECHA DE NACIMIENTO: " + RegionalFormat::formatDate(QDate(1988, 3, 12)) +
+                                                  "     SEXO: FEMENINO");
+        QCOMPARE(d->denunciaFechaIngreso->date(), QDate::currentDate());
+        QVERIFY(qAbs(d->denunciaHoraIngreso->time().secsTo(QTime::currentTime())) < 60);
+        QCOMPARE(QApplication::focusWidget(), d->denunciaDiagnostico);
+
+        Gui::click(d->bEnviarDenuncia);
+        QCOMPARE(mensajes(), QStringList{QString::fromUtf8("Por favor, complete el campo \"Diagnóstico/Motivo Internacion\"")});
+        QCOMPARE(QApplication::focusWidget(), d->denunciaDiagnostico);
+        Gui::type(d->denunciaDiagnostico, "APENDICITIS");
+        Gui::type(d->denunciaMedico, "DR");
+        Gui::click(d->bEnviarDenuncia);
+        QCOMPARE(mensajes(), QStringList{QString::fromUtf8("Por favor, complete el campo \"Médico Tratante\"")});
+        QCOMPARE(d->denunciaMedico->selectedText(), QString("DR"));
+        Gui::type(d->denunciaMedico, "DR. SOSA");
+        d->denunciaFechaIngreso->setDate(QDate::currentDate().addDays(-1));
+        d->denunciaHoraIngreso->setTime(QTime(23, 40));
+
+        falla("BEFORE INSERT", "internaciones");
+        Gui::click(d->bEnviarDenuncia);
+        QCOMPARE(mensajes(), (QStringList{kError, "Ha ocurrido un error al enviar la denuncia. Por favor reintente."}));
+        QCOMPARE(paginaActual(), QString("tInternacionDenuncia"));
+        QCOMPARE(d->denunciaMedico->text(), QString("DR. SOSA"));
+        tdb->exec("DROP TRIGGER falla");
+
+        Gui::click(d->bEnviarDenuncia);
+        QCOMPARE(mensajes(), QStringList{QString::fromUtf8("La denuncia fue enviada con éxito a VELMORA")});
+        QCOMPARE(paginaActual(), QString("tInternaciones"));
+        QCOMPARE(internados(), 3);
+        QVERIFY(d->denunciaMedico->text().isEmpty() && d->denunciaDiagnostico->text().isEmpty());
+        const auto r = tdb->rows("SELECT * FROM internaciones WHERE CINTERNACION = 4");
+        QCOMPARE(r.size(), 1);
+        QCOMPARE(r[0].value("CSUCURSAL").toInt(), 61);
+        QCOMPARE(r[0].value("CINTERNO").toString().size(), 18);
+        QCOMPARE(r[0].value("CAFILIADO").toInt(), 700008);
+        QCOMPARE(r[0].value("CPLAN").toInt(), 11);
+        QCOMPARE(r[0].value("PERSONA").toString(), QString::fromUtf8("RODRÍGUEZ, CARLA INÉS"));
+        QCOMPARE(r[0].value("FECHA_INTERNACION").toDate(), QDate::currentDate().addDays(-1));
+        QCOMPARE(r[0].value("HORA_INTERNACION").toTime(), QTime(23, 40));
+        QCOMPARE(r[0].value("FECHA_DENUNCIA").toDate(), QDate::currentDate());
+        QCOMPARE(r[0].value("CCLINICA").toInt(), 30112);
+        QCOMPARE(r[0].value("CLINICA").toString(), QString("CLINICA SANTA ROSA"));
+        QCOMPARE(r[0].value("PRESTADOR").toString(), QString("DR. SOSA"));
+        QCOMPARE(r[0].value("DIAGNOSTICO").toString(), QString("APENDICITIS"));
+        QVERIFY(r[0].value("FECHA_ALTA").isNull());
+        QCOMPARE(r[0].value("USUALTA").toInt(), 7104);
+    }
+
+    void detail()
+    {
+        detalleDe(QString::fromUtf8("SÁNCHEZ"));
+        auto* d = w().internacionDetalle();
+        QCOMPARE(d->detalleNombre->text(), QString::fromUtf8("SÁNCHEZ, HÉCTOR RAÚL - DNI: 8123456"));
+        QCOMPARE(d->detalleFecNacySexo->text(), "F. Nacimiento: " + RegionalFormat::formatDate(QDate(1950, 7, 22)) + "  Sexo: M");
+        QCOMPARE(d->detalleFechayHoraIngreso->text(),
+                 "Fecha Ingreso: " + RegionalFormat::formatDate(QDate::currentDate().addDays(-4)) +
+                     "   Hora Ingreso: " + RegionalFormat::formatTime(QTime(22, 15)));
+        QCOMPARE(d->detalleDiagnostico->text(), QString::fromUtf8("Diagnóstico: NEUMONÍA AGUDA DE LA COMUNIDAD"));
+        QCOMPARE(d->detalleFechayHoraEgreso->text(), QString("Fecha y Hora de Egreso: Pendiente"));
+        QCOMPARE(d->detalleMedico->text(), QString::fromUtf8("Médico: DR. PABLO ACOSTA"));
+        QCOMPARE(d->detalleDNIyOS->text(), QString("OBRA SOCIAL: Pendiente"));
+        const QStringList practicas = lineas(d->listaInternadoDetalle);
+        QCOMPARE(practicas.size(), 2);
+        QVERIFY(practicas[0].startsWith("-->") && practicas.join('\n').contains("66.04.75  HEMOGRAMA COMPLETO"));
+        QCOMPARE(lineas(d->Memo2).size(), 2);
+        QVERIFY(lineas(d->Memo2)[0].contains(QString::fromUtf8(" * MEDICACIÓN: ")));
+        QCOMPARE(s->db->internacionCINTERNO, QString("250607221500234515"));
+        QVERIFY(!d->SpeedButton3->isEnabled() && !d->SpeedButton4->isEnabled());
+
+        // Another patient shows only his own.
+        Gui::key(nullptr, Qt::Key_Escape);
+        QCOMPARE(paginaActual(), QString("tInternaciones"));
+        detalleDe(QString::fromUtf8("LÓPEZ"));
+        QVERIFY(d->listaInternadoDetalle->toPlainText().isEmpty());
+        QVERIFY(d->Memo2->toPlainText().isEmpty());
+    }
+
+    void discharge()
+    {
+        detalleDe(QString::fromUtf8("SÁNCHEZ"));
+        Gui::click(w().internacionDetalle()->SpeedButton6);
+        auto* a = w().alta();
+        QCOMPARE(paginaActual(), QString("tAlta"));
+        QCOMPARE(a->eFechaAlta->date(), QDate::currentDate());
+        Gui::type(a->eMedicoAlta, "DR");
+        Gui::click(a->Button22);
+        QCOMPARE(mensajes(), QStringList{QString::fromUtf8("El campo \"´Médico que firma el alta\" no puede quedar incompleto")});
+        QCOMPARE(QApplication::focusWidget(), a->eMedicoAlta);
+        QCOMPARE(a->eMedicoAlta->selectedText(), QString("DR"));
+        Gui::type(a->eMedicoAlta, "DR. ACOSTA");
+        Gui::type(a->mInformeAlta, "BIEN");
+        Gui::click(a->Button22);
+        QCOMPARE(mensajes(), QStringList{"Por favor, complete el informe de Alta"});
+        Gui::type(a->mInformeAlta, "!");
+        a->eFechaAlta->setDate(QDate(2025, 1, 5));
+        a->eHoraAlta->setTime(QTime(19, 3, 9));
+
+        // The update fails: the signed note goes too, and the admission stays open.
+        falla("BEFORE UPDATE", "internaciones");
+        Gui::click(a->Button22);
+        QCOMPARE(mensajes(), QStringList{kError});
+        QCOMPARE(tdb->value("SELECT COUNT(*) FROM internaciones_enfermeria WHERE CINTERNO = '2'").toInt(), 1);
+        QCOMPARE(paginaActual(), QString("tAlta"));
+        tdb->exec("DROP TRIGGER falla");
+
+        Gui::click(a->Button22);
+        QCOMPARE(mensajes(), QStringList{QString::fromUtf8("Se ha grabado el Alta del paciente con éxito.")});
+        QCOMPARE(paginaActual(), QString("tInternaciones"));
+        QCOMPARE(internados(), 1);
+        QVERIFY(a->eMedicoAlta->text().isEmpty() && a->mInformeAlta->toPlainText().isEmpty());
+        const auto n = tdb->rows("SELECT * FROM internaciones_enfermeria WHERE CINTERNO = '2' AND IDINFORME = 2");
+        QCOMPARE(n.size(), 1);
+        QCOMPARE(n[0].value("ESTADO_GENERAL_PACIENTE").toString(),
+                 QString::fromUtf8("ALTA firmada por el Méd: DR. ACOSTA //INFORME: BIEN!"));
+        QCOMPARE(n[0].value("CSUCURSAL").toInt(), 61);
+        QCOMPARE(n[0].value("CUSUARIO_VISITA").toInt(), 7104);
+        QCOMPARE(n[0].value("FECHA_VISITA").toDate(), QDate::currentDate());
+        const auto i = tdb->rows("SELECT FECHA_ALTA, HORA_ALTA, USUMODI FROM internaciones WHERE CINTERNACION = 2");
+        QCOMPARE(i[0].value("FECHA_ALTA").toDate(), QDate(2025, 1, 5));
+        QCOMPARE(i[0].value("HORA_ALTA").toTime(), QTime(19, 3, 9));
+        QCOMPARE(i[0].value("USUMODI").toInt(), 7104);
+    }
+
+    void practicesAndMedicines()
+    {
+        detalleDe(QString::fromUtf8("LÓPEZ"));
+        Gui::click(w().internacionDetalle()->SpeedButton5);
+        auto* p = w().practicas();
+        QCOMPARE(paginaActual(), QString("tPracticas"));
+        QVERIFY(p->grillaPracticas->isVisible() && !p->grillaMedicamentos->isVisible());
+        QCOMPARE(p->eBuscaPractica->placeholderText(), QString::fromUtf8("Búsque aquí la práctica"));
+
+        buscarEnPracticas("consulta");
+        QCOMPARE(p->listaPracticas->item(0)->text(), QString("42.01.01  CONSULTA"));
+        QCOMPARE(p->listaPracticas->count(), 2); // the one out of force is not offered
+        agregar(0);
+        buscarEnPracticas(QString::fromUtf8("TÓRAX"));
+        agregar(0);
+        buscarEnPracticas("HEMOGRAMA");
+        agregar(0);
+        QCOMPARE(p->grillaPracticas->item(2, TPracticas::Codigo)->text(), QString("66.04.75"));
+        // The second is left out.
+        p->grillaPracticas->item(1, TPracticas::Marca)->setCheckState(Qt::Unchecked);
+
+        p->radioMedicamentos->setChecked(true);
+        QVERIFY(p->eBuscaPractica->text().isEmpty() && p->listaPracticas->count() == 0);
+        QVERIFY(!p->grillaPracticas->isVisible() && p->grillaMedicamentos->isVisible());
+        QCOMPARE(p->eBuscaPractica->placeholderText(), QString::fromUtf8("Búsque aquí el medicamento"));
+        buscarEnPracticas("PARACETAMOL");
+        agregar(0);
+        QCOMPARE(p->grillaPracticas->item(2, TPracticas::Codigo)->text(), QString("66.04.75"));
+
+        falla("BEFORE INSERT", "internaciones_medicamentos");
+        Gui::click(p->Button15);
+        QCOMPARE(mensajes(), (QStringList{kError, QString::fromUtf8("Ha ocurrido un error. Verifique su conexión a internet. Gracias.")}));
+        QCOMPARE(paginaActual(), QString("tPracticas"));
+        QCOMPARE(tdb->value("SELECT COUNT(*) FROM atenciones_sin_orden").toInt(), 2);
+        tdb->exec("DROP TRIGGER falla");
+
+        Gui::click(p->Button15);
+        QCOMPARE(mensajes(), QStringList{kGrabados});
+        QCOMPARE(paginaActual(), QString("tInternacionDetalle"));
+        QCOMPARE(lineas(w().internacionDetalle()->listaInternadoDetalle).size(), 2);
+        QCOMPARE(lineas(w().internacionDetalle()->Memo2).size(), 1);
+        const auto h = tdb->rows("SELECT * FROM atenciones_sin_orden WHERE CORDEN = 3");
+        QCOMPARE(h.size(), 1);
+        QCOMPARE(h[0].value("CORDEN_TIPO").toInt(), 5);
+        QCOMPARE(h[0].value("SI_INTERNACION").toInt(), 1);
+        QCOMPARE(h[0].value("CINTERNACION").toInt(), 3);
+        QCOMPARE(h[0].value("CAFILIADO").toInt(), 700007);
+        QCOMPARE(h[0].value("CPRESTADOR_REALIZA").toInt(), 30112);
+        QCOMPARE(h[0].value("PRESTADOR_REALIZA").toString(), QString("DR. ESTEBAN MOLINA"));
+        QVERIFY(h[0].value("CPLAN").isNull());
+        const auto l = tdb->rows("SELECT NDETALLE, CPRACTICA, CNOMENCLADOR FROM atencion_sin_orden_deta WHERE "
+                                 "CINTERNO = '" + h[0].value("CINTERNO").toString() + "' ORDER BY NDETALLE");
+        QCOMPARE(l.size(), 2);
+        QCOMPARE(l[0].value("CPRACTICA").toString(), QString("42.01.01"));
+        QCOMPARE(l[1].value("NDETALLE").toInt(), 2);
+        QCOMPARE(l[1].value("CNOMENCLADOR").toInt(), 6601);
+        const auto m = tdb->rows("SELECT * FROM internaciones_medicamentos WHERE CINTERNO = '250610064000345616'");
+        QCOMPARE(m.size(), 1);
+        QCOMPARE(m[0].value("IDINFORME").toInt(), 1);
+        QCOMPARE(m[0].value("CMEDICAMENTO").toInt(), 30005);
+        QCOMPARE(m[0].value("CBARRA").toString(), QString("7791234500055"));
+        QCOMPARE(m[0].value("MEDICAMENTO").toString(), QString("PARACETAMOL 500 MG COMPRIMIDOS X 20"));
+    }
+
+    void practicesLimitsAndNothingChosen()
+    {
+        detalleDe(QString::fromUtf8("LÓPEZ"));
+        Gui::click(w().internacionDetalle()->SpeedButton5);
+        auto* p = w().practicas();
+        Gui::click(p->Button15);
+        QCOMPARE(mensajes(), QStringList{QString::fromUtf8("No ha seleccionado prácticas ni medicamentos.")});
+        buscarEnPracticas("CONSULTA");
+        for (int i = 0; i < TPracticas::kFilas; ++i)
+            agregar(i % 2);
+        QCOMPARE(mensajes(), QStringList());
+        agregar(0);
+        QCOMPARE(mensajes(), QStringList{QString::fromUtf8("Ha llegado al límite de 10 prácticas.")});
+        // Every row unticked: nothing is written.
+        for (int i = 0; i < TPracticas::kFilas; ++i)
+            p->grillaPracticas->item(i, TPracticas::Marca)->setCheckState(Qt::Unchecked);
+        Gui::click(p->Button15);
+        QCOMPARE(mensajes(), QStringList{QString::fromUtf8("No ha seleccionado prácticas ni medicamentos.")});
+        QCOMPARE(tdb->value("SELECT COUNT(*) FROM atenciones_sin_orden").toInt(), 2);
+
+        // "Cancelar" empties the grids and goes back.
+        Gui::key(nullptr, Qt::Key_Escape);
+        QCOMPARE(paginaActual(), QString("tInternacionDetalle"));
+        QVERIFY(p->grillaPracticas->item(0, TPracticas::Codigo) == nullptr);
+    }
+
+    void transferForm()
+    {
+        detalleDe(QString::fromUtf8("LÓPEZ"));
+        w().internacionDetalle()->SpeedButton3Click();
+        QCOMPARE(paginaActual(), QString("tInternacionesOpcionesTraslados"));
+        Gui::key(nullptr, Qt::Key_Escape);
+        QCOMPARE(paginaActual(), QString("tInternacionDetalle"));
+
+        auto* t = w().traslado();
+        w().showPage(t);
+        QVERIFY(Gui::waitFor([&] { return t->ComboProvincia->count() == 4; }));
+        QCOMPARE(t->ComboProvincia->itemText(0), QString("BUENOS AIRES"));
+        QCOMPARE(t->ComboProvincia->currentIndex(), -1);
+        t->comboLocalidad->addItem("SIN CAMBIO");
+        t->ComboProvinciaExit();
+        QCOMPARE(t->comboLocalidad->count(), 1);
+        t->ComboProvincia->setCurrentText("SANTA FE");
+        t->ComboProvinciaExit();
+        QCOMPARE(t->comboLocalidad->count(), 4);
+        QCOMPARE(t->comboLocalidad->itemText(0), QString("ROSARIO"));
+        QCOMPARE(mensajes(), QStringList());
+    }
+
+    void history()
+    {
+        auto* h = w().historialInternaciones();
+        Gui::key(nullptr, Qt::Key_Escape); // back to the main menu
+        Gui::click(w().principal()->bHistorialInternaciones);
+        QCOMPARE(paginaActual(), QString("tHistorialInternaciones"));
+        QCOMPARE(h->ListView1->count(), 1);
+        const QString alta = QDate::currentDate().addDays(-25).toString("dd/MM/yyyy");
+        QVERIFY(texto(h->ListView1, 0).contains(QString::fromUtf8("F. Internación: ") +
+                                                QDate::currentDate().addDays(-30).toString("dd/MM/yyyy") +
+                                                "F. Alta: " + alta));
+        QCOMPARE(h->Label42->text(), w().principal()->lDatosPrestadorPrincipal->text());
+        Gui::click(h->Button33);
+        auto* d = w().interDeta();
+        QCOMPARE(paginaActual(), QString("tInterDeta"));
+        QCOMPARE(d->Label44->text(), QString::fromUtf8("MARTÍNEZ, ELENA - DNI: 5234567"));
+        QCOMPARE(d->Label50->text(), QString::fromUtf8("Médico: DRA. LUCÍA BENÍTEZ"));
+        const QStringList l = lineas(d->listaInterDeta);
+        QCOMPARE(l.size(), 7);
+        QCOMPARE(l[0], QString::fromUtf8("Prácticas:"));
+        QCOMPARE(l[1], QString());
+        QCOMPARE(l[4], QString::fromUtf8("Medicación:"));
+        QCOMPARE(l[5], QString());
+        QVERIFY(l[6].contains("ENALAPRIL"));
+
+        // Three months and a day after the discharge it leaves the history; it is read afresh.
+        tdb->exec("UPDATE internaciones SET FECHA_ALTA = DATE_SUB(DATE_SUB(CURDATE(), INTERVAL 3 MONTH), INTERVAL 1 "
+                  "DAY) WHERE CINTERNACION = 1");
+        Gui::key(nullptr, Qt::Key_Escape);
+        QCOMPARE(paginaActual(), QString("tHistorialInternaciones"));
+        Gui::click(h->Button36);
+        QCOMPARE(paginaActual(), QString("tPrincipal"));
+        Gui::click(w().principal()->bHistorialInternaciones);
+        QCOMPARE(h->ListView1->count(), 0);
+    }
+};
+
+QTEST_MAIN(TstInternaciones)
+#include "tst_internaciones.moc"
