@@ -2,7 +2,6 @@
 
 #include "data/TSeguridad.h"
 
-#include <QEvent>
 #include <QLineEdit>
 #include <QTimer>
 
@@ -16,7 +15,11 @@ BusquedaEnPausa::BusquedaEnPausa(QLineEdit* campo, std::function<void()> vaciar,
         m_buscando = true;
         IoThread::whenIdleOnce(this, [this] { buscar(); });
     });
-    m_campo->installEventFilter(this);
+    // What the user types, not the keys that only move (Tab, arrows): those keep the results.
+    connect(m_campo, &QLineEdit::textEdited, this, [this] {
+        m_vaciar();
+        m_pausa->start();
+    });
 }
 
 bool BusquedaEnPausa::pendiente() const
@@ -27,15 +30,6 @@ bool BusquedaEnPausa::pendiente() const
 void BusquedaEnPausa::detener()
 {
     m_pausa->stop();
-}
-
-bool BusquedaEnPausa::eventFilter(QObject* watched, QEvent* event)
-{
-    if (watched == m_campo && event->type() == QEvent::KeyPress) {
-        m_vaciar();
-        m_pausa->start();
-    }
-    return QObject::eventFilter(watched, event);
 }
 
 void BusquedaEnPausa::buscar()

@@ -1,5 +1,5 @@
 #pragma once
-// Search as you type: a key press in the search field empties the results, and the search runs
+// Search as you type: a change typed in the search field empties the results, and the search runs
 // once typing pauses (one round trip per pause, never blocking the typing, never in the middle
 // of another operation's wait). Results of a text that is no longer in the field are dropped.
 #include <QObject>
@@ -25,9 +25,6 @@ public:
 
     // The pause in typing after which the search runs.
     static constexpr int kPausaMs = 250;
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void buscar();

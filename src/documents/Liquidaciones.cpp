@@ -104,7 +104,9 @@ QString carpetaInicial()
     const QString raiz = QStringLiteral("C:\\");
     if (QDir(raiz).exists())
         return raiz;
-    return QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    // The documents folder, or the home folder on a system that has none yet.
+    const QString documentos = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    return QDir(documentos).exists() ? documentos : QDir::homePath();
 }
 
 QList<Archivo> archivos(const QString& pathFtp, bool farmacia, int cprestador, const QString& prestador,

@@ -100,6 +100,7 @@ TPracticas::TPracticas(TFMulti& w) : Page(w, QStringLiteral("tPracticas"))
             listaPracticasItemClick();
     });
     listaPracticas->installEventFilter(this);
+    eBuscaPractica->installEventFilter(this);
     connect(Button15, &QPushButton::clicked, this, &TPracticas::Button15Click);
     connect(Button16, &QPushButton::clicked, this, &TPracticas::Button16Click);
     escapeGoesBack([this] { Button16Click(); });
@@ -198,12 +199,18 @@ void TPracticas::listaPracticasItemClick()
 
 bool TPracticas::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == listaPracticas && event->type() == QEvent::KeyPress) {
-        const int key = static_cast<QKeyEvent*>(event)->key();
-        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-            listaPracticasItemClick();
-            return true;
-        }
+    if (event->type() != QEvent::KeyPress)
+        return Page::eventFilter(watched, event);
+    const int key = static_cast<QKeyEvent*>(event)->key();
+    // Enter on a line adds it; Down from the search goes to the results.
+    if (watched == listaPracticas && (key == Qt::Key_Return || key == Qt::Key_Enter)) {
+        listaPracticasItemClick();
+        return true;
+    }
+    if (watched == eBuscaPractica && key == Qt::Key_Down && listaPracticas->count() > 0) {
+        listaPracticas->setFocus();
+        listaPracticas->setCurrentRow(0);
+        return true;
     }
     return Page::eventFilter(watched, event);
 }

@@ -1,7 +1,7 @@
 #pragma once
 // The vademecum search of a screen: an overlay over the screen holding a search field and a
-// result list, for one of the screen's two medicine fields. A key press in the search field
-// empties the list, and the search runs once typing pauses (one round trip per pause, never
+// result list, for one of the screen's two medicine fields. A change typed in the search
+// field empties the list, and the search runs once typing pauses (one round trip per pause, never
 // blocking the typing); a change of the selected line positions the catalogue query, and a
 // double click on a line accepts it. Accepting puts the line's presentation in the medicine
 // field the search was opened for and its price code in the data module. The screen builds the

@@ -11,7 +11,6 @@
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QStandardPaths>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -63,6 +62,7 @@ class TstCierres : public QObject
     std::unique_ptr<TestDatabase> tdb;
     std::unique_ptr<Session> s;
     std::unique_ptr<QTemporaryDir> destino;
+    QTemporaryDir casa;
     QString raizFtp;
 
     TfarmaInformes* pagina() { return s->win->farmaInformes(); }
@@ -128,6 +128,10 @@ class TstCierres : public QObject
 private slots:
     void initTestCase()
     {
+        // A home with a documents folder, where the folder chooser starts.
+        QVERIFY(QDir(casa.path()).mkdir("Documents"));
+        qputenv("HOME", QFile::encodeName(casa.path()));
+        qunsetenv("XDG_CONFIG_HOME");
         tdb = std::make_unique<TestDatabase>("t_cierres", true);
         raizFtp = tdb->ftpRoot() + QLatin1Char('/') + kBase;
     }
@@ -228,8 +232,7 @@ private slots:
         descargarFila(0);
         QCOMPARE(s->dialogs->messages,
                  QStringList({kElija, kExito + QDir::toNativeSeparators(destino->path())}));
-        QCOMPARE(s->dialogs->folderStarts,
-                 QStringList{QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)});
+        QCOMPARE(s->dialogs->folderStarts, QStringList{casa.path() + "/Documents"});
         QStringList esperados = locales;
         esperados.sort();
         QCOMPARE(archivos(destino->path()), esperados);

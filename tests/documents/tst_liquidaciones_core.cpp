@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QTemporaryDir>
 #include <QTest>
 
 using namespace Liquidaciones;
@@ -74,6 +75,21 @@ private slots:
             QCOMPARE(QFileInfo(QDir::fromNativeSeparators(lista[i].local)).absolutePath(), carpeta);
         }
     }
+
+#ifndef Q_OS_WIN
+    // The folder chooser starts in the documents folder, or at home while there is none.
+    void startingFolder()
+    {
+        QTemporaryDir casa;
+        const QByteArray home = qgetenv("HOME");
+        qputenv("HOME", QFile::encodeName(casa.path()));
+        qunsetenv("XDG_CONFIG_HOME");
+        QCOMPARE(carpetaInicial(), casa.path());
+        QVERIFY(QDir(casa.path()).mkdir("Documents"));
+        QCOMPARE(carpetaInicial(), casa.path() + "/Documents");
+        qputenv("HOME", home);
+    }
+#endif
 };
 
 QTEST_GUILESS_MAIN(TstLiquidacionesCore)
