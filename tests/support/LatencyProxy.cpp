@@ -32,9 +32,41 @@ struct Direction
     bool closed = false;
 };
 
+// Where the client's MySQL packets begin: a 4-byte header (3-byte length, sequence number) and
+// the payload. A packet with sequence number 0 starts a command.
+struct PacketReader
+{
+    unsigned char header[4] = {};
+    int headerBytes = 0;
+    size_t payloadLeft = 0;
+
+    // Offsets in `bytes` where commands begin (a header split across reads counts where it ends).
+    std::vector<size_t> commandStarts(const std::vector<char>& bytes)
+    {
+        std::vector<size_t> starts;
+        for (size_t i = 0; i < bytes.size();) {
+            if (payloadLeft > 0) {
+                const size_t take = std::min(payloadLeft, bytes.size() - i);
+                i += take;
+                payloadLeft -= take;
+                continue;
+            }
+            header[headerBytes++] = static_cast<unsigned char>(bytes[i++]);
+            if (headerBytes < 4)
+                continue;
+            headerBytes = 0;
+            payloadLeft = size_t(header[0]) | size_t(header[1]) << 8 | size_t(header[2]) << 16;
+            if (header[3] == 0)
+                starts.push_back(i >= 4 ? i - 4 : 0);
+        }
+        return starts;
+    }
+};
+
 struct Link
 {
     Direction up, down;
+    PacketReader reader;
     bool stalled = false;
     bool done() const { return up.closed && down.closed; }
 };
@@ -107,6 +139,20 @@ void LatencyProxy::stallOn(const QByteArray& text)
     m_stallText = text;
 }
 
+void LatencyProxy::cutAtCommand(int k)
+{
+    const std::lock_guard lock(m_mutex);
+    m_commands = 0;
+    m_commandTexts.clear();
+    m_cutAt = k;
+}
+
+QList<QByteArray> LatencyProxy::commandTexts()
+{
+    const std::lock_guard lock(m_mutex);
+    return m_commandTexts;
+}
+
 bool LatencyProxy::stallPending()
 {
     const std::lock_guard lock(m_mutex);
@@ -118,6 +164,24 @@ DbSettings LatencyProxy::through(DbSettings direct) const
     direct.host = QStringLiteral("127.0.0.1");
     direct.port = m_port;
     return direct;
+}
+
+bool LatencyProxy::cut(void* link, std::vector<char>& bytes)
+{
+    Link* l = static_cast<Link*>(link);
+    const std::lock_guard lock(m_mutex);
+    for (const size_t start : l->reader.commandStarts(bytes)) {
+        if (m_cutAt > 0 && m_commands + 1 == m_cutAt) {
+            bytes.resize(start);
+            m_cutAt = 0;
+            return true;
+        }
+        ++m_commands;
+        // The command byte, then the statement's text.
+        const size_t text = std::min(bytes.size(), start + 5);
+        m_commandTexts.append(QByteArray(bytes.data() + text, qsizetype(std::min<size_t>(60, bytes.size() - text))));
+    }
+    return false;
 }
 
 void LatencyProxy::loop()
@@ -184,7 +248,11 @@ void LatencyProxy::loop()
                 }
             }
             d->ended = n <= 0;
+            if (d == &l->up && n > 0 && cut(l, buf))
+                d->ended = true; // the rest of this client's bytes are dropped
             d->pending.push_back({Clock::now() + delay, std::move(buf)});
+            if (d->ended && n > 0)
+                d->pending.push_back({Clock::now() + delay, {}});
         }
         const auto now = Clock::now();
         for (Link* l : links) {

@@ -6,9 +6,11 @@
 #include "data/DbTypes.h"
 
 #include <QByteArray>
+#include <QList>
 #include <atomic>
 #include <mutex>
 #include <thread>
+#include <vector>
 
 class LatencyProxy
 {
@@ -33,9 +35,19 @@ public:
     void resume() { ++m_resumes; }
     // Connections accepted so far.
     int connections() const { return m_connections; }
+    // Counts the commands clients send from now on (MySQL protocol packets that start a command);
+    // the k-th is not passed on: its connection is closed instead, as a network that drops in the
+    // middle of an operation. 0 only counts.
+    void cutAtCommand(int k);
+    // Commands passed on since cutAtCommand, and the start of each one's text.
+    int commands() const { return m_commands; }
+    QList<QByteArray> commandTexts();
 
 private:
     void loop();
+    // Counts the commands starting in bytes read from a client; true when the one to cut is
+    // among them (the bytes are cut before it).
+    bool cut(void* link, std::vector<char>& bytes);
 
     int m_listen = -1;
     int m_port = 0;
@@ -46,7 +58,10 @@ private:
     std::atomic<bool> m_stop = false;
     std::atomic<int> m_connections = 0;
     std::atomic<int> m_resumes = 0;
+    std::atomic<int> m_cutAt = 0;
+    std::atomic<int> m_commands = 0;
     std::mutex m_mutex;
     QByteArray m_stallText;
+    QList<QByteArray> m_commandTexts;
     std::thread m_thread;
 };

@@ -1,0 +1,59 @@
+#include "support/Cortes.h"
+
+#include <QTest>
+
+namespace Cortes {
+
+namespace {
+
+// Commands up to the write's last COMMIT, counted from the first the action sends.
+int comandosHastaCommit(const QList<QByteArray>& textos)
+{
+    for (qsizetype i = textos.size() - 1; i >= 0; --i) {
+        if (textos[i].startsWith("COMMIT"))
+            return int(i + 1);
+    }
+    return 0;
+}
+
+} // namespace
+
+int cortarEnCadaComando(LatencyProxy& proxy, const Escritura& e)
+{
+    e.preparar();
+    const QString antes = e.filas();
+    proxy.cutAtCommand(0);
+    e.escribir();
+    const QList<QByteArray> textos = proxy.commandTexts();
+    const int n = comandosHastaCommit(textos);
+    const QString despues = e.filas();
+    if (!e.mensajes().contains(e.exito) || n == 0 || despues == antes) {
+        QTest::qFail("the write does not succeed whole, or sends no COMMIT", __FILE__, __LINE__);
+        return 0;
+    }
+    for (int k = 1; k <= n; ++k) {
+        e.preparar();
+        proxy.cutAtCommand(k);
+        e.escribir();
+        const QStringList vistos = e.mensajes();
+        const QString cortada = e.filas();
+        const QByteArray donde = "cut at command " + QByteArray::number(k) + ": " + textos.value(k - 1);
+        if (vistos.contains(e.exito) || vistos.isEmpty()) {
+            QTest::qFail(donde + " showed " + vistos.join(" | ").toUtf8(), __FILE__, __LINE__);
+            return k;
+        }
+        if (cortada != antes) {
+            QTest::qFail(donde + " left rows: " + cortada.toUtf8(), __FILE__, __LINE__);
+            return k;
+        }
+        proxy.cutAtCommand(0);
+        e.escribir();
+        if (!e.mensajes().contains(e.exito) || e.filas() != despues) {
+            QTest::qFail(donde + ": the same write did not succeed afterwards", __FILE__, __LINE__);
+            return k;
+        }
+    }
+    return n;
+}
+
+} // namespace Cortes
