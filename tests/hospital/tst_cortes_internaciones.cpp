@@ -63,7 +63,7 @@ class TstCortesInternaciones : public QObject
                                 const char* exito)
     {
         return {std::move(preparar), std::move(escribir), [this, sql] { return filas(sql); },
-                [this] { return s->dialogs->take(); }, QString::fromUtf8(exito)};
+                [this] { return s->dialogs->take(); }, Cortes::conMensaje(QString::fromUtf8(exito))};
     }
 
 private slots:

@@ -18,6 +18,11 @@ int comandosHastaCommit(const QList<QByteArray>& textos)
 
 } // namespace
 
+std::function<bool(const QStringList&)> conMensaje(const QString& exito)
+{
+    return [exito](const QStringList& mensajes) { return mensajes.contains(exito); };
+}
+
 int cortarEnCadaComando(LatencyProxy& proxy, const Escritura& e)
 {
     e.preparar();
@@ -27,7 +32,7 @@ int cortarEnCadaComando(LatencyProxy& proxy, const Escritura& e)
     const QList<QByteArray> textos = proxy.commandTexts();
     const int n = comandosHastaCommit(textos);
     const QString despues = e.filas();
-    if (!e.mensajes().contains(e.exito) || n == 0 || despues == antes) {
+    if (!e.exito(e.mensajes()) || n == 0 || despues == antes) {
         QTest::qFail("the write does not succeed whole, or sends no COMMIT", __FILE__, __LINE__);
         return 0;
     }
@@ -38,7 +43,7 @@ int cortarEnCadaComando(LatencyProxy& proxy, const Escritura& e)
         const QStringList vistos = e.mensajes();
         const QString cortada = e.filas();
         const QByteArray donde = "cut at command " + QByteArray::number(k) + ": " + textos.value(k - 1);
-        if (vistos.contains(e.exito) || vistos.isEmpty()) {
+        if (e.exito(vistos) || vistos.isEmpty()) {
             QTest::qFail(donde + " showed " + vistos.join(" | ").toUtf8(), __FILE__, __LINE__);
             return k;
         }
@@ -48,7 +53,7 @@ int cortarEnCadaComando(LatencyProxy& proxy, const Escritura& e)
         }
         proxy.cutAtCommand(0);
         e.escribir();
-        if (!e.mensajes().contains(e.exito) || e.filas() != despues) {
+        if (!e.exito(e.mensajes()) || e.filas() != despues) {
             QTest::qFail(donde + ": the same write did not succeed afterwards", __FILE__, __LINE__);
             return k;
         }

@@ -20,9 +20,12 @@ struct Escritura
     std::function<QString()> filas;
     // The messages shown since the last call.
     std::function<QStringList()> mensajes;
-    // The message that says the write succeeded.
-    QString exito;
+    // Whether the user was told that the write succeeded (by these messages, or the screen shown).
+    std::function<bool(const QStringList& mensajes)> exito;
 };
+
+// Success told by a message.
+std::function<bool(const QStringList&)> conMensaje(const QString& exito);
 
 // Runs the write once whole, then once cut at each of its commands up to the last COMMIT; returns the
 // number of cuts tried (the calling test fails on the first cut that breaks the rule).

@@ -1,0 +1,90 @@
+// The dispensation with the connection cut at each of its commands, on both paths: a prescription
+// found by DNI and code, and a delivery order without a code. None leaves part of its lines, none
+// reports a success, and each is recorded when done again.
+#include "Mostrador.h"
+#include "support/Cortes.h"
+
+namespace {
+const QString kExito = QString::fromUtf8("Grabado realizado con éxito. Gracias.");
+const QString kExitoSinCodigo = QString::fromUtf8("Grabado realizado con éxito, gracias.");
+const char* const kCodigos[] = {"7791234500017", "7791234500024", "7791234500031"};
+} // namespace
+
+class TstCortesFarmacia : public QObject
+{
+    Q_OBJECT
+    std::unique_ptr<TestDatabase> tdb;
+    std::unique_ptr<LatencyProxy> proxy;
+    std::unique_ptr<Mostrador> m;
+
+    void mostrador()
+    {
+        m.reset();
+        tdb->reloadDemo();
+        m = std::make_unique<Mostrador>(*tdb, true, proxy->through(tdb->settings()));
+    }
+    void escanear(int lineas)
+    {
+        for (int n = 1; n <= lineas; ++n)
+            m->escanear(n, kCodigos[n - 1]);
+    }
+    QString filas(const QString& cinterno)
+    {
+        QStringList out;
+        for (const auto& r : tdb->rows("SELECT NDETALLE, CFARMACIA_ENTREGA, CBARRA_ENTREGADO FROM ordenes_deta_receta "
+                                       "WHERE CINTERNO = '" + cinterno + "' ORDER BY NDETALLE"))
+            out << r.value("NDETALLE").toString() + "," + r.value("CFARMACIA_ENTREGA").toString() + "," +
+                       r.value("CBARRA_ENTREGADO").toString();
+        return out.join(';');
+    }
+
+private slots:
+    void initTestCase()
+    {
+        tdb = Mostrador::baseDeDatos("t_cortes_farmacia");
+        proxy = std::make_unique<LatencyProxy>(tdb->settings().port, 0);
+    }
+    void cleanup() { m.reset(); }
+
+    // F10 on a prescription found by code with three packages scanned. After a failure the
+    // counter is back at the entry: the pharmacist looks it up and scans again.
+    void byCode()
+    {
+        const auto cargar = [this] {
+            m->buscar("33987654", "X8C4V");
+            escanear(3);
+        };
+        const Cortes::Escritura e{[this, cargar] {
+                                      mostrador();
+                                      cargar();
+                                      m->mensajes();
+                                  },
+                                  [this, cargar] {
+                                      if (m->f()->layFarmaciaCarga->isHidden())
+                                          cargar();
+                                      m->tecla(Qt::Key_F10);
+                                  },
+                                  [this] { return filas("250609101500333607"); }, [this] { return m->mensajes(); },
+                                  Cortes::conMensaje(kExito)};
+        QVERIFY(Cortes::cortarEnCadaComando(*proxy, e) > 3);
+    }
+
+    // A delivery order: after a failure the form stays filled, and F10 again records it.
+    void deliveryWithoutCode()
+    {
+        const Cortes::Escritura e{[this] {
+                                      mostrador();
+                                      m->s.dialogs->inputs << QString("14567890") << QString("3-5120");
+                                      m->tecla(Qt::Key_F1);
+                                      escanear(2);
+                                      m->mensajes();
+                                  },
+                                  [this] { m->tecla(Qt::Key_F10); },
+                                  [this] { return filas("250609150000888112"); }, [this] { return m->mensajes(); },
+                                  Cortes::conMensaje(kExitoSinCodigo)};
+        QVERIFY(Cortes::cortarEnCadaComando(*proxy, e) > 3);
+    }
+};
+
+QTEST_MAIN(TstCortesFarmacia)
+#include "tst_cortes_farmacia.moc"
