@@ -47,13 +47,6 @@ QStringList archivos(const QString& carpeta)
                                    QDir::Name);
 }
 
-// Text as an SQL literal, for the fixture's own statements.
-QString literal(QString text)
-{
-    text.replace(QLatin1Char('\\'), QStringLiteral("\\\\")).replace(QLatin1Char('\''), QStringLiteral("''"));
-    return QLatin1Char('\'') + text + QLatin1Char('\'');
-}
-
 } // namespace
 
 class TstCierres : public QObject
@@ -73,7 +66,7 @@ class TstCierres : public QObject
     void lote(const QString& clote, const QString& desde, int farmacia = 10450)
     {
         tdb->exec(QStringLiteral("INSERT INTO farmacia_lotes (CLOTE, CFARMACIA_ENTREGA, LOTE_DESDE) VALUES (%1, %2, '%3')")
-                      .arg(literal(clote))
+                      .arg(tdb->literal(clote))
                       .arg(farmacia)
                       .arg(desde));
     }
@@ -221,7 +214,7 @@ private slots:
         QFETCH(QString, prestador);
         QFETCH(QStringList, remotos);
         QFETCH(QStringList, locales);
-        tdb->exec(QStringLiteral("UPDATE prestadores SET PRESTADOR = %1 WHERE CPRESTADOR = 10450").arg(literal(prestador)));
+        tdb->exec(QStringLiteral("UPDATE prestadores SET PRESTADOR = %1 WHERE CPRESTADOR = 10450").arg(tdb->literal(prestador)));
         lote(clote, "2023-05-01");
         for (const QString& r : remotos)
             escribir(remoto(r), "contenido de " + r.toUtf8());

@@ -34,6 +34,7 @@ class TstCortesInternaciones : public QObject
         s.reset();
         tdb->reloadDemo();
         s = std::make_unique<Session>(proxy->through(tdb->settings()));
+        s->stopAnnouncements();
         s->signIn("30546789124", "3579");
         QVERIFY(Gui::waitFor([&] { return w().currentPage()->objectName() == u"tPrincipal"; }));
         s->dialogs->take();

@@ -31,6 +31,7 @@ class TstCortesOrdenes : public QObject
         if (validada)
             consultaValidada(*tdb, kCinterno, "AAAAA", 2);
         s = std::make_unique<Session>(proxy->through(tdb->settings()));
+        s->stopAnnouncements();
         s->signIn(kDoctorCuit, kClave);
         s->dialogs->take();
     }

@@ -54,8 +54,12 @@ QString Mostrador::restoDeLaBase(TestDatabase& tdb, const QString& cinterno)
 Mostrador::Mostrador(TestDatabase& database, bool conFarmacia, const std::optional<DbSettings>& via)
     : tdb(database), s(via.value_or(database.settings()))
 {
-    if (!conFarmacia)
-        return;
+    if (conFarmacia)
+        entrar();
+}
+
+void Mostrador::entrar()
+{
     s.signIn(QStringLiteral("30712345671"), QStringLiteral("4321"), 0);
     if (!Gui::waitFor([&] { return paginaActual() == u"tFarmacia"; }))
         qFatal("the pharmacy did not land on its screen");

@@ -32,6 +32,9 @@ struct Mostrador
     // settings when given (such as a latency proxy in front of the test's database).
     explicit Mostrador(TestDatabase& tdb, bool conFarmacia = true, const std::optional<DbSettings>& via = {});
 
+    // Signs the pharmacy in and waits for its screen.
+    void entrar();
+
     TFarmacia* f() const { return s.win->farmacia(); }
     TImpFarma* imp() const { return s.win->impFarma(); }
     QString paginaActual() const { return s.win->currentPage()->objectName(); }

@@ -21,7 +21,9 @@ class TstCortesFarmacia : public QObject
     {
         m.reset();
         tdb->reloadDemo();
-        m = std::make_unique<Mostrador>(*tdb, true, proxy->through(tdb->settings()));
+        m = std::make_unique<Mostrador>(*tdb, false, proxy->through(tdb->settings()));
+        m->s.stopAnnouncements();
+        m->entrar();
     }
     void escanear(int lineas)
     {

@@ -5,6 +5,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 
 Session::Session(TestDatabase& database) : Session(database.settings())
 {
@@ -40,4 +41,9 @@ void Session::signIn(const QString& cuit, const QString& key, int branch)
                qPrintable(dialogs->messages.join(" | ")));
     chooser->setCurrentIndex(branch);
     Gui::click(control<QPushButton>("Button48"));
+}
+
+void Session::stopAnnouncements()
+{
+    control<QTimer>("tNovedades")->stop();
 }

@@ -21,6 +21,10 @@ struct Session
     // chooser and confirms. Fails the calling test when the chooser does not appear.
     void signIn(const QString& cuit, const QString& key, int branch = 0);
 
+    // Stops the main menu's announcement polling, so that only the user's operations talk to the
+    // server (tests that count statements).
+    void stopAnnouncements();
+
     template <typename T> T* control(const QString& name) { return Gui::control<T>(win.get(), name); }
 
     ScriptedDialogs* dialogs;

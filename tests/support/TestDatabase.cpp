@@ -169,3 +169,12 @@ void TestDatabase::publishBuiltVersion()
 {
     publishVersion(builtVersion());
 }
+
+QString TestDatabase::literal(const QString& text)
+{
+    const QByteArray utf8 = text.toUtf8();
+    QByteArray escaped(utf8.size() * 2 + 1, Qt::Uninitialized);
+    const unsigned long n = mysql_real_escape_string(m_mysql, escaped.data(), utf8.constData(), utf8.size());
+    escaped.truncate(qsizetype(n));
+    return QLatin1Char('\'') + QString::fromUtf8(escaped) + QLatin1Char('\'');
+}

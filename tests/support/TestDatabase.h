@@ -37,6 +37,9 @@ public:
     // The rows of a SELECT, each a map from column name to value (NULL as an invalid QVariant).
     QList<QVariantMap> rows(const QString& sql);
     QVariant value(const QString& sql);
+    // Text as a quoted SQL literal for the test's own statements, escaped as this server reads
+    // strings (with or without NO_BACKSLASH_ESCAPES).
+    QString literal(const QString& text);
 
     // Publishes this program's version (system 6) so that signing in does not start an update;
     // another version text, or a null one for no published row at all.
