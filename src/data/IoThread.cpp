@@ -4,7 +4,8 @@
 #include <QEventLoop>
 #include <QPointer>
 #include <QTimer>
-#include <atomic>
+#include <memory>
+#include <mutex>
 
 namespace {
 
@@ -81,16 +82,34 @@ WaitEnd IoThread::run(const std::function<void()>& work, const std::function<voi
         work();
         return WaitEnd::Done;
     }
+    // The end of the work, told to the waiting loop. The loop may return on its own (an event
+    // loop exits when the application quits) and is gone once the caller has seen the end, so
+    // the worker reaches it only under the lock, and only while the caller still waits.
+    struct End
+    {
+        std::mutex mutex;
+        bool done = false;
+        QEventLoop* loop = nullptr;
+    };
     QEventLoop loop;
-    std::atomic<bool> done = false;
+    const auto end = std::make_shared<End>();
+    end->loop = &loop;
     QMetaObject::invokeMethod(
         m_worker,
-        [&] {
+        [&work, end] {
             work();
-            done = true;
-            QMetaObject::invokeMethod(&loop, &QEventLoop::quit, Qt::QueuedConnection);
+            const std::lock_guard lock(end->mutex);
+            end->done = true;
+            if (end->loop)
+                QMetaObject::invokeMethod(end->loop, &QEventLoop::quit, Qt::QueuedConnection);
         },
         Qt::QueuedConnection);
+    const auto finished = [&end] {
+        const std::lock_guard lock(end->mutex);
+        if (end->done)
+            end->loop = nullptr;
+        return end->done;
+    };
 
     Wait wait{interrupt};
     const bool outermost = g_waits.isEmpty();
@@ -117,7 +136,7 @@ WaitEnd IoThread::run(const std::function<void()>& work, const std::function<voi
     busyTimer.start(kBusyDelayMs);
     if (interrupt)
         cancelTimer.start(cancelDelayMs);
-    while (!done)
+    while (!finished())
         loop.exec();
     g_waits.removeOne(&wait);
     if (indicatorShown && g_ui)
