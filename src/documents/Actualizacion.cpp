@@ -3,6 +3,7 @@
 #include "data/DbConnection.h"
 #include "data/NamedQuery.h"
 #include "platform/FileVersion.h"
+#include "platform/Firma.h"
 
 #include <QCoreApplication>
 #include <QCryptographicHash>
@@ -12,6 +13,8 @@
 #include <QList>
 #include <QPair>
 #include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
 #include <filesystem>
 
 namespace {
@@ -49,6 +52,17 @@ QString primerTexto(const DbResult& result, const QString& column)
     return primerValor(result, column).toString();
 }
 
+// libcurl's answer when the remote file does not exist.
+constexpr int kArchivoRemotoInexistente = 78;
+
+// The signature in a downloaded signature file; an Ed25519 signature is 64 bytes, so more than
+// that is never read.
+QByteArray leerFirma(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.read(65) : QByteArray();
+}
+
 // A name beside `path` that nothing uses yet.
 QString nombreLibre(const QString& path)
 {
@@ -62,19 +76,23 @@ QString nombreLibre(const QString& path)
 
 } // namespace
 
-std::optional<RutasActualizacion> rutasActualizacion(const QString& archivoLocal,
-                                                     const QString& archivoActualizado,
-                                                     const QString& renombrarOldA,
-                                                     const QString& carpetaTrabajo)
+bool nombreSimple(const QString& nombre)
 {
-    if (archivoLocal.isEmpty() || archivoActualizado.isEmpty() || renombrarOldA.isEmpty())
+    static const QRegularExpression prohibido(QStringLiteral("[/\\\\:\\x00-\\x1f]|\\.\\.|[. ]$"));
+    return !nombre.isEmpty() && !nombre.contains(prohibido);
+}
+
+std::optional<RutasActualizacion> rutasActualizacion(const QString& programa, const QString& archivoActualizado,
+                                                     const QString& renombrarOldA)
+{
+    if (!nombreSimple(archivoActualizado) || !nombreSimple(renombrarOldA))
         return std::nullopt;
-    const QFileInfo programa(QDir(carpetaTrabajo), archivoLocal);
+    const QFileInfo archivo(programa);
     RutasActualizacion r;
-    r.PathCompleto = QDir::cleanPath(programa.absoluteFilePath());
-    r.PAthCompletoSolo = QDir::cleanPath(programa.absolutePath()) + QLatin1Char('/');
-    r.PathNuevo = QDir::cleanPath(r.PAthCompletoSolo + archivoActualizado);
-    r.PathRenombrado = QDir::cleanPath(r.PAthCompletoSolo + renombrarOldA);
+    r.PathCompleto = QDir::cleanPath(archivo.absoluteFilePath());
+    r.PAthCompletoSolo = QDir::cleanPath(archivo.absolutePath()) + QLatin1Char('/');
+    r.PathNuevo = r.PAthCompletoSolo + archivoActualizado;
+    r.PathRenombrado = r.PAthCompletoSolo + renombrarOldA;
     // Two names for one file would download over the program, or move the download away. Case is
     // ignored: on the providers' machines names differing only in case are one file.
     const auto mismo = [](const QString& a, const QString& b) {
@@ -86,9 +104,9 @@ std::optional<RutasActualizacion> rutasActualizacion(const QString& archivoLocal
     return r;
 }
 
-bool descargaValida(const QString& archivo, const QString& version, const QString& sha256)
+bool descargaValida(const QString& archivo, const QByteArray& firma, const QString& version, const QString& sha256)
 {
-    if (VerVersion(archivo) != version)
+    if (!firmaValida(archivo, firma, clavePublicaActualizacion()) || VerVersion(archivo) != version)
         return false;
     const QString esperado = sha256.trimmed();
     if (esperado.isEmpty())
@@ -112,10 +130,10 @@ bool renombrarArchivo(const QString& de, const QString& a)
     return !ec;
 }
 
-bool reemplazarPrograma(const RutasActualizacion& rutas, const Renombrar& renombrar)
+ResultadoReemplazo reemplazarPrograma(const RutasActualizacion& rutas, const Renombrar& renombrar)
 {
     if (!QFile::setPermissions(rutas.PathNuevo, QFile::permissions(rutas.PathCompleto)))
-        return false;
+        return ResultadoReemplazo::Restaurado;
     QList<QPair<QString, QString>> hechos; // renames done, newest first
     const auto mover = [&](const QString& de, const QString& a) {
         if (!renombrar(de, a))
@@ -131,17 +149,20 @@ bool reemplazarPrograma(const RutasActualizacion& rutas, const Renombrar& renomb
         apartado = nombreLibre(rutas.PathRenombrado);
     if ((hayAnterior && !mover(rutas.PathRenombrado, apartado)) ||
         !mover(rutas.PathCompleto, rutas.PathRenombrado) || !mover(rutas.PathNuevo, rutas.PathCompleto)) {
-        for (const auto& [de, a] : std::as_const(hechos))
-            renombrar(a, de);
-        return false;
+        for (const auto& [de, a] : std::as_const(hechos)) {
+            if (!renombrar(a, de))
+                return ResultadoReemplazo::SinRestaurar;
+        }
+        return ResultadoReemplazo::Restaurado;
     }
     if (hayAnterior)
         QFile::remove(apartado);
-    return true;
+    return ResultadoReemplazo::Hecho;
 }
 
-Actualizacion actualizarPrograma(const DbSettings& settings, const QString& carpetaTrabajo,
-                                 const std::atomic<bool>& cancelar, const FtpClient::Progress& progreso)
+Actualizacion actualizarPrograma(const DbSettings& settings, const QString& programa,
+                                 const std::atomic<bool>& cancelar, const FtpClient::Progress& progreso,
+                                 const Renombrar& renombrar)
 {
     Actualizacion a;
     const auto fin = [&](ResultadoActualizacion resultado) {
@@ -164,36 +185,55 @@ Actualizacion actualizarPrograma(const DbSettings& settings, const QString& carp
     if (!ftp.connectToHost() || !ftp.changeDir(primerTexto(servidor, QStringLiteral("PATH_ACTUA"))))
         return fin(ResultadoActualizacion::SinConexionFtp);
 
-    // The published version record.
+    // The published version record. Its names only name files beside the program, which is this
+    // program's own file whatever Archivo_local says.
     DbResult publicada;
     if (!leerConsulta(conn, settings, QStringLiteral("ftp_archivo_actualizar"), &publicada))
         return fin(ResultadoActualizacion::ErrorBaseDatos);
     conn.close();
-    const QString archivoActualizado = primerTexto(publicada, QStringLiteral("Archivo_actualizado"));
-    const auto rutas =
-        rutasActualizacion(primerTexto(publicada, QStringLiteral("Archivo_local")), archivoActualizado,
-                           primerTexto(publicada, QStringLiteral("Renombrar_old_a")), carpetaTrabajo);
-    if (!rutas)
+    if (publicada.rows.isEmpty())
         return fin(ResultadoActualizacion::DescargaFallida);
+    const QString archivoActualizado = primerTexto(publicada, QStringLiteral("Archivo_actualizado"));
+    const auto rutas = rutasActualizacion(programa, archivoActualizado,
+                                          primerTexto(publicada, QStringLiteral("Renombrar_old_a")));
+    if (!rutas || !nombreSimple(primerTexto(publicada, QStringLiteral("Archivo_local"))))
+        return fin(ResultadoActualizacion::PublicacionInvalida);
     a.rutas = *rutas;
     a.version = primerTexto(publicada, QStringLiteral("Version"));
     if (!QFileInfo(rutas->PathCompleto).isFile())
         return fin(ResultadoActualizacion::SinPrograma);
 
-    // Download beside the program; a failed transfer leaves PathNuevo as it was.
+    // The file beside the program, then its signature away from the program's folder. A failed
+    // transfer leaves PathNuevo as it was; a signature that is not published is an invalid one.
     if (!ftp.download(archivoActualizado, rutas->PathNuevo, progreso))
         return fin(ResultadoActualizacion::DescargaFallida);
+    const QTemporaryDir temporal;
+    const QString firma = temporal.filePath(QStringLiteral("firma"));
+    const bool conFirma =
+        temporal.isValid() && ftp.download(archivoActualizado + QLatin1String(kSufijoFirma), firma);
+    const bool transferenciaFallida = !conFirma && ftp.errorCode() != kArchivoRemotoInexistente;
     ftp.disconnectFromHost();
-    if (cancelar ||
-        !descargaValida(rutas->PathNuevo, a.version, primerTexto(publicada, QStringLiteral("SHA256")))) {
+    if (transferenciaFallida) {
+        QFile::remove(rutas->PathNuevo);
+        return fin(ResultadoActualizacion::DescargaFallida);
+    }
+    if (cancelar || !descargaValida(rutas->PathNuevo, leerFirma(firma), a.version,
+                                    primerTexto(publicada, QStringLiteral("SHA256")))) {
         QFile::remove(rutas->PathNuevo);
         return fin(ResultadoActualizacion::DescargaInvalida);
     }
-    if (!reemplazarPrograma(*rutas)) {
+    switch (reemplazarPrograma(*rutas, renombrar)) {
+    case ResultadoReemplazo::Hecho:
+        a.resultado = ResultadoActualizacion::Instalada;
+        return a;
+    case ResultadoReemplazo::Restaurado:
         QFile::remove(rutas->PathNuevo);
         return fin(ResultadoActualizacion::ReemplazoFallido);
+    case ResultadoReemplazo::SinRestaurar:
+        // Every file is left where it is, for whoever puts the program back by hand.
+        break;
     }
-    a.resultado = ResultadoActualizacion::Instalada;
+    a.resultado = ResultadoActualizacion::RestauracionFallida;
     return a;
 }
 

@@ -4,6 +4,7 @@
 #include "data/TSeguridad.h"
 #include "platform/Dialogs.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QLabel>
 #include <QProgressBar>
@@ -35,9 +36,15 @@ QString motivoFallo(const Actualizacion& a)
     case ResultadoActualizacion::DescargaInvalida:
         return QString::fromUtf8(
             "La nueva versión descargada no es válida y fue descartada. La actualización no se realizó.");
+    case ResultadoActualizacion::PublicacionInvalida:
+        return QString::fromUtf8(
+            "Los datos de la versión publicada no son válidos. La actualización no se realizó.");
     case ResultadoActualizacion::ReemplazoFallido:
         return QString::fromUtf8(
             "No se pudo reemplazar el programa por la nueva versión. El programa actual no fue modificado.");
+    case ResultadoActualizacion::RestauracionFallida:
+        return QString::fromUtf8(
+            "No se pudo restaurar la versión anterior del programa. Es posible que deba reinstalarlo.");
     default:
         return QString::fromUtf8(
             "No se pudo descargar la nueva versión del sistema. La actualización no se realizó.");
@@ -46,7 +53,8 @@ QString motivoFallo(const Actualizacion& a)
 
 } // namespace
 
-TActualizacion::TActualizacion(TFMulti& w) : Page(w, QStringLiteral("tActualizacion"))
+TActualizacion::TActualizacion(TFMulti& w)
+    : Page(w, QStringLiteral("tActualizacion")), m_programa(QCoreApplication::applicationFilePath())
 {
     auto* layout = new QVBoxLayout(this);
     layout->addStretch(1);
@@ -98,9 +106,8 @@ void TActualizacion::DescargarNuevaVersion()
     // The worker has its own database connection and touches nothing of the window: it posts its
     // progress and its end to this page, whose destructor stops it and waits for it.
     const DbSettings settings = db.settings();
-    const QString carpetaTrabajo = QDir::currentPath();
     m_cancelar = false;
-    m_worker.reset(QThread::create([this, settings, carpetaTrabajo] {
+    m_worker.reset(QThread::create([this, settings, programa = m_programa, renombrar = m_renombrar] {
         int ultimo = -2;
         const auto progreso = [this, &ultimo](qint64 recibido, qint64 total) {
             const int porcentaje = total > 0 ? int(recibido * 100 / total) : -1;
@@ -110,7 +117,7 @@ void TActualizacion::DescargarNuevaVersion()
             QMetaObject::invokeMethod(
                 this, [this, porcentaje] { mostrarProgreso(porcentaje); }, Qt::QueuedConnection);
         };
-        const Actualizacion a = actualizarPrograma(settings, carpetaTrabajo, m_cancelar, progreso);
+        const Actualizacion a = actualizarPrograma(settings, programa, m_cancelar, progreso, renombrar);
         // The end may open a message: never in the middle of another operation's wait.
         if (a.resultado != ResultadoActualizacion::Cancelada)
             QMetaObject::invokeMethod(

@@ -30,6 +30,10 @@ public:
     // Starts the new program and ends this one; false when it could not start. Tests replace it.
     using Lanzador = std::function<bool(const QString& programa)>;
     void setLanzador(Lanzador lanzador) { m_lanzador = std::move(lanzador); }
+    // The program file replaced and restarted: this program's own file. Tests point it at a copy,
+    // and replace the renames to make them fail.
+    void setPrograma(const QString& programa) { m_programa = programa; }
+    void setRenombrar(Renombrar renombrar) { m_renombrar = std::move(renombrar); }
 
     // The files of the last update (empty until its version record was read).
     QString PathCompleto;
@@ -50,6 +54,8 @@ private:
     void mostrarFallo(const QString& motivo);
 
     Lanzador m_lanzador = iniciarYSalir;
+    QString m_programa;
+    Renombrar m_renombrar = renombrarArchivo;
     std::atomic<bool> m_cancelar = false;
     std::unique_ptr<QThread> m_worker;
 };

@@ -1,6 +1,7 @@
-// The self-update against the private database and FTP server: the published program file is
-// downloaded into a temporary working folder that holds a copy of the built program, checked,
-// and put in place of it, or rejected with the folder left as it was.
+// The self-update against the private database and FTP server: the published program file and
+// its signature are downloaded beside a copy of the built program in a temporary folder, checked,
+// and the file put in place of the copy, or rejected with the folder left as it was. The build's
+// own update key signs what the tests publish.
 #include "documents/Actualizacion.h"
 #include "documents/TActualizacion.h"
 #include "platform/FileVersion.h"
@@ -10,6 +11,7 @@
 #include <QDir>
 #include <QLabel>
 #include <QProgressBar>
+#include <QProcess>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -33,6 +35,12 @@ const QString kDescargaFallida =
     QString::fromUtf8("No se pudo descargar la nueva versión del sistema. La actualización no se realizó.");
 const QString kInvalida = QString::fromUtf8(
     "La nueva versión descargada no es válida y fue descartada. La actualización no se realizó.");
+const QString kPublicacionInvalida =
+    QString::fromUtf8("Los datos de la versión publicada no son válidos. La actualización no se realizó.");
+const QString kReemplazoFallido = QString::fromUtf8(
+    "No se pudo reemplazar el programa por la nueva versión. El programa actual no fue modificado.");
+const QString kRestauracionFallida = QString::fromUtf8(
+    "No se pudo restaurar la versión anterior del programa. Es posible que deba reinstalarlo.");
 const QString kSinPrograma =
     QString::fromUtf8("No se encontró el programa a reemplazar (%1). La actualización no se realizó.");
 const QString kErrorBase = QString::fromUtf8("Error, revise su conexión a internet.");
@@ -83,26 +91,66 @@ QStringList archivos(const QString& carpeta)
                                    QDir::Name);
 }
 
+// Each file of the folder as "name=content".
+QStringList contenidos(const QString& carpeta)
+{
+    QStringList r;
+    for (const QString& nombre : archivos(carpeta))
+        r << nombre + QLatin1Char('=') + QString::fromUtf8(leer(carpeta + QLatin1Char('/') + nombre));
+    return r;
+}
+
+// The detached signature of `contenido` by the private key `clave`, made by the release script.
+QByteArray firma(const QByteArray& contenido, const QString& clave)
+{
+    QTemporaryDir dir;
+    const QString archivo = dir.filePath(QStringLiteral("firmado"));
+    escribir(archivo, contenido);
+    if (QProcess::execute(QStringLiteral(VELMORA_SOURCE_DIR "/scripts/sign-release"), {clave, archivo}) != 0)
+        qFatal("sign-release failed");
+    return leer(archivo + QStringLiteral(".sig"));
+}
+
+const QString kClavePropia = QStringLiteral(VELMORA_UPDATE_PRIVATE_KEY);
+
+// Everything the program said to the Qt message log during the test.
+QStringList registro;
+void registrar(QtMsgType, const QMessageLogContext&, const QString& mensaje)
+{
+    registro << mensaje;
+}
+
 } // namespace
+
+Q_DECLARE_METATYPE(ResultadoReemplazo)
 
 class TstActualizacion : public QObject
 {
     Q_OBJECT
     std::unique_ptr<TestDatabase> tdb;
     std::unique_ptr<Session> s;
-    std::unique_ptr<QTemporaryDir> trabajo;
-    QString carpetaInicial;
+    std::unique_ptr<QTemporaryDir> trabajo; // holds the program's folder and a file outside it
+    QTemporaryDir claves;
+    QString claveAjena; // a private key the program does not know
     QString carpetaFtp;
     QByteArray programa; // the built program: the program file the update replaces
     QByteArray nuevo;    // the same carrying the published version
 
     TActualizacion* pagina() { return s->win->actualizacion(); }
-    QString ruta(const QString& nombre) const { return trabajo->filePath(nombre); }
+    QString carpetaPrograma() const { return trabajo->filePath(QStringLiteral("programa")); }
+    QString ruta(const QString& nombre) const { return carpetaPrograma() + QLatin1Char('/') + nombre; }
+    QString victima() const { return trabajo->filePath(QStringLiteral("victima")); }
 
-    // Serves `archivo` as the published file and publishes its version record.
-    void publicar(const QByteArray& archivo, const QString& version, const QVariant& sha)
+    // Serves `archivo` as the published file with `firmaServida` beside it (none when empty),
+    // and publishes its version record.
+    void publicar(const QByteArray& archivo, const QByteArray& firmaServida, const QString& version,
+                  const QVariant& sha)
     {
-        escribir(carpetaFtp + QLatin1Char('/') + kNuevo, archivo);
+        const QString servido = carpetaFtp + QLatin1Char('/') + kNuevo;
+        escribir(servido, archivo);
+        QFile::remove(servido + QStringLiteral(".sig"));
+        if (!firmaServida.isEmpty())
+            escribir(servido + QStringLiteral(".sig"), firmaServida);
         tdb->exec(
             QStringLiteral("DELETE FROM ftp_actualizador; INSERT INTO ftp_actualizador (Archivo_actualizado, "
                            "Archivo_local, CSISTEMA, Renombrar_old_a, Version_activa, Version, SHA256) "
@@ -121,8 +169,22 @@ class TstActualizacion : public QObject
         });
     }
 
-    void verificarFallo(const QString& motivo)
+    // Neither password is in what the program said or showed.
+    void sinClaves()
     {
+        const QStringList dicho = registro + s->dialogs->messages +
+                                  QStringList{pagina()->Label64->text(), pagina()->Label65->text()};
+        for (const QString& clave : {tdb->settings().password, tdb->ftpSettings().password}) {
+            QVERIFY(!clave.isEmpty());
+            for (const QString& texto : dicho)
+                QVERIFY2(!texto.contains(clave), qPrintable(texto));
+        }
+    }
+
+    // The page's failure state with `motivo`, also said once in a message; then closes the program.
+    void verificarPaginaFallida(const QString& motivo)
+    {
+        sinClaves();
         QCOMPARE(s->dialogs->take(), QStringList{motivo});
         QCOMPARE(pagina()->Label64->text(), kFallo);
         QCOMPARE(pagina()->Label65->text(), motivo);
@@ -131,19 +193,30 @@ class TstActualizacion : public QObject
         QCOMPARE(pagina()->bActualizacionCerrar->text(), QStringLiteral("CERRAR APP"));
         QVERIFY(pagina()->SpeedButton7->isHidden());
         QVERIFY(pagina()->pbActualizacion->isHidden());
-        // The program file is untouched and nothing else was left in its folder.
-        QCOMPARE(archivos(trabajo->path()), QStringList{kLocal});
-        QVERIFY(leer(ruta(kLocal)) == programa);
         // The close button ends the program.
         Gui::click(pagina()->bActualizacionCerrar);
         QVERIFY(!s->win->isVisible());
     }
 
+    void verificarFallo(const QString& motivo)
+    {
+        verificarPaginaFallida(motivo);
+        // The program file is untouched, nothing else was left in its folder, nothing outside it changed.
+        QCOMPARE(archivos(carpetaPrograma()), QStringList{kLocal});
+        QVERIFY(leer(ruta(kLocal)) == programa);
+        QCOMPARE(archivos(trabajo->path()), QStringList({QStringLiteral("programa"), QStringLiteral("victima")}));
+        QCOMPARE(leer(victima()), QByteArray("fuera de la carpeta del programa"));
+    }
+
 private slots:
     void initTestCase()
     {
+        qInstallMessageHandler(registrar);
         tdb = std::make_unique<TestDatabase>("t_actualizacion");
-        carpetaInicial = QDir::currentPath();
+        claveAjena = claves.filePath(QStringLiteral("ajena.pem"));
+        QCOMPARE(QProcess::execute(QStringLiteral("openssl"),
+                                   {"genpkey", "-algorithm", "ed25519", "-out", claveAjena}),
+                 0);
         carpetaFtp = tdb->ftpRoot() + QLatin1Char('/') + kCarpetaFtp;
         programa = leer(QStringLiteral(VELMORA_PROGRAM));
         nuevo = conVersion(programa, kVersionNueva);
@@ -152,9 +225,11 @@ private slots:
     }
     void init()
     {
+        registro.clear();
         trabajo = std::make_unique<QTemporaryDir>();
+        QVERIFY(QDir().mkpath(carpetaPrograma()));
         QVERIFY(QFile::copy(QStringLiteral(VELMORA_PROGRAM), ruta(kLocal)));
-        QVERIFY(QDir::setCurrent(trabajo->path()));
+        escribir(victima(), "fuera de la carpeta del programa");
         QDir(carpetaFtp).removeRecursively();
         QVERIFY(QDir().mkpath(carpetaFtp));
         const FtpSettings ftp = tdb->ftpSettings();
@@ -165,14 +240,14 @@ private slots:
                 .arg(ftp.host)
                 .arg(ftp.port)
                 .arg(ftp.user, kCarpetaFtp)));
-        publicar(nuevo, kVersionNueva, sha256(nuevo));
+        publicar(nuevo, firma(nuevo, kClavePropia), kVersionNueva, sha256(nuevo));
         s = std::make_unique<Session>(*tdb);
+        pagina()->setPrograma(ruta(kLocal));
     }
     void cleanup()
     {
         s.reset();
         tdb->exec("RENAME TABLE IF EXISTS ftp_actualizador_aparte TO ftp_actualizador");
-        QDir::setCurrent(carpetaInicial);
         trabajo.reset();
     }
 
@@ -188,7 +263,7 @@ private slots:
     {
         QFETCH(bool, conSha);
         QFETCH(bool, viejoAnterior);
-        publicar(nuevo, kVersionNueva, conSha ? QVariant(sha256(nuevo)) : QVariant());
+        publicar(nuevo, firma(nuevo, kClavePropia), kVersionNueva, conSha ? QVariant(sha256(nuevo)) : QVariant());
         if (viejoAnterior)
             escribir(ruta(kViejo), "programa de una actualizacion anterior");
 
@@ -201,6 +276,7 @@ private slots:
         QVERIFY(pagina()->pbActualizacion->isVisible());
         QVERIFY(Gui::waitFor([&] { return !pagina()->SpeedButton7->isHidden(); }));
 
+        sinClaves();
         QCOMPARE(s->dialogs->messages, QStringList());
         QCOMPARE(pagina()->Label64->text(), kDescargada);
         QCOMPARE(pagina()->Label65->text(), kReinicie);
@@ -212,12 +288,12 @@ private slots:
         QCOMPARE(pagina()->pbActualizacion->value(), 100);
 
         QCOMPARE(pagina()->PathCompleto, ruta(kLocal));
-        QCOMPARE(pagina()->PAthCompletoSolo, trabajo->path() + QLatin1Char('/'));
+        QCOMPARE(pagina()->PAthCompletoSolo, carpetaPrograma() + QLatin1Char('/'));
         QCOMPARE(pagina()->PathNuevo, ruta(kNuevo));
         QCOMPARE(pagina()->PathRenombrado, ruta(kViejo));
         // The new version is the program file, the previous program file is kept renamed, and
         // nothing else is left (a file from an earlier update is gone).
-        QCOMPARE(archivos(trabajo->path()), QStringList({kLocal, kViejo}));
+        QCOMPARE(archivos(carpetaPrograma()), QStringList({kLocal, kViejo}));
         QVERIFY(leer(ruta(kLocal)) == nuevo);
         QCOMPARE(VerVersion(ruta(kLocal)), kVersionNueva);
         QVERIFY(QFileInfo(ruta(kLocal)).isExecutable());
@@ -253,27 +329,42 @@ private slots:
     void descargaRechazada_data()
     {
         QTest::addColumn<QByteArray>("servido");
+        QTest::addColumn<QByteArray>("firmaServida");
         QTest::addColumn<QString>("version");
         QTest::addColumn<QVariant>("sha");
-        const QByteArray completo = conVersion(leer(QStringLiteral(VELMORA_PROGRAM)), kVersionNueva);
+        const QByteArray actual = leer(QStringLiteral(VELMORA_PROGRAM));
+        const QByteArray completo = conVersion(actual, kVersionNueva);
+        const QByteArray truncado = completo.left(completo.size() - 4096);
         QByteArray alterado = completo;
         alterado[alterado.size() / 3] = char(alterado[alterado.size() / 3] ^ 0x5a);
-        QTest::newRow("alterado") << alterado << kVersionNueva << QVariant(sha256(completo));
-        QTest::newRow("truncado tras el bloque de versión")
-            << completo.left(completo.size() - 4096) << kVersionNueva << QVariant(sha256(completo));
+        const auto propia = [](const QByteArray& contenido) { return firma(contenido, kClavePropia); };
+        QTest::newRow("sin firma") << completo << QByteArray() << kVersionNueva << QVariant();
+        QTest::newRow("firmado con otra clave")
+            << completo << firma(completo, claveAjena) << kVersionNueva << QVariant(sha256(completo));
+        QTest::newRow("firma de otro archivo")
+            << completo << propia(actual) << kVersionNueva << QVariant(sha256(completo));
+        QTest::newRow("firma de otro tamaño") << completo << propia(completo).left(63) << kVersionNueva << QVariant();
+        QTest::newRow("truncado tras el bloque de versión, firma del completo, sin SHA-256")
+            << truncado << propia(completo) << kVersionNueva << QVariant();
+        // Signed as served: the published SHA-256 and the version block still decide.
+        QTest::newRow("alterado, distinto del SHA-256")
+            << alterado << propia(alterado) << kVersionNueva << QVariant(sha256(completo));
+        QTest::newRow("truncado tras el bloque de versión, distinto del SHA-256")
+            << truncado << propia(truncado) << kVersionNueva << QVariant(sha256(completo));
         QTest::newRow("truncado antes del bloque de versión, sin SHA-256")
-            << completo.left(completo.indexOf(kMarcaVersion)) << kVersionNueva << QVariant();
+            << completo.left(completo.indexOf(kMarcaVersion)) << propia(completo.left(completo.indexOf(kMarcaVersion)))
+            << kVersionNueva << QVariant();
         QTest::newRow("otra versión que la publicada")
-            << completo << QStringLiteral("2.0.0.2") << QVariant(sha256(completo));
-        QTest::newRow("el programa actual, sin SHA-256")
-            << leer(QStringLiteral(VELMORA_PROGRAM)) << kVersionNueva << QVariant();
+            << completo << propia(completo) << QStringLiteral("2.0.0.2") << QVariant(sha256(completo));
+        QTest::newRow("el programa actual, sin SHA-256") << actual << propia(actual) << kVersionNueva << QVariant();
     }
     void descargaRechazada()
     {
         QFETCH(QByteArray, servido);
+        QFETCH(QByteArray, firmaServida);
         QFETCH(QString, version);
         QFETCH(QVariant, sha);
-        publicar(servido, version, sha);
+        publicar(servido, firmaServida, version, sha);
         QVERIFY(actualizar());
         verificarFallo(kInvalida);
     }
@@ -297,14 +388,27 @@ private slots:
         QTest::newRow("ninguna versión publicada") << "UPDATE ftp_actualizador SET Version_activa = 0"
                                                    << "" << kDescargaFallida;
         QTest::newRow("sin nombre del programa") << "UPDATE ftp_actualizador SET Archivo_local = ''"
-                                                 << "" << kDescargaFallida;
+                                                 << "" << kPublicacionInvalida;
         // Downloading under the program's own name would overwrite it before any check.
         QTest::newRow("descarga con el nombre del programa")
             << "UPDATE ftp_actualizador SET Archivo_actualizado = Archivo_local" << kLocal
-            << kDescargaFallida;
-        QTest::newRow("programa inexistente en la carpeta de trabajo")
-            << "UPDATE ftp_actualizador SET Archivo_local = 'velmora-ausente'"
-            << "" << kSinPrograma;
+            << kPublicacionInvalida;
+        // The names of the record only name files beside the program; none reaches the victim.
+        const QString actualizador = QStringLiteral("UPDATE ftp_actualizador SET ");
+        QTest::newRow("Archivo_local absoluto")
+            << actualizador + "Archivo_local = '@VICTIMA@'" << "" << kPublicacionInvalida;
+        QTest::newRow("Archivo_actualizado absoluto")
+            << actualizador + "Archivo_actualizado = '@VICTIMA@'" << "" << kPublicacionInvalida;
+        QTest::newRow("Archivo_actualizado con ../")
+            << actualizador + "Archivo_actualizado = '../victima'" << "../victima" << kPublicacionInvalida;
+        QTest::newRow("Renombrar_old_a con ../")
+            << actualizador + "Renombrar_old_a = '../victima'" << "" << kPublicacionInvalida;
+        QTest::newRow("Archivo_local con ../") << actualizador + "Archivo_local = '../velmora-prestadores'"
+                                               << "" << kPublicacionInvalida;
+        QTest::newRow("barra invertida")
+            << actualizador + "Archivo_actualizado = CONCAT('..', CHAR(92), 'victima')" << "" << kPublicacionInvalida;
+        QTest::newRow("unidad") << actualizador + "Renombrar_old_a = 'C:victima'" << "" << kPublicacionInvalida;
+        QTest::newRow("..") << actualizador + "Renombrar_old_a = '..'" << "" << kPublicacionInvalida;
         QTest::newRow("error de la base de datos")
             << "RENAME TABLE ftp_actualizador TO ftp_actualizador_aparte"
             << "" << kErrorBase;
@@ -314,40 +418,93 @@ private slots:
         QFETCH(QString, sql);
         QFETCH(QString, copiaRemota);
         QFETCH(QString, motivo);
-        tdb->exec(sql);
-        if (!copiaRemota.isEmpty())
-            escribir(carpetaFtp + QLatin1Char('/') + copiaRemota, nuevo);
-        if (motivo.contains(QStringLiteral("%1")))
-            motivo = motivo.arg(QDir::toNativeSeparators(ruta(QStringLiteral("velmora-ausente"))));
+        tdb->exec(sql.replace(QStringLiteral("@VICTIMA@"), victima()));
+        if (!copiaRemota.isEmpty()) {
+            const QString servido = QDir::cleanPath(carpetaFtp + QLatin1Char('/') + copiaRemota);
+            escribir(servido, nuevo);
+            escribir(servido + QStringLiteral(".sig"), firma(nuevo, kClavePropia));
+        }
         QVERIFY(actualizar());
         verificarFallo(motivo);
     }
 
+    void programaInexistente()
+    {
+        pagina()->setPrograma(ruta(QStringLiteral("velmora-ausente")));
+        QVERIFY(actualizar());
+        verificarFallo(kSinPrograma.arg(QDir::toNativeSeparators(ruta(QStringLiteral("velmora-ausente")))));
+    }
+
+    // Renames numbered in order: 1 sets aside the old program of an earlier update, 2 keeps the
+    // program file as the old one, 3 puts the new version in place; undoing them comes after.
     void reemplazoDeshaceLoHecho_data()
     {
-        QTest::addColumn<int>("fallaEn");
-        QTest::newRow("al apartar el programa viejo de antes") << 1;
-        QTest::newRow("al renombrar el programa") << 2;
-        QTest::newRow("al poner la nueva version") << 3;
+        QTest::addColumn<QList<int>>("fallan");
+        QTest::addColumn<ResultadoReemplazo>("resultado");
+        QTest::addColumn<QStringList>("quedan");
+        const QStringList comoAntes{kLocal + "=programa en uso", kNuevo + "=nueva version",
+                                    kViejo + "=programa viejo de antes"};
+        const QString apartado = kViejo + ".descartado1=programa viejo de antes";
+        QTest::newRow("falla al apartar el programa viejo de antes")
+            << QList<int>{1} << ResultadoReemplazo::Restaurado << comoAntes;
+        QTest::newRow("falla al renombrar el programa") << QList<int>{2} << ResultadoReemplazo::Restaurado << comoAntes;
+        QTest::newRow("falla al poner la nueva version") << QList<int>{3} << ResultadoReemplazo::Restaurado << comoAntes;
+        QTest::newRow("falla al renombrar el programa y al devolver el viejo")
+            << QList<int>{2, 3} << ResultadoReemplazo::SinRestaurar
+            << QStringList{kLocal + "=programa en uso", kNuevo + "=nueva version", apartado};
+        QTest::newRow("falla al poner la nueva version y al devolver el programa")
+            << QList<int>{3, 4} << ResultadoReemplazo::SinRestaurar
+            << QStringList{kNuevo + "=nueva version", kViejo + "=programa en uso", apartado};
+        QTest::newRow("falla al poner la nueva version y al devolver el viejo")
+            << QList<int>{3, 5} << ResultadoReemplazo::SinRestaurar
+            << QStringList{kLocal + "=programa en uso", kNuevo + "=nueva version", apartado};
+        QTest::newRow("ninguna falla") << QList<int>{} << ResultadoReemplazo::Hecho
+                                       << QStringList{kLocal + "=nueva version", kViejo + "=programa en uso"};
     }
     void reemplazoDeshaceLoHecho()
     {
-        QFETCH(int, fallaEn);
+        QFETCH(QList<int>, fallan);
+        QFETCH(ResultadoReemplazo, resultado);
+        QFETCH(QStringList, quedan);
         QTemporaryDir carpeta;
-        const auto rutas = rutasActualizacion(kLocal, kNuevo, kViejo, carpeta.path());
+        const auto rutas = rutasActualizacion(carpeta.filePath(kLocal), kNuevo, kViejo);
         QVERIFY(rutas);
         escribir(rutas->PathCompleto, "programa en uso");
         escribir(rutas->PathNuevo, "nueva version");
         escribir(rutas->PathRenombrado, "programa viejo de antes");
         int renombres = 0;
-        const bool hecho = reemplazarPrograma(*rutas, [&](const QString& de, const QString& a) {
-            return ++renombres != fallaEn && renombrarArchivo(de, a);
+        const auto hecho = reemplazarPrograma(*rutas, [&](const QString& de, const QString& a) {
+            return !fallan.contains(++renombres) && renombrarArchivo(de, a);
         });
-        QVERIFY(!hecho);
-        QCOMPARE(archivos(carpeta.path()), QStringList({kLocal, kNuevo, kViejo}));
-        QCOMPARE(leer(rutas->PathCompleto), QByteArray("programa en uso"));
-        QCOMPARE(leer(rutas->PathNuevo), QByteArray("nueva version"));
-        QCOMPARE(leer(rutas->PathRenombrado), QByteArray("programa viejo de antes"));
+        QCOMPARE(hecho, resultado);
+        QCOMPARE(contenidos(carpeta.path()), quedan);
+    }
+
+    // Through the page: a failed rename that is undone leaves the program as it was; one whose
+    // undo fails says that the program may need reinstalling, and leaves the files for that.
+    void reemplazoFallidoAvisa_data()
+    {
+        QTest::addColumn<QList<int>>("fallan");
+        QTest::addColumn<QString>("motivo");
+        QTest::addColumn<QStringList>("quedan");
+        QTest::newRow("restaurado") << QList<int>{2} << kReemplazoFallido << QStringList{kLocal};
+        QTest::newRow("sin restaurar") << QList<int>{2, 3} << kRestauracionFallida << QStringList{kNuevo, kViejo};
+    }
+    void reemplazoFallidoAvisa()
+    {
+        QFETCH(QList<int>, fallan);
+        QFETCH(QString, motivo);
+        QFETCH(QStringList, quedan);
+        int renombres = 0;
+        pagina()->setRenombrar([&](const QString& de, const QString& a) {
+            return !fallan.contains(++renombres) && renombrarArchivo(de, a);
+        });
+        QVERIFY(actualizar());
+        verificarPaginaFallida(motivo);
+        QCOMPARE(archivos(carpetaPrograma()), quedan);
+        const QMap<QString, QByteArray> esperado{{kLocal, programa}, {kViejo, programa}, {kNuevo, nuevo}};
+        for (const QString& nombre : quedan)
+            QVERIFY2(leer(ruta(nombre)) == esperado[nombre], qPrintable(nombre));
     }
 
     void cerrarDuranteLaDescarga()
@@ -358,7 +515,7 @@ private slots:
         QCoreApplication::processEvents();
         // Whenever the close came, the program file is whole: either untouched, or the new version
         // with the previous one kept; no partial or temporary file is left.
-        const QStringList quedan = archivos(trabajo->path());
+        const QStringList quedan = archivos(carpetaPrograma());
         if (quedan == QStringList{kLocal}) {
             QVERIFY(leer(ruta(kLocal)) == programa);
         } else {
