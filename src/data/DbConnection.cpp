@@ -70,10 +70,15 @@ bool DbConnection::open(const DbSettings& s, DbError* error)
     mysql_options(m, MYSQL_SET_CHARSET_NAME, "utf8mb4");
     my_bool off = 0;
     mysql_options(m, MYSQL_OPT_RECONNECT, &off);
+    // TLS or no connection at all: a server without TLS, or whose certificate does not chain to
+    // the deployment's certificate authority, is refused.
     if (s.tls) {
+        const QByteArray caFile = s.tlsCaFile.toLocal8Bit();
         my_bool on = 1;
         mysql_options(m, MYSQL_OPT_SSL_ENFORCE, &on);
         mysql_options(m, MYSQL_OPT_SSL_VERIFY_SERVER_CERT, &on);
+        if (!caFile.isEmpty())
+            mysql_options(m, MYSQL_OPT_SSL_CA, caFile.constData());
     }
     const QByteArray host = s.host.toUtf8(), user = s.user.toUtf8(), pass = s.password.toUtf8(),
                      db = s.database.toUtf8();

@@ -12,7 +12,13 @@ struct DbSettings
     QString database = QStringLiteral("prestdb");
     QString user = QStringLiteral("prestadores");
     QString password;
+    // Requires TLS and checks the server's certificate against tlsCaFile (empty: the system's
+    // certificate authorities).
     bool tls = false;
+    QString tlsCaFile;
+    // The FTP client's choice (a deployment value): refuse a server that does not offer TLS,
+    // instead of going on in plain text.
+    bool ftpRequireTls = false;
     int connectTimeoutSeconds = 5;
     // How long a statement (each read and write) or an FTP transfer may go without progress.
     int timeoutSeconds = 30;

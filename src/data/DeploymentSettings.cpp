@@ -4,6 +4,17 @@
 #include <QFileInfo>
 #include <QSettings>
 
+namespace {
+
+// "try" goes on in plain text when the FTP server offers no TLS; any other value (a misspelt one
+// included) requires TLS.
+bool requiresFtpTls(const QString& value)
+{
+    return value.trimmed().compare(u"try", Qt::CaseInsensitive) != 0;
+}
+
+} // namespace
+
 namespace DeploymentSettings {
 
 DbSettings load(const QString& programFolder)
@@ -22,6 +33,12 @@ DbSettings load(const QString& programFolder)
         s.user = ini.value(QStringLiteral("User"), s.user).toString();
         s.password = ini.value(QStringLiteral("Password"), s.password).toString();
         s.tls = ini.value(QStringLiteral("Tls"), s.tls).toBool();
+        // A relative certificate file is beside the settings file.
+        const QString caFile = ini.value(QStringLiteral("TlsCaFile")).toString();
+        if (!caFile.isEmpty())
+            s.tlsCaFile = QFileInfo(file).absoluteDir().absoluteFilePath(caFile);
+        if (ini.contains(QStringLiteral("FtpTls")))
+            s.ftpRequireTls = requiresFtpTls(ini.value(QStringLiteral("FtpTls")).toString());
         s.timeoutSeconds = ini.value(QStringLiteral("Timeout"), s.timeoutSeconds).toInt();
     }
     auto env = [](const char* name, auto apply) {
@@ -35,6 +52,8 @@ DbSettings load(const QString& programFolder)
     env("VELMORA_DB_PASSWORD", [&](const QString& v) { s.password = v; });
     env("VELMORA_DB_TIMEOUT", [&](const QString& v) { s.timeoutSeconds = v.toInt(); });
     env("VELMORA_DB_TLS", [&](const QString& v) { s.tls = v == QLatin1String("1") || v.toLower() == u"true"; });
+    env("VELMORA_DB_TLS_CA", [&](const QString& v) { s.tlsCaFile = v; });
+    env("VELMORA_FTP_TLS", [&](const QString& v) { s.ftpRequireTls = requiresFtpTls(v); });
     if (s.timeoutSeconds <= 0)
         s.timeoutSeconds = DbSettings().timeoutSeconds;
     return s;

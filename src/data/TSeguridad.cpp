@@ -41,6 +41,8 @@ void TSeguridad::loadFtpSettings()
         ftp.password = ftp_datos_conexion.asString(QStringLiteral("CLAVE"));
         path_ftp = ftp_datos_conexion.asString(QStringLiteral("PATH_COMPLETO"));
         ftp.stallTimeoutSeconds = m_settings.timeoutSeconds;
+        ftp.requireTls = m_settings.ftpRequireTls;
+        ftp.caFile = m_settings.tlsCaFile;
     }
     ftp_datos_conexion.close();
 }

@@ -180,7 +180,8 @@ Actualizacion actualizarPrograma(const DbSettings& settings, const QString& prog
     const int puerto = primerValor(servidor, QStringLiteral("PUERTO")).toInt();
     FtpClient ftp({primerTexto(servidor, QStringLiteral("HOST")), puerto > 0 ? puerto : 21,
                    primerTexto(servidor, QStringLiteral("USUARIO")),
-                   primerTexto(servidor, QStringLiteral("CLAVE")), settings.timeoutSeconds});
+                   primerTexto(servidor, QStringLiteral("CLAVE")), settings.timeoutSeconds, settings.ftpRequireTls,
+                   settings.tlsCaFile});
     ftp.setCancelFlag(&cancelar);
     if (!ftp.connectToHost() || !ftp.changeDir(primerTexto(servidor, QStringLiteral("PATH_ACTUA"))))
         return fin(ResultadoActualizacion::SinConexionFtp);

@@ -104,11 +104,15 @@ bool FtpClient::connectToHost()
         d->errorText = QStringLiteral("libcurl could not start");
         return false;
     }
-    const QByteArray user = d->settings.user.toUtf8(), pass = d->settings.password.toUtf8();
+    const QByteArray user = d->settings.user.toUtf8(), pass = d->settings.password.toUtf8(),
+                     caFile = d->settings.caFile.toLocal8Bit();
     curl_easy_setopt(d->curl, CURLOPT_USERNAME, user.constData());
     curl_easy_setopt(d->curl, CURLOPT_PASSWORD, pass.constData());
     curl_easy_setopt(d->curl, CURLOPT_ERRORBUFFER, d->errorBuffer);
-    curl_easy_setopt(d->curl, CURLOPT_USE_SSL, long(CURLUSESSL_TRY));
+    // CURLUSESSL_ALL refuses the login before the user name and password are sent in plain text.
+    curl_easy_setopt(d->curl, CURLOPT_USE_SSL, long(d->settings.requireTls ? CURLUSESSL_ALL : CURLUSESSL_TRY));
+    if (!caFile.isEmpty())
+        curl_easy_setopt(d->curl, CURLOPT_CAINFO, caFile.constData());
     curl_easy_setopt(d->curl, CURLOPT_FTP_USE_EPSV, 1L);
     curl_easy_setopt(d->curl, CURLOPT_TRANSFERTEXT, 0L);
     curl_easy_setopt(d->curl, CURLOPT_NOPROXY, "*");

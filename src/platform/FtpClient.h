@@ -1,5 +1,6 @@
 #pragma once
-// FTP client on libcurl: passive mode, binary transfers, TLS when the server offers it.
+// FTP client on libcurl: passive mode, binary transfers, TLS when the server offers it (or,
+// when required, no transfer at all without TLS).
 // Blocking: call it from an I/O thread, never from the window's thread.
 #include <QString>
 #include <atomic>
@@ -13,6 +14,10 @@ struct FtpSettings
     QString password;
     // How long the server may go without answering or sending data before a call fails.
     int stallTimeoutSeconds = 30;
+    // Refuse a server that offers no TLS, instead of going on in plain text.
+    bool requireTls = false;
+    // Certificate authorities the server's certificate must chain to (empty: the system's).
+    QString caFile;
 };
 
 class FtpClient

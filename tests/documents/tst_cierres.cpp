@@ -3,6 +3,7 @@
 // their local names, whole or not at all.
 #include "documents/TfarmaInformes.h"
 #include "platform/RegionalFormat.h"
+#include "support/LogCapture.h"
 #include "support/Session.h"
 
 #include <QDir>
@@ -77,9 +78,11 @@ class TstCierres : public QObject
                       .arg(prestador)
                       .arg(fecha.toString(Qt::ISODate)));
     }
-    void entrar(bool farmacia)
+    void entrar(bool farmacia, bool ftpRequireTls = false)
     {
-        s = std::make_unique<Session>(*tdb);
+        DbSettings settings = tdb->settings();
+        settings.ftpRequireTls = ftpRequireTls;
+        s = std::make_unique<Session>(settings);
         if (farmacia)
             s->signIn(QStringLiteral("30712345671"), QStringLiteral("4321"));
         else
@@ -383,16 +386,25 @@ private slots:
     void servidorInaccesible_data()
     {
         QTest::addColumn<bool>("farmacia");
-        QTest::newRow("farmacia: vuelve a su pantalla") << true;
-        QTest::newRow("prestador: queda en la lista") << false;
+        QTest::addColumn<QString>("sql");
+        QTest::addColumn<bool>("ftpRequireTls");
+        const QString puertoCerrado = QStringLiteral("UPDATE ftp_app SET PUERTO = 1");
+        QTest::newRow("farmacia: vuelve a su pantalla") << true << puertoCerrado << false;
+        QTest::newRow("prestador: queda en la lista") << false << puertoCerrado << false;
+        // The test FTP server offers no TLS.
+        QTest::newRow("TLS exigido, servidor sin TLS") << false << QString() << true;
     }
     void servidorInaccesible()
     {
         QFETCH(bool, farmacia);
-        tdb->exec("UPDATE ftp_app SET PUERTO = 1");
+        QFETCH(QString, sql);
+        QFETCH(bool, ftpRequireTls);
+        if (!sql.isEmpty())
+            tdb->exec(sql);
         lote("12", "2023-05-01");
         cierre(QDate(2023, 4, 30));
-        entrar(farmacia);
+        const LogCapture log;
+        entrar(farmacia, ftpRequireTls);
         abrir(farmacia);
         QCOMPARE(s->dialogs->messages, QStringList{kActualizando});
         if (farmacia) {
@@ -401,6 +413,10 @@ private slots:
             QCOMPARE(filas().size(), 1);
             verificarReposo();
         }
+        const QString clave = tdb->ftpSettings().password;
+        QVERIFY(!clave.isEmpty());
+        for (const QString& texto : log.lines())
+            QVERIFY2(!texto.contains(clave), qPrintable(texto.left(200)));
     }
 
     void noAbreLaPagina_data()

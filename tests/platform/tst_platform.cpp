@@ -142,13 +142,28 @@ private slots:
         QCOMPARE(f.readAll(), QByteArray("anterior"));
     }
 
-    void wrongPasswordIsRefusedWithoutShowingIt()
+    void refusedWithoutShowingThePassword_data()
     {
+        QTest::addColumn<QString>("password");
+        QTest::addColumn<bool>("requireTls");
+        QTest::addColumn<int>("code");
+        QTest::newRow("wrong password") << "clave-equivocada-123" << false << 67;
+        // The test server offers no TLS: the client stops before it sends user or password.
+        QTest::newRow("TLS required, server without TLS") << QString() << true << 64;
+    }
+    void refusedWithoutShowingThePassword()
+    {
+        QFETCH(QString, password);
+        QFETCH(bool, requireTls);
+        QFETCH(int, code);
         FtpSettings s = tdb->ftpSettings();
-        s.password = "clave-equivocada-123";
+        if (!password.isNull())
+            s.password = password;
+        s.requireTls = requireTls;
         FtpClient ftp(s);
         QVERIFY(!ftp.connectToHost());
-        QCOMPARE(ftp.errorCode(), 67);
+        QCOMPARE(ftp.errorCode(), code);
+        QVERIFY(!ftp.errorText().isEmpty());
         QVERIFY(!ftp.errorText().contains(s.password));
         QVERIFY(!ftp.isConnected());
     }

@@ -101,13 +101,32 @@ DbSettings TestDatabase::settings() const
 FtpSettings TestDatabase::ftpSettings() const
 {
     QSettings& s = servers();
-    return {s.value("ftp/host").toString(), s.value("ftp/port").toInt(), s.value("ftp/user").toString(),
-            s.value("ftp/password").toString()};
+    FtpSettings f;
+    f.host = s.value("ftp/host").toString();
+    f.port = s.value("ftp/port").toInt();
+    f.user = s.value("ftp/user").toString();
+    f.password = s.value("ftp/password").toString();
+    return f;
 }
 
 QString TestDatabase::ftpRoot() const
 {
     return servers().value("ftp/root").toString();
+}
+
+QString TestDatabase::tlsCaFile() const
+{
+    return servers().value("mariadb/tls_ca").toString();
+}
+
+QString TestDatabase::otherCaFile() const
+{
+    return servers().value("mariadb/other_ca").toString();
+}
+
+int TestDatabase::plainServerPort() const
+{
+    return servers().value("mariadb-plain/port").toInt();
 }
 
 void TestDatabase::exec(const QString& sql)

@@ -25,6 +25,11 @@ public:
     // The test FTP server, and the folder it serves.
     FtpSettings ftpSettings() const;
     QString ftpRoot() const;
+    // The certificate authority of the test server's TLS certificate, and an unrelated one.
+    QString tlsCaFile() const;
+    QString otherCaFile() const;
+    // A second test server, with the same account, that offers no TLS.
+    int plainServerPort() const;
     QString name() const { return m_name; }
 
     // Puts the demo data back as it was loaded (every table emptied first).

@@ -1,0 +1,185 @@
+// TLS to the central database: with Tls on, the client connects only to a server whose
+// certificate chains to the deployment's certificate authority; a server without TLS, or with a
+// certificate of another authority, is refused, and the password shows in no message or log.
+// Also how the deployment settings name the certificate authority and the FTP client's choice.
+#include "app/TFMulti.h"
+#include "data/DbConnection.h"
+#include "data/DeploymentSettings.h"
+#include "data/TSeguridad.h"
+#include "support/Gui.h"
+#include "support/LogCapture.h"
+#include "support/ScriptedDialogs.h"
+#include "support/TestDatabase.h"
+
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+const QString kError = QString::fromUtf8("Error, revise su conexión a internet.");
+const QString kSinConectividad = QStringLiteral("No se ha podido comprobar la conectividad de su dispositivo.");
+const QString kListo = QString::fromUtf8("Conectividad comprobada con éxito");
+constexpr unsigned kTlsRefused = 2026; // CR_SSL_CONNECTION_ERROR
+
+enum class Server { Tls, Plain };
+enum class Authority { Own, Other, System };
+
+} // namespace
+
+Q_DECLARE_METATYPE(Server)
+Q_DECLARE_METATYPE(Authority)
+
+class TstTls : public QObject
+{
+    Q_OBJECT
+    std::unique_ptr<TestDatabase> tdb;
+
+    DbSettings settings(Server server, bool tls, Authority authority) const
+    {
+        DbSettings s = tdb->settings();
+        if (server == Server::Plain) {
+            s.port = tdb->plainServerPort();
+            s.database.clear(); // it has no test database
+        }
+        s.tls = tls;
+        s.tlsCaFile = authority == Authority::Own     ? tdb->tlsCaFile()
+                      : authority == Authority::Other ? tdb->otherCaFile()
+                                                      : QString();
+        return s;
+    }
+
+    static void checkNoPassword(const QStringList& texts, const QString& password)
+    {
+        QVERIFY(!password.isEmpty());
+        for (const QString& t : texts)
+            QVERIFY2(!t.contains(password), qPrintable(t.left(200)));
+    }
+
+private slots:
+    void initTestCase() { tdb = std::make_unique<TestDatabase>("t_tls"); }
+
+    void connection_data()
+    {
+        QTest::addColumn<Server>("server");
+        QTest::addColumn<bool>("tls");
+        QTest::addColumn<Authority>("authority");
+        QTest::addColumn<unsigned>("error");
+        QTest::newRow("certificate of its authority") << Server::Tls << true << Authority::Own << 0u;
+        QTest::newRow("certificate of another authority") << Server::Tls << true << Authority::Other << kTlsRefused;
+        QTest::newRow("no authority named: the system's") << Server::Tls << true << Authority::System << kTlsRefused;
+        QTest::newRow("server without TLS") << Server::Plain << true << Authority::Own << kTlsRefused;
+        // The same account on the server without TLS works when TLS is off: the refusal above is TLS's.
+        QTest::newRow("server without TLS, Tls off") << Server::Plain << false << Authority::System << 0u;
+    }
+    void connection()
+    {
+        QFETCH(Server, server);
+        QFETCH(bool, tls);
+        QFETCH(Authority, authority);
+        QFETCH(unsigned, error);
+        const DbSettings s = settings(server, tls, authority);
+        const LogCapture log;
+        DbConnection conn;
+        DbError failure;
+        QCOMPARE(conn.open(s, &failure), error == 0);
+        QCOMPARE(failure.code, error);
+        checkNoPassword({failure.message}, s.password);
+        checkNoPassword(log.lines(), s.password);
+        if (error != 0)
+            return;
+        DbResult status;
+        QVERIFY(conn.execute(s, Statement("SHOW SESSION STATUS LIKE 'Ssl_version'"), &status, &failure));
+        QCOMPARE(status.rows.size(), 1);
+        QCOMPARE(status.rows[0][1].toString().startsWith("TLSv1."), tls);
+    }
+
+    // The window's connectivity check with Tls on: a refused server is a failed check with the
+    // usual messages (the FTP settings read at start-up fails first), and nothing shows the password.
+    void connectivityCheck_data()
+    {
+        QTest::addColumn<Server>("server");
+        QTest::addColumn<Authority>("authority");
+        QTest::addColumn<QStringList>("messages");
+        QTest::newRow("certificate of its authority") << Server::Tls << Authority::Own << QStringList();
+        QTest::newRow("certificate of another authority")
+            << Server::Tls << Authority::Other << QStringList{kError, kError, kSinConectividad};
+        QTest::newRow("server without TLS")
+            << Server::Plain << Authority::Own << QStringList{kError, kError, kSinConectividad};
+    }
+    void connectivityCheck()
+    {
+        QFETCH(Server, server);
+        QFETCH(Authority, authority);
+        QFETCH(QStringList, messages);
+        const DbSettings s = settings(server, true, authority);
+        const LogCapture log;
+        ScriptedDialogs& dialogs = ScriptedDialogs::install();
+        TSeguridad db(s);
+        TFMulti win(db);
+        win.show();
+        auto* verificando = Gui::control<QLabel>(&win, "lverificando");
+        auto* reintentar = Gui::control<QPushButton>(&win, "bReintentar");
+        QVERIFY(Gui::waitFor([&] { return verificando->text() == kListo || !reintentar->isHidden(); }));
+        QCOMPARE(dialogs.messages, messages);
+        QCOMPARE(reintentar->isHidden(), messages.isEmpty());
+        QCOMPARE(Gui::control<QWidget>(&win, "Panel1")->isHidden(), !messages.isEmpty());
+        checkNoPassword(dialogs.messages, s.password);
+        checkNoPassword(log.lines(), s.password);
+    }
+
+    void deploymentSettings_data()
+    {
+        QTest::addColumn<QString>("ini");
+        QTest::addColumn<QByteArray>("caVariable");
+        QTest::addColumn<QByteArray>("ftpVariable");
+        QTest::addColumn<QString>("caFile"); // relative: to the settings file's folder
+        QTest::addColumn<bool>("ftpRequireTls");
+        QTest::newRow("nothing set") << "" << QByteArray() << QByteArray() << "" << false;
+        QTest::newRow("authority beside the file") << "TlsCaFile=certs/ca.pem" << QByteArray() << QByteArray()
+                                                   << "certs/ca.pem" << false;
+        QTest::newRow("absolute authority") << "TlsCaFile=/etc/velmora/ca.pem" << QByteArray() << QByteArray()
+                                            << "/etc/velmora/ca.pem" << false;
+        QTest::newRow("environment names the authority")
+            << "TlsCaFile=ca.pem" << QByteArray("/otra/ca.pem") << QByteArray() << "/otra/ca.pem" << false;
+        QTest::newRow("FTP try") << "FtpTls=try" << QByteArray() << QByteArray() << "" << false;
+        QTest::newRow("FTP require") << "FtpTls=require" << QByteArray() << QByteArray() << "" << true;
+        QTest::newRow("FTP misspelt value requires") << "FtpTls=requerir" << QByteArray() << QByteArray() << ""
+                                                     << true;
+        QTest::newRow("environment tries") << "FtpTls=require" << QByteArray() << QByteArray("TRY") << "" << false;
+        QTest::newRow("environment requires") << "FtpTls=try" << QByteArray() << QByteArray("require") << ""
+                                              << true;
+    }
+    void deploymentSettings()
+    {
+        QFETCH(QString, ini);
+        QFETCH(QByteArray, caVariable);
+        QFETCH(QByteArray, ftpVariable);
+        QFETCH(QString, caFile);
+        QFETCH(bool, ftpRequireTls);
+        QTemporaryDir dir;
+        QFile file(dir.filePath("velmora-deploy.ini"));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("[Database]\n" + ini.toUtf8() + "\n");
+        file.close();
+        const QByteArray previousIni = qgetenv("VELMORA_DEPLOY_INI");
+        qunsetenv("VELMORA_DEPLOY_INI");
+        const auto setOrUnset = [](const char* name, const QByteArray& value) {
+            value.isNull() ? qunsetenv(name) : qputenv(name, value);
+        };
+        setOrUnset("VELMORA_DB_TLS_CA", caVariable);
+        setOrUnset("VELMORA_FTP_TLS", ftpVariable);
+        const DbSettings s = DeploymentSettings::load(dir.path());
+        qputenv("VELMORA_DEPLOY_INI", previousIni);
+        qunsetenv("VELMORA_DB_TLS_CA");
+        qunsetenv("VELMORA_FTP_TLS");
+        QCOMPARE(s.tlsCaFile, caFile.isEmpty() ? QString() : QDir(dir.path()).absoluteFilePath(caFile));
+        QCOMPARE(s.ftpRequireTls, ftpRequireTls);
+    }
+};
+
+QTEST_MAIN(TstTls)
+#include "tst_tls.moc"
