@@ -1,13 +1,17 @@
-// The dispensation with the connection cut at each of its commands, on both paths: a prescription
-// found by DNI and code, and a delivery order without a code. None leaves part of its lines, none
-// reports a success, and each is recorded when done again.
+// The dispensation with the connection cut at each of its commands, on both paths (a prescription
+// found by DNI and code, and a delivery order without a code), and its annulment from the history.
+// None leaves part of its lines, none reports a success, and each succeeds when done again.
 #include "Mostrador.h"
+#include "pharmacy/THistorialFarmacia.h"
 #include "support/Cortes.h"
+
+#include <QTableWidget>
 
 namespace {
 const QString kExito = QString::fromUtf8("Grabado realizado con éxito. Gracias.");
 const QString kExitoSinCodigo = QString::fromUtf8("Grabado realizado con éxito, gracias.");
 const char* const kCodigos[] = {"7791234500017", "7791234500024", "7791234500031"};
+const QString kX8C4V = QStringLiteral("250609101500333607");
 } // namespace
 
 class TstCortesFarmacia : public QObject
@@ -84,6 +88,39 @@ private slots:
                                   [this] { m->tecla(Qt::Key_F10); },
                                   [this] { return filas("250609150000888112"); }, [this] { return m->mensajes(); },
                                   Cortes::conMensaje(kExitoSinCodigo)};
+        QVERIFY(Cortes::cortarEnCadaComando(*proxy, e) > 3);
+    }
+
+    // X8C4V dispensed here with an added third line: the annulment deletes the added line and
+    // empties the prescribed ones, together.
+    void annulment()
+    {
+        const auto seleccionar = [this] {
+            auto* grilla = m->s.win->historialFarmacia()->grillaHistorialFarmacia;
+            for (int r = 0; r < grilla->rowCount(); ++r) {
+                if (grilla->item(r, 4)->text() == kX8C4V)
+                    grilla->setCurrentCell(r, 2);
+            }
+        };
+        const Cortes::Escritura e{
+            [this] {
+                mostrador();
+                tdb->exec("UPDATE ordenes_deta_receta SET CFARMACIA_ENTREGA = 10450, FENTREGA = NOW(), CANTIDAD = 1, "
+                          "PR_VENTA = 100, PR_KAIROS = 90, CBARRA_ENTREGADO = '50001', PRESENTACION_ENTREGADO = "
+                          "MEDICAMENTO WHERE CINTERNO = '" + kX8C4V + "'");
+                tdb->exec("INSERT INTO ordenes_deta_receta (CINTERNO, NDETALLE, CFARMACIA_ENTREGA, FENTREGA, "
+                          "CANTIDAD, PR_VENTA, PRESENTACION_ENTREGADO) VALUES ('" + kX8C4V +
+                          "', 3, 10450, NOW(), 1, 50, 'GASA')");
+                Gui::click(m->f()->bFarmaciaHistorial);
+                m->mensajes();
+            },
+            [this, seleccionar] {
+                seleccionar();
+                m->s.dialogs->answers << true;
+                Gui::click(m->s.win->historialFarmacia()->Button42);
+            },
+            [this] { return filas(kX8C4V); }, [this] { return m->mensajes(); },
+            Cortes::conMensaje("Se ha anulado la carga de medicamentos de la orden Nro: 1-204470")};
         QVERIFY(Cortes::cortarEnCadaComando(*proxy, e) > 3);
     }
 };
