@@ -5,14 +5,13 @@
 #include "affiliates/Ordenes61.h"
 #include "data/TSeguridad.h"
 #include "platform/RegionalFormat.h"
+#include "support/Concurrencia.h"
 #include "support/LatencyProxy.h"
 #include "support/TestDatabase.h"
 
 #include <QSet>
 #include <QTest>
-#include <QThread>
 #include <QTimer>
-#include <atomic>
 
 using Afiliados::AfiliadoActual;
 
@@ -196,27 +195,10 @@ private slots:
     void concurrentNumbering()
     {
         tdb->exec("DELETE FROM atenciones_sin_orden; DELETE FROM atencion_sin_orden_deta");
-        std::atomic<int> fallas = 0;
-        QList<QThread*> clinicas;
-        for (int c = 0; c < 8; ++c) {
-            clinicas << QThread::create([&, c] {
-                TSeguridad propia(tdb->settings());
-                for (int i = 0; i < 25; ++i) {
-                    try {
-                        Ordenes61::grabarAtencionSinOrden(propia, kCarla, kClinica + c, "DRA. PAZ", "CONTROL");
-                    } catch (const OperationAborted&) {
-                        ++fallas;
-                    }
-                }
-            });
-        }
-        for (QThread* t : clinicas)
-            t->start();
-        for (QThread* t : clinicas) {
-            QVERIFY(t->wait(120000));
-            delete t;
-        }
-        QCOMPARE(fallas.load(), 0);
+        const int fallas = Concurrencia::enParalelo(tdb->settings(), 8, 25, [](TSeguridad& propia, int c) {
+            Ordenes61::grabarAtencionSinOrden(propia, kCarla, kClinica + c, "DRA. PAZ", "CONTROL");
+        });
+        QCOMPARE(fallas, 0);
         QCOMPARE(tdb->value("SELECT COUNT(*) FROM atenciones_sin_orden").toInt(), 200);
         QCOMPARE(tdb->value("SELECT COUNT(DISTINCT CORDEN) FROM atenciones_sin_orden").toInt(), 200);
         QCOMPARE(tdb->value("SELECT MIN(CORDEN) FROM atenciones_sin_orden").toInt(), 1);

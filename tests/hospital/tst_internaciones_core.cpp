@@ -2,11 +2,10 @@
 // length, and clinics admitting and recording practices at the same moment.
 #include "data/TSeguridad.h"
 #include "hospital/Internaciones.h"
+#include "support/Concurrencia.h"
 #include "support/TestDatabase.h"
 
 #include <QTest>
-#include <QThread>
-#include <atomic>
 
 namespace {
 
@@ -71,38 +70,21 @@ private slots:
     // every order has a number of its own, and nothing fails.
     void concurrentAdmissionsAndPractices()
     {
-        std::atomic<int> fallas = 0;
-        QList<QThread*> clinicas;
-        for (int c = 0; c < 8; ++c) {
-            clinicas << QThread::create([&] {
-                TSeguridad propia(tdb->settings());
-                Internaciones::Denuncia d;
-                d.afiliado = {700008, 900008, QString::fromUtf8("RODRÍGUEZ, CARLA INÉS"), 11};
-                d.fechaIngreso = QDate::currentDate();
-                d.horaIngreso = QTime(8, 0);
-                d.diagnostico = "CONTROL";
-                d.medico = "DR. GIL";
-                d.cclinica = 30112;
-                d.clinica = "CLINICA SANTA ROSA";
-                const Ordenes61::Practica p{1521, "42.01.01", "CONSULTA", 30112, {}};
-                const Internaciones::MedicamentoDado m{30005, "7791234500055", "PARACETAMOL"};
-                for (int i = 0; i < 5; ++i) {
-                    try {
-                        Internaciones::grabarDenuncia(propia, d);
-                        Internaciones::grabarPracticas(propia, admision3(), 30112, {p}, {m});
-                    } catch (const OperationAborted&) {
-                        ++fallas;
-                    }
-                }
-            });
-        }
-        for (QThread* t : clinicas)
-            t->start();
-        for (QThread* t : clinicas) {
-            QVERIFY(t->wait(120000));
-            delete t;
-        }
-        QCOMPARE(fallas.load(), 0);
+        Internaciones::Denuncia d;
+        d.afiliado = {700008, 900008, QString::fromUtf8("RODRÍGUEZ, CARLA INÉS"), 11};
+        d.fechaIngreso = QDate::currentDate();
+        d.horaIngreso = QTime(8, 0);
+        d.diagnostico = "CONTROL";
+        d.medico = "DR. GIL";
+        d.cclinica = 30112;
+        d.clinica = "CLINICA SANTA ROSA";
+        const Ordenes61::Practica p{1521, "42.01.01", "CONSULTA", 30112, {}};
+        const Internaciones::MedicamentoDado m{30005, "7791234500055", "PARACETAMOL"};
+        const int fallas = Concurrencia::enParalelo(tdb->settings(), 8, 5, [&](TSeguridad& propia, int) {
+            Internaciones::grabarDenuncia(propia, d);
+            Internaciones::grabarPracticas(propia, admision3(), 30112, {p}, {m});
+        });
+        QCOMPARE(fallas, 0);
         QCOMPARE(tdb->value("SELECT COUNT(DISTINCT CINTERNACION) FROM internaciones").toInt(), 43);
         QCOMPARE(tdb->value("SELECT MAX(CINTERNACION) FROM internaciones").toInt(), 43);
         QCOMPARE(tdb->value("SELECT COUNT(DISTINCT CORDEN) FROM atenciones_sin_orden").toInt(), 42);
