@@ -226,9 +226,10 @@ private slots:
         // The program's own look, at the window's size.
         TFMulti::initApplication(*qApp);
         llenar("1234");
+        // The new style's polish and layout requests are posted events: wait for them to settle.
         for (QWidget* b : {static_cast<QWidget*>(f()->bFarmaciaGrabar),
                            static_cast<QWidget*>(f()->bFarmaciaCancelarGrabado)})
-            QCOMPARE(b->visibleRegion().boundingRect(), b->rect());
+            QTRY_COMPARE(b->visibleRegion().boundingRect(), b->rect());
         // The buttons go with the form.
         Gui::click(f()->bFarmaciaCancelarGrabado);
         QVERIFY(f()->layFarmaciaCarga->isHidden());
