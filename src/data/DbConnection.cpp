@@ -83,9 +83,11 @@ bool DbConnection::open(const DbSettings& s, DbError* error)
     const QByteArray host = s.host.toUtf8(), user = s.user.toUtf8(), pass = s.password.toUtf8(),
                      db = s.database.toUtf8();
     // CLIENT_FOUND_ROWS: an UPDATE reports the rows it matched, so "no row" means the row is gone.
+    // CLIENT_MULTI_STATEMENTS: statements that do not depend on each other travel in one round
+    // trip (no value is ever part of a statement's text, so no value can add a statement).
     if (!mysql_real_connect(m, host.isEmpty() ? nullptr : host.constData(), user.constData(), pass.constData(),
                             db.isEmpty() ? nullptr : db.constData(), unsigned(s.port), nullptr,
-                            CLIENT_FOUND_ROWS)) {
+                            CLIENT_FOUND_ROWS | CLIENT_MULTI_STATEMENTS)) {
         *error = {mysql_errno(m), QString::fromUtf8(mysql_error(m))};
         mysql_close(m);
         return false;
@@ -158,50 +160,133 @@ QString DbConnection::literal(const QVariant& v) const
     return QString::fromUtf8(out);
 }
 
+namespace {
+
+// Statements of one batch travel as one text, each on lines of its own (a stored text may end in a
+// comment).
+const QString kSeparator = QStringLiteral("\n;\n");
+
+// The session's mode without ONLY_FULL_GROUP_BY (MySQL 8's default has it), everything else kept,
+// and the mode put back after the statement.
+const QString kRelaxGroupBy = QStringLiteral(
+    "SET @velmora_sql_mode = @@SESSION.sql_mode, SESSION sql_mode = TRIM(BOTH ',' FROM "
+    "REPLACE(CONCAT(',', @@SESSION.sql_mode, ','), ',ONLY_FULL_GROUP_BY,', ','))");
+const QString kRestoreGroupBy = QStringLiteral("SET SESSION sql_mode = @velmora_sql_mode");
+
+// One piece of a batch's text: a statement, or the mode change around a partial GROUP BY.
+struct Piece
+{
+    enum class Kind { Statement, Relax, Restore };
+    Kind kind;
+    int statement; // the statement it belongs to
+};
+
+// Why a statement cannot be sent; empty when it can.
+QString refusal(const Statement& statement)
+{
+    const QStringList missing = statement.unbound();
+    if (!missing.isEmpty())
+        return QStringLiteral("parameter without a value: ") + missing.join(u", ");
+    if (SqlText::hasSeparator(statement.sql()))
+        return QStringLiteral("a statement holds a ';' of its own");
+    return {};
+}
+
+} // namespace
+
 bool DbConnection::execute(const DbSettings& settings, const Statement& statement, DbResult* result,
                            DbError* error)
 {
-    const QStringList missing = statement.unbound();
-    if (!missing.isEmpty()) {
-        *error = {0, QStringLiteral("parameter without a value: ") + missing.join(u", ")};
-        return false;
-    }
-    if (!m_mysql && !open(settings, error))
-        return false;
-    const QString sql = statement.render([this](const QVariant& v) { return literal(v); });
-    return statement.partialGroupBy() ? runWithPartialGroupBy(sql, result, error) : run(sql, result, error);
-}
-
-bool DbConnection::runWithPartialGroupBy(const QString& sql, DbResult* result, DbError* error)
-{
-    // The session's mode without ONLY_FULL_GROUP_BY (MySQL 8's default has it), everything else
-    // kept, and put back afterwards even when the statement fails.
-    static const QString relax = QStringLiteral(
-        "SET @velmora_sql_mode = @@SESSION.sql_mode, SESSION sql_mode = TRIM(BOTH ',' FROM "
-        "REPLACE(CONCAT(',', @@SESSION.sql_mode, ','), ',ONLY_FULL_GROUP_BY,', ','))");
-    static const QString restore = QStringLiteral("SET SESSION sql_mode = @velmora_sql_mode");
-    DbResult ignored;
-    if (!run(relax, &ignored, error))
-        return false;
-    const bool ok = run(sql, result, error);
-    if (!m_mysql)
-        return false; // the connection was lost, and its session with it
-    DbError restoreError;
-    if (!run(restore, &ignored, &restoreError) && ok) {
-        *error = restoreError;
-        return false;
-    }
+    QList<DbResult> results;
+    int failed = -1;
+    const bool ok = executeBatch(settings, {statement}, &results, error, &failed);
+    *result = ok ? results.value(0) : DbResult();
     return ok;
 }
 
-bool DbConnection::run(const QString& sql, DbResult* result, DbError* error)
+bool DbConnection::executeBatch(const DbSettings& settings, const QList<Statement>& statements,
+                                QList<DbResult>* results, DbError* error, int* failed)
 {
-    *result = DbResult();
-    const QByteArray text = sql.toUtf8();
-    if (mysql_real_query(m_mysql, text.constData(), text.size()) != 0) {
-        takeError(error);
+    results->clear();
+    *failed = -1;
+    QStringList texts;
+    QList<Piece> pieces;
+    for (int i = 0; i < statements.size(); ++i) {
+        const QString why = refusal(statements[i]);
+        if (!why.isEmpty()) {
+            *error = {0, why};
+            *failed = i;
+            return false;
+        }
+    }
+    if (!m_mysql && !open(settings, error)) {
+        *failed = 0;
         return false;
     }
+    for (int i = 0; i < statements.size(); ++i) {
+        const Statement& st = statements[i];
+        if (st.partialGroupBy()) {
+            texts << kRelaxGroupBy;
+            pieces.append({Piece::Kind::Relax, i});
+        }
+        texts << st.render([this](const QVariant& v) { return literal(v); });
+        pieces.append({Piece::Kind::Statement, i});
+        if (st.partialGroupBy()) {
+            texts << kRestoreGroupBy;
+            pieces.append({Piece::Kind::Restore, i});
+        }
+    }
+    const QByteArray text = texts.join(kSeparator).toUtf8();
+    bool relaxed = false;
+    // Stops at the piece `p`: its statement failed, and the session gets its mode back.
+    auto stop = [&](int p) {
+        *failed = pieces[p].statement;
+        discardPendingResults();
+        if (relaxed && m_mysql) {
+            const QByteArray restore = kRestoreGroupBy.toUtf8();
+            if (mysql_real_query(m_mysql, restore.constData(), restore.size()) != 0)
+                close(); // a session left in another mode is not used again
+        }
+        return false;
+    };
+    if (mysql_real_query(m_mysql, text.constData(), text.size()) != 0) {
+        takeError(error);
+        return stop(0);
+    }
+    for (int p = 0;; ++p) {
+        DbResult result;
+        if (!readResult(&result, error))
+            return stop(p);
+        if (pieces[p].kind == Piece::Kind::Statement)
+            results->append(std::move(result));
+        if (pieces[p].kind != Piece::Kind::Statement)
+            relaxed = pieces[p].kind == Piece::Kind::Relax;
+        if (p + 1 == pieces.size())
+            break;
+        const int status = mysql_next_result(m_mysql);
+        if (status != 0) {
+            if (status > 0)
+                takeError(error);
+            else
+                *error = {CR_COMMANDS_OUT_OF_SYNC, QStringLiteral("fewer results than statements")};
+            return stop(p + 1);
+        }
+    }
+    discardPendingResults();
+    return true;
+}
+
+void DbConnection::discardPendingResults()
+{
+    while (m_mysql && mysql_more_results(m_mysql) && mysql_next_result(m_mysql) == 0) {
+        if (MYSQL_RES* res = mysql_store_result(m_mysql))
+            mysql_free_result(res);
+    }
+}
+
+bool DbConnection::readResult(DbResult* result, DbError* error)
+{
+    *result = DbResult();
     MYSQL_RES* res = mysql_store_result(m_mysql);
     if (!res) {
         if (mysql_field_count(m_mysql) != 0) {

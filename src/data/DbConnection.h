@@ -21,10 +21,18 @@ public:
     void close();
     bool isOpen() const { return m_mysql != nullptr; }
 
-    // Sends the statement with its values as literals: one round trip (three for a statement with
-    // a partial GROUP BY, which runs between setting the session's sql_mode and restoring it). Opens the connection with
-    // `settings` first when it is closed. A lost connection is closed, so the next call reconnects.
+    // Sends the statement with its values as literals: one round trip (a statement with a partial
+    // GROUP BY travels between setting the session's sql_mode and restoring it, in the same round
+    // trip). Opens the connection with `settings` first when it is closed. A lost connection is
+    // closed, so the next call reconnects.
     bool execute(const DbSettings& settings, const Statement& statement, DbResult* result, DbError* error);
+
+    // Sends statements that do not depend on each other's results as one multi-statement text: one
+    // round trip. Each keeps its own text, values, result and affected-row count (`results`, in
+    // order, holds those that ran). An error stops the statements after it; `*failed` is then the
+    // index of the statement it came from (-1 when every statement ran).
+    bool executeBatch(const DbSettings& settings, const QList<Statement>& statements, QList<DbResult>* results,
+                      DbError* error, int* failed);
 
     // Makes the statement now running fail at once as a lost connection (the server then rolls
     // back what the connection had open). Safe from any thread; does nothing while no
@@ -35,8 +43,8 @@ public:
     QString literal(const QVariant& value) const;
 
 private:
-    bool run(const QString& sql, DbResult* result, DbError* error);
-    bool runWithPartialGroupBy(const QString& sql, DbResult* result, DbError* error);
+    bool readResult(DbResult* result, DbError* error);
+    void discardPendingResults();
     void takeError(DbError* error);
 
     st_mysql* m_mysql = nullptr;

@@ -96,25 +96,47 @@ void NamedQuery::setCondition(const QString& condition)
 void NamedQuery::open()
 {
     if (!m_open)
-        openWith(SqlText::joinCondition(sqlText(), m_condition));
+        takeRows(m_db.execute(openingStatement()));
 }
 
 void NamedQuery::openForUpdate()
 {
     if (!m_open)
-        openWith(SqlText::joinCondition(sqlText(), m_condition) + QStringLiteral("\nFOR UPDATE"));
+        takeRows(m_db.execute(
+            statementFor(SqlText::joinCondition(sqlText(), m_condition) + QStringLiteral("\nFOR UPDATE"))));
 }
 
-void NamedQuery::openWith(const QString& sql)
+Statement NamedQuery::openingStatement() const
+{
+    return statementFor(SqlText::joinCondition(sqlText(), m_condition));
+}
+
+Statement NamedQuery::execStatement() const
+{
+    return statementFor(sqlText());
+}
+
+Statement NamedQuery::statementFor(const QString& sql) const
 {
     checkStoredSql();
     Statement statement(sql);
     statement.bindAll(m_params);
     statement.setPartialGroupBy(m_partialGroupBy);
-    m_result = m_db.execute(statement);
+    return statement;
+}
+
+void NamedQuery::takeRows(const DbResult& result)
+{
+    m_result = result;
     m_open = true;
     m_row = 0;
     m_state = EditState::Browse;
+}
+
+void NamedQuery::takeCounts(const DbResult& result)
+{
+    m_affected = result.affectedRows;
+    m_insertId = result.insertId;
 }
 
 void NamedQuery::close()
@@ -127,12 +149,7 @@ void NamedQuery::close()
 
 void NamedQuery::execSql()
 {
-    checkStoredSql();
-    Statement statement(sqlText());
-    statement.bindAll(m_params);
-    const DbResult result = m_db.execute(statement);
-    m_affected = result.affectedRows;
-    m_insertId = result.insertId;
+    takeCounts(m_db.execute(execStatement()));
 }
 
 void NamedQuery::first()

@@ -3,6 +3,7 @@
 // rows of its last opening (copied out, so reading them never touches the network), an extra
 // server-side condition, and inserting or updating one row of its table.
 #include "data/DbTypes.h"
+#include "data/SqlText.h"
 
 #include <QDateTime>
 #include <QMap>
@@ -54,6 +55,11 @@ public:
     bool isOpen() const { return m_open; }
     // Runs a statement that returns no rows (INSERT, UPDATE, DELETE, or a stored UPDATE).
     void execSql();
+    // What open() and execSql() send, for a Batch; and what the batch brings back.
+    Statement openingStatement() const;
+    Statement execStatement() const;
+    void takeRows(const DbResult& result);
+    void takeCounts(const DbResult& result);
     quint64 rowsAffected() const { return m_affected; }
     quint64 lastInsertId() const { return m_insertId; }
 
@@ -90,7 +96,7 @@ private:
     enum class EditState { Browse, Insert, Edit };
 
     void checkStoredSql() const;
-    void openWith(const QString& sql);
+    Statement statementFor(const QString& sql) const;
     int columnIndex(const QString& column) const;
     const QList<QVariant>* currentRow() const;
     QString tableName() const;

@@ -118,6 +118,13 @@ QList<Placeholder> placeholders(const QString& sql)
     return out;
 }
 
+bool hasSeparator(const QString& sql)
+{
+    bool found = false;
+    scanCode(sql, [&](qsizetype i) { found = found || sql[i] == u';'; });
+    return found;
+}
+
 QString joinCondition(const QString& sql, const QString& condition)
 {
     if (condition.trimmed().isEmpty())

@@ -19,6 +19,9 @@ struct Placeholder
 // The `:name` placeholders of a statement, skipping quoted strings, quoted identifiers and comments.
 QList<Placeholder> placeholders(const QString& sql);
 
+// The statement holds a ';' outside quotes and comments: it is more than one statement.
+bool hasSeparator(const QString& sql);
+
 // Joins an extra condition to a statement's WHERE with AND (adding a WHERE when there is none),
 // keeping any trailing GROUP BY, HAVING, ORDER BY or LIMIT after it.
 QString joinCondition(const QString& sql, const QString& condition);

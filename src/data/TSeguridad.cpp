@@ -98,6 +98,25 @@ bool TSeguridad::executeQuietly(const Statement& statement, DbResult* result, Db
     return ok;
 }
 
+bool TSeguridad::executeBatchQuietly(const QList<Statement>& statements, QList<DbResult>* results, DbError* error,
+                                     int* failed)
+{
+    bool ok = false;
+    bool open = false;
+    const DbSettings s = m_settings;
+    const WaitEnd end = m_io.run(
+        [&] {
+            ok = m_conn.executeBatch(s, statements, results, error, failed);
+            open = m_conn.isOpen();
+        },
+        [this] { m_conn.interrupt(); });
+    m_connected = open;
+    m_closing = end == WaitEnd::Closing;
+    if (!ok && *failed < 0)
+        *failed = 0; // the wait ended before the batch could say
+    return ok;
+}
+
 DbResult TSeguridad::execute(const Statement& statement)
 {
     DbResult result;
@@ -112,16 +131,65 @@ void TSeguridad::fail(const DbError& error)
     throw OperationAborted(error, m_closing);
 }
 
+int Batch::add(Statement statement)
+{
+    m_statements.append(std::move(statement));
+    m_targets.append(Target{});
+    return int(m_statements.size()) - 1;
+}
+
+int Batch::open(NamedQuery& query)
+{
+    query.close();
+    const int index = add(query.openingStatement());
+    m_targets[index] = {&query, true};
+    return index;
+}
+
+int Batch::execSql(NamedQuery& query)
+{
+    const int index = add(query.execStatement());
+    m_targets[index] = {&query, false};
+    return index;
+}
+
+bool Batch::runQuietly(DbError* error)
+{
+    m_results.clear();
+    m_failed = -1;
+    if (m_statements.isEmpty())
+        return true;
+    const bool ok = m_db.executeBatchQuietly(m_statements, &m_results, error, &m_failed);
+    for (qsizetype i = 0; i < m_results.size(); ++i) {
+        if (NamedQuery* q = m_targets[i].query)
+            m_targets[i].rows ? q->takeRows(m_results[i]) : q->takeCounts(m_results[i]);
+    }
+    return ok;
+}
+
+void Batch::run()
+{
+    DbError error;
+    if (!runQuietly(&error))
+        m_db.fail(error);
+}
+
 Transaction::Transaction(TSeguridad& db) : m_db(db)
 {
     m_db.execute(Statement(QStringLiteral("START TRANSACTION")));
+}
+
+Transaction::Transaction(TSeguridad& db, Batch& batch) : m_db(db)
+{
+    batch.add(Statement(QStringLiteral("START TRANSACTION")));
 }
 
 // A lost connection needs no rollback (the server has rolled back), and a new one must not be
 // opened for it.
 Transaction::~Transaction()
 {
-    if (!m_done && m_db.connected())
+    const bool committed = m_done || (m_commitBatch && m_commitBatch->ran(m_commitIndex));
+    if (!committed && m_db.connected())
         m_db.executeQuietly(Statement(QStringLiteral("ROLLBACK")));
 }
 
@@ -129,4 +197,11 @@ void Transaction::commit()
 {
     m_db.execute(Statement(QStringLiteral("COMMIT")));
     m_done = true;
+}
+
+int Transaction::commitIn(Batch& batch)
+{
+    m_commitBatch = &batch;
+    m_commitIndex = batch.add(Statement(QStringLiteral("COMMIT")));
+    return m_commitIndex;
 }

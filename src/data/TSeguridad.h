@@ -100,6 +100,10 @@ public:
     DbResult execute(const Statement& statement);
     // The same without the error handler: for rollbacks and best-effort statements.
     bool executeQuietly(const Statement& statement, DbResult* result = nullptr, DbError* error = nullptr);
+    // Statements that do not depend on each other's results, in one round trip (see Batch); no
+    // error handler. `*failed` is the index of the statement that failed (-1 when none did).
+    bool executeBatchQuietly(const QList<Statement>& statements, QList<DbResult>* results, DbError* error,
+                             int* failed);
     // Blocking work (such as an FTP transfer) on the I/O thread, with the window kept alive;
     // `interrupt` makes it end soon when the user cancels the wait.
     // A long transfer offers "Cancelar" at once (cancelDelayMs 0).
@@ -210,18 +214,69 @@ private:
     bool m_closing = false;
 };
 
+// Statements that do not depend on each other's results, sent together as one round trip. Each
+// keeps its own text and values, its own result and its own affected-row count; an error in one
+// stops the ones after it and goes to the error handler as that statement's.
+class Batch
+{
+public:
+    explicit Batch(TSeguridad& db) : m_db(db) {}
+    Batch(const Batch&) = delete;
+    Batch& operator=(const Batch&) = delete;
+
+    // Queues a statement; its index in the batch.
+    int add(Statement statement);
+    // Queues the query's SELECT (closing it first); after run() the query is open with its rows.
+    int open(NamedQuery& query);
+    // Queues the query's statement that returns no rows; after run() it holds its counts.
+    int execSql(NamedQuery& query);
+    bool isEmpty() const { return m_statements.isEmpty(); }
+
+    // Sends what is queued (nothing when the batch is empty). On an error: the handler
+    // (OperationAborted), and failed() names the statement.
+    void run();
+    // The same, returning false instead of running the handler.
+    bool runQuietly(DbError* error);
+
+    const DbResult& result(int index) const { return m_results.at(index); }
+    // The statement that failed, or -1.
+    int failed() const { return m_failed; }
+    // The statement ran without error (the batch got past it).
+    bool ran(int index) const { return index < m_results.size(); }
+
+private:
+    struct Target
+    {
+        NamedQuery* query = nullptr;
+        bool rows = false;
+    };
+
+    TSeguridad& m_db;
+    QList<Statement> m_statements;
+    QList<Target> m_targets;
+    QList<DbResult> m_results;
+    int m_failed = -1;
+};
+
 // Several statements of one user operation as one transaction: all rows or none. Leaving the
 // scope without commit() rolls back.
 class Transaction
 {
 public:
     explicit Transaction(TSeguridad& db);
+    // The START travels first in `batch` (the transaction is open once the batch has run).
+    Transaction(TSeguridad& db, Batch& batch);
     ~Transaction();
     Transaction(const Transaction&) = delete;
     Transaction& operator=(const Transaction&) = delete;
     void commit();
+    // Queues the COMMIT in `batch` (with what belongs after it in the same round trip); the
+    // transaction ends when the batch has run past it.
+    int commitIn(Batch& batch);
 
 private:
     TSeguridad& m_db;
     bool m_done = false;
+    Batch* m_commitBatch = nullptr;
+    int m_commitIndex = -1;
 };

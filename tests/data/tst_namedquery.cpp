@@ -1,5 +1,6 @@
 // The data module's named queries against a real server.
 #include "data/TSeguridad.h"
+#include "support/LatencyProxy.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TestDatabase.h"
 
@@ -255,6 +256,127 @@ private slots:
         });
         QCOMPARE(dialogs->take(), QStringList{kError});
         QCOMPARE(tdb->value("SELECT COUNT(*) FROM items").toInt(), 3);
+    }
+
+    // Statements queued in a batch reach the server as one command, and each brings back its own
+    // rows or counts.
+    void batchKeepsEachResultInOneRoundTrip()
+    {
+        LatencyProxy proxy(tdb->settings().port, 0);
+        TSeguridad viaProxy(proxy.through(tdb->settings()));
+        NamedQuery& q = viaProxy.qAux;
+        q.setSql("SELECT ID, NAME FROM items WHERE ID >= :desde ORDER BY ID");
+        q.setParam("desde", 2);
+        viaProxy.connectDb();
+        proxy.cutAtCommand(0);
+        Batch b(viaProxy);
+        const int abrir = b.open(q);
+        const int cambiar = b.add(Statement("UPDATE items SET NAME = :n WHERE ID IN (1, 2)").bind("n", "o'k;"));
+        const int insertar = b.add(Statement("INSERT INTO items (ID) VALUES (4)"));
+        const int contar = b.add(Statement("SELECT COUNT(*), MAX(NAME) FROM items"));
+        b.run();
+        QCOMPARE(proxy.commands(), 1);
+        QCOMPARE(b.failed(), -1);
+        QVERIFY(q.isOpen());
+        QCOMPARE(q.recordCount(), 2);
+        QCOMPARE(q.asString("NAME"), QString("dos")); // read before the update that follows it
+        QCOMPARE(b.result(abrir).rows.size(), 2);
+        QCOMPARE(b.result(cambiar).affectedRows, 2u);
+        QCOMPARE(b.result(insertar).affectedRows, 1u);
+        QCOMPARE(b.result(contar).rows.value(0).value(0).toInt(), 4);
+        QCOMPARE(b.result(contar).rows.value(0).value(1).toString(), QString("tres"));
+        QCOMPARE(tdb->value("SELECT NAME FROM items WHERE ID = 2").toString(), QString("o'k;"));
+        QCOMPARE(dialogs->take(), QStringList());
+    }
+
+    // An error stops the statements after it, is the failing statement's, and the transaction
+    // the batch opened leaves nothing written.
+    void batchErrorStopsTheRest_data()
+    {
+        QTest::addColumn<int>("fallida");
+        QTest::newRow("first write") << 1;
+        QTest::newRow("middle") << 2;
+        QTest::newRow("last write") << 3;
+    }
+    void batchErrorStopsTheRest()
+    {
+        QFETCH(int, fallida);
+        const QStringList escrituras{"DELETE FROM items WHERE ID = 1", "UPDATE items SET QTY = 50",
+                                     "INSERT INTO items (ID) VALUES (7)"};
+        bool after = false;
+        int failed = -2;
+        bool ran = true;
+        runOperation([&] {
+            Batch b(*db);
+            Transaction t(*db, b);
+            for (int i = 1; i <= 3; ++i)
+                b.add(Statement(i == fallida ? "INSERT INTO items (ID) VALUES (2)" : escrituras[i - 1]));
+            b.add(Statement("SET @despues = 1"));
+            try {
+                b.run();
+            } catch (const OperationAborted&) {
+                failed = b.failed();
+                ran = b.ran(fallida);
+                throw;
+            }
+            after = true;
+            t.commit();
+        });
+        QVERIFY(!after);
+        QCOMPARE(failed, fallida);
+        QVERIFY(!ran);
+        QCOMPARE(dialogs->take(), QStringList{kError});
+        QCOMPARE(tdb->value("SELECT COUNT(*) FROM items").toInt(), 3);
+        QCOMPARE(tdb->value("SELECT SUM(QTY) FROM items").toInt(), 6);
+        db->qAux.setSql("SELECT @despues AS DESPUES");
+        db->qAux.open();
+        QVERIFY(db->qAux.isNull("DESPUES"));
+    }
+
+    // A stored text with a partial GROUP BY rides in a batch too, and the session gets the
+    // server's mode back whether it ran or failed.
+    void batchWithPartialGroupBy_data()
+    {
+        QTest::addColumn<QString>("condition");
+        QTest::addColumn<bool>("fails");
+        QTest::newRow("runs") << "" << false;
+        QTest::newRow("fails") << "NO_SUCH_COLUMN = 1" << true;
+    }
+    void batchWithPartialGroupBy()
+    {
+        QFETCH(QString, condition);
+        QFETCH(bool, fails);
+        LatencyProxy proxy(tdb->settings().port, 0);
+        TSeguridad viaProxy(proxy.through(tdb->settings()));
+        viaProxy.connectDb();
+        proxy.cutAtCommand(0);
+        NamedQuery& q = viaProxy.qHistorialConsultas;
+        q.setParam("CPRESTADOR", 20731);
+        q.setCondition(condition);
+        Batch b(viaProxy);
+        b.open(q);
+        const int modo = b.add(Statement("SELECT @@SESSION.sql_mode"));
+        DbError error;
+        QCOMPARE(b.runQuietly(&error), !fails);
+        QCOMPARE(proxy.commands(), fails ? 2 : 1); // a failure puts the mode back on its own
+        if (!fails)
+            QVERIFY(b.result(modo).rows.value(0).value(0).toString().contains("ONLY_FULL_GROUP_BY"));
+        QCOMPARE(q.isOpen(), !fails);
+        viaProxy.qAux.setSql("SELECT @@SESSION.sql_mode AS MODO");
+        viaProxy.qAux.open();
+        QVERIFY(viaProxy.qAux.asString("MODO").contains("ONLY_FULL_GROUP_BY"));
+    }
+
+    void aStatementWithASeparatorIsRefused()
+    {
+        runOperation([&] {
+            Batch b(*db);
+            b.add(Statement("UPDATE items SET QTY = 0"));
+            b.add(Statement("SELECT 1; DELETE FROM items"));
+            b.run();
+        });
+        QCOMPARE(dialogs->take(), QStringList{kError});
+        QCOMPARE(tdb->value("SELECT SUM(QTY) FROM items").toInt(), 6);
     }
 
     void ftpSettingsRead()

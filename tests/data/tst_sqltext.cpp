@@ -28,6 +28,22 @@ private slots:
         QCOMPARE(found, names);
     }
 
+    void hasSeparator_data()
+    {
+        QTest::addColumn<QString>("sql");
+        QTest::addColumn<bool>("separator");
+        QTest::newRow("two statements") << "select 1; delete from t" << true;
+        QTest::newRow("trailing") << "select 1;" << true;
+        QTest::newRow("quoted") << "select ';', \";\", `a;b` from t where x = 'a\\';'" << false;
+        QTest::newRow("comments") << "select 1 -- ;\n# ;\n/* ; */ from t" << false;
+    }
+    void hasSeparator()
+    {
+        QFETCH(QString, sql);
+        QFETCH(bool, separator);
+        QCOMPARE(SqlText::hasSeparator(sql), separator);
+    }
+
     void joinCondition_data()
     {
         QTest::addColumn<QString>("sql");
