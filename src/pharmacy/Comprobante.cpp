@@ -76,24 +76,23 @@ QStringList reimpresion(const QDate& fecha, const QString& orden, const QString&
     return items;
 }
 
-std::optional<Datos> datos(TSeguridad& db, const QString& cinternoafiliado, const QString& orden,
-                           const QString& cobertura, const QString& persona,
-                           const std::array<Medicamento, 4>& medicamentos)
+bool pedirAfiliado(TSeguridad& db, Batch& batch, const QString& cinternoafiliado)
 {
     const auto clave = claveAfiliado(cinternoafiliado);
     if (!clave)
-        return std::nullopt;
+        return false;
     NamedQuery& q = db.qAfiliados;
     q.close();
     q.replaceLine(23, QStringLiteral("WHERE afiliados.CAFILIADO= :cafiliado"));
     q.setParam(QStringLiteral("cafiliado"), *clave);
-    q.open();
-    return Datos{orden,
-                 q.asString(QStringLiteral("SIGLA")),
-                 q.asString(QStringLiteral("PLAN")),
-                 cobertura,
-                 persona,
-                 medicamentos};
+    batch.open(q);
+    return true;
+}
+
+Afiliado afiliado(TSeguridad& db)
+{
+    const NamedQuery& q = db.qAfiliados;
+    return {q.asString(QStringLiteral("SIGLA")), q.asString(QStringLiteral("PLAN"))};
 }
 
 QStringList pagina1(const QDate& fecha, const Datos& d)

@@ -9,6 +9,7 @@
 #include <array>
 #include <optional>
 
+class Batch;
 class TSeguridad;
 
 namespace Comprobante {
@@ -60,11 +61,17 @@ struct Datos
         return !medicamentos[2].nombre.isEmpty() || !medicamentos[3].nombre.isEmpty();
     }
 };
-// The voucher of a dispensation, with the affiliate's insurer and plan read by qAfiliados; none,
-// with nothing looked up, when the affiliate key is not a number.
-std::optional<Datos> datos(TSeguridad& db, const QString& cinternoafiliado, const QString& orden,
-                           const QString& cobertura, const QString& persona,
-                           const std::array<Medicamento, 4>& medicamentos);
+// The voucher's affiliate: the insurer's acronym and the plan, read by qAfiliados.
+struct Afiliado
+{
+    QString sigla;
+    QString plan;
+};
+// Queues the voucher's affiliate lookup in `batch` (it travels with the recording's lines); false,
+// with nothing queued, when the affiliate key is not a number.
+bool pedirAfiliado(TSeguridad& db, Batch& batch, const QString& cinternoafiliado);
+// What that lookup found, once the batch has run.
+Afiliado afiliado(TSeguridad& db);
 QStringList pagina1(const QDate& fecha, const Datos& d);
 QStringList pagina2(const QDate& fecha, const Datos& d);
 

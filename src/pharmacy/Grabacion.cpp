@@ -9,8 +9,8 @@ namespace {
 // The server's answer to an INSERT of a line number that exists already.
 constexpr unsigned kClaveDuplicada = 1062;
 
-// Runs one recording statement through qUpDetaReceta; rows affected.
-quint64 ejecutar(TSeguridad& db, const Sentencia& sentencia)
+// Queues one recording statement through qUpDetaReceta; its index in the batch.
+int encolar(TSeguridad& db, Batch& batch, const Sentencia& sentencia)
 {
     NamedQuery& q = db.qUpDetaReceta;
     q.clearSql();
@@ -18,51 +18,60 @@ quint64 ejecutar(TSeguridad& db, const Sentencia& sentencia)
     q.setSql(sentencia.sql);
     for (const auto& [nombre, valor] : sentencia.params)
         q.setParam(nombre, valor);
-    q.execSql();
-    return q.rowsAffected();
+    return batch.execSql(q);
 }
 
 } // namespace
 
 Grabado grabarReceta(TSeguridad& db, const Receta& receta, const std::array<Linea, 4>& lineas,
-                     const std::function<bool()>& comprobante)
+                     const QString& cinternoafiliado, const ComponerComprobante& comprobante)
 {
     const Caso caso = casoGrabado(receta.cantidadMedicamentos, receta.cantidadMedicamentos2);
     std::array<bool, 4> conMedicamento{};
     for (size_t i = 0; i < 4; ++i)
         conMedicamento[i] = !lineas[i].medicamento.isEmpty();
-    Transaction t(db);
+    Batch b(db);
+    Transaction t(db, b);
+    QList<int> escrituras;
     for (const Paso& paso : planGrabado(caso, receta.cantidadMedicamentos2, conMedicamento)) {
         const Linea& l = lineas[size_t(paso.linea - 1)];
-        quint64 escritas = 0;
-        try {
-            escritas = ejecutar(db, paso.insertar ? insertarLinea(l, receta.cinterno, db.cprestador,
-                                                                  paso.espacioAntesDeKairos)
-                                                  : actualizarLinea(l, receta.cinterno, db.cprestador));
-        } catch (const OperationAborted& abort) {
-            if (abort.error().code != kClaveDuplicada)
-                throw;
-            return Grabado::YaEntregada;
-        }
-        if (escritas != 1)
+        escrituras << encolar(db, b,
+                              paso.insertar ? insertarLinea(l, receta.cinterno, db.cprestador, paso.espacioAntesDeKairos)
+                                            : actualizarLinea(l, receta.cinterno, db.cprestador));
+    }
+    const bool conComprobante = Comprobante::pedirAfiliado(db, b, cinternoafiliado);
+    try {
+        b.run();
+    } catch (const OperationAborted& abort) {
+        if (abort.error().code != kClaveDuplicada)
+            throw;
+        return Grabado::YaEntregada;
+    }
+    for (int i : escrituras) {
+        if (b.result(i).affectedRows != 1)
             return Grabado::YaEntregada;
     }
-    if (!comprobante())
+    if (!conComprobante)
         return Grabado::No;
+    comprobante(Comprobante::afiliado(db));
     t.commit();
     return Grabado::Si;
 }
 
 bool grabarEntrega(TSeguridad& db, const QString& cinterno, const std::array<Linea, 4>& lineas,
-                   const std::function<bool()>& comprobante)
+                   const QString& cinternoafiliado, const ComponerComprobante& comprobante)
 {
-    Transaction t(db);
+    Batch b(db);
+    Transaction t(db, b);
     for (const Linea& l : lineas) {
         if (!l.medicamento.isEmpty())
-            ejecutar(db, insertarLineaSinCodigo(l, cinterno, db.cprestador));
+            encolar(db, b, insertarLineaSinCodigo(l, cinterno, db.cprestador));
     }
-    if (!comprobante())
+    const bool conComprobante = Comprobante::pedirAfiliado(db, b, cinternoafiliado);
+    b.run();
+    if (!conComprobante)
         return false;
+    comprobante(Comprobante::afiliado(db));
     t.commit();
     return true;
 }

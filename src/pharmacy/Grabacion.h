@@ -1,6 +1,7 @@
 #pragma once
 // Recording a dispensation: the lines of the dispensing form written to the prescription, or to a
 // delivery order, in one transaction with the voucher composed inside it: all or nothing.
+#include "pharmacy/Comprobante.h"
 #include "pharmacy/Dispensacion.h"
 #include "pharmacy/Receta.h"
 
@@ -12,16 +13,21 @@ namespace Dispensacion {
 
 enum class Grabado { Si, No, YaEntregada };
 
-// The prescription the lookup found, by the signed-in pharmacy: each filled line updates its
-// prescribed line or inserts a new one as the plan for its line counts says. Every line is written exactly
-// once: a line already dispensed (by a recording that got there first) or missing rolls everything back
-// (YaEntregada). `comprobante` composes the voucher; false rolls back too (No). Database errors
-// abort (OperationAborted) after the rollback.
-Grabado grabarReceta(TSeguridad& db, const Receta& receta, const std::array<Linea, 4>& lineas,
-                     const std::function<bool()>& comprobante);
+// Composes the voucher from the recording's affiliate (its lookup travels with the lines).
+using ComponerComprobante = std::function<void(const Comprobante::Afiliado&)>;
 
-// A delivery order without a code: one new line per filled line. False when `comprobante` fails.
+// The prescription the lookup found, by the signed-in pharmacy: each filled line updates its
+// prescribed line or inserts a new one as the plan for its line counts says. The transaction's
+// start, the lines and the voucher's affiliate lookup travel in one round trip, and the commit
+// follows only when every line wrote exactly one row: a line already dispensed (by a recording
+// that got there first) or missing rolls everything back (YaEntregada). An affiliate key that is
+// not a number leaves no voucher and rolls back too (No). Database errors abort (OperationAborted)
+// after the rollback.
+Grabado grabarReceta(TSeguridad& db, const Receta& receta, const std::array<Linea, 4>& lineas,
+                     const QString& cinternoafiliado, const ComponerComprobante& comprobante);
+
+// A delivery order without a code: one new line per filled line. False when there is no voucher.
 bool grabarEntrega(TSeguridad& db, const QString& cinterno, const std::array<Linea, 4>& lineas,
-                   const std::function<bool()>& comprobante);
+                   const QString& cinternoafiliado, const ComponerComprobante& comprobante);
 
 } // namespace Dispensacion

@@ -5,20 +5,6 @@
 
 namespace Dispensacion {
 
-namespace {
-
-int contarLineas(NamedQuery& lineas, const QString& cinterno)
-{
-    lineas.close();
-    lineas.setParam(QStringLiteral("cinterno"), cinterno);
-    lineas.open();
-    const int filas = lineas.recordCount();
-    lineas.close();
-    return filas;
-}
-
-} // namespace
-
 Receta buscarReceta(TSeguridad& db, const QString& dni, const QString& codigo)
 {
     NamedQuery& q = db.qOrdenFarmacia;
@@ -49,17 +35,26 @@ Receta buscarReceta(TSeguridad& db, const QString& dni, const QString& codigo)
     r.cplan = q.asInteger(QStringLiteral("CPLAN"));
     r.siPmi = q.asBoolean(QStringLiteral("SI_PMI"));
 
+    // The coverage and the line counts depend only on the order row: one round trip.
     NamedQuery& cobertura = db.qPorcentajeCobertura;
+    NamedQuery& conMedicamento = db.qOrdenMedicamentos;
+    NamedQuery& todas = db.qCantMedicamentos;
     cobertura.close();
-    if (r.siPmi) {
-        r.cobertura = 100;
-    } else {
+    Batch b(db);
+    if (!r.siPmi) {
         cobertura.setParam(QStringLiteral("cplan"), r.cplan);
-        cobertura.open();
-        r.cobertura = cobertura.asFloat(QStringLiteral("CARGO_OS"));
+        b.open(cobertura);
     }
-    r.cantidadMedicamentos = contarLineas(db.qOrdenMedicamentos, r.cinterno);
-    r.cantidadMedicamentos2 = contarLineas(db.qCantMedicamentos, r.cinterno);
+    for (NamedQuery* lineas : {&conMedicamento, &todas}) {
+        lineas->setParam(QStringLiteral("cinterno"), r.cinterno);
+        b.open(*lineas);
+    }
+    b.run();
+    r.cobertura = r.siPmi ? 100 : cobertura.asFloat(QStringLiteral("CARGO_OS"));
+    r.cantidadMedicamentos = conMedicamento.recordCount();
+    r.cantidadMedicamentos2 = todas.recordCount();
+    conMedicamento.close();
+    todas.close();
     for (q.first(); !q.eof(); q.next())
         r.medicamentos << q.asString(QStringLiteral("MEDICAMENTO"));
     q.first();

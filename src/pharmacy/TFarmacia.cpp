@@ -789,7 +789,7 @@ void TFarmacia::bFarmaciaGrabarClick()
             return;
         Grabado grabado = Grabado::No;
         runGuarded(
-            [&] { grabado = grabarReceta(db, receta, lineas(), [this] { return componerComprobante(); }); });
+            [&] { grabado = grabarReceta(db, receta, lineas(), db.cinternoafiliado, comprobante()); });
         if (grabado == Grabado::YaEntregada) {
             // Another recording dispensed the prescription first; this one wrote nothing.
             mensaje("La medicación ya fue entregada al afiliado.");
@@ -814,27 +814,24 @@ std::array<Linea, 4> TFarmacia::lineas()
     return todas;
 }
 
-// The voucher of the recording, from the form as it stands, onto the voucher screen. False, with
-// nothing looked up, when the affiliate key is not a number.
-bool TFarmacia::componerComprobante()
+// The voucher of the recording, from the form as it stands and the affiliate its lookup found,
+// onto the voucher screen.
+ComponerComprobante TFarmacia::comprobante()
 {
-    std::array<Comprobante::Medicamento, 4> medicamentos;
-    for (int n = 1; n <= 4; ++n)
-        medicamentos[size_t(n - 1)] = {barras(n)->text(), precio(n)->text(), cantidad(n)->text()};
-    const auto comprobante =
-        Comprobante::datos(db, db.cinternoafiliado, db.farmaciaORDEN, lporcentajeCobertura->text(),
-                           db.farmaciaPersona, medicamentos);
-    if (!comprobante)
-        return false;
-    win.impFarma()->imprimir_comp_farmacia(*comprobante);
-    return true;
+    return [this](const Comprobante::Afiliado& afiliado) {
+        Comprobante::Datos datos{db.farmaciaORDEN, afiliado.sigla, afiliado.plan, lporcentajeCobertura->text(),
+                                 db.farmaciaPersona, {}};
+        for (int n = 1; n <= 4; ++n)
+            datos.medicamentos[size_t(n - 1)] = {barras(n)->text(), precio(n)->text(), cantidad(n)->text()};
+        win.impFarma()->imprimir_comp_farmacia(datos);
+    };
 }
 
 void TFarmacia::ValidacionSinCodigo()
 {
     bool grabado = false;
     runGuarded([&] {
-        grabado = grabarEntrega(db, m_cinternoEntrega, lineas(), [this] { return componerComprobante(); });
+        grabado = grabarEntrega(db, m_cinternoEntrega, lineas(), db.cinternoafiliado, comprobante());
     });
     if (!grabado) {
         // Nothing was written: the same delivery order can be recorded again.

@@ -4,6 +4,7 @@
 // delivery order without a code), the dispensing form with its four medicine lines, and
 // recording the dispensation.
 #include "app/Page.h"
+#include "pharmacy/Grabacion.h"
 
 #include <array>
 
@@ -103,7 +104,7 @@ private:
     void prepararCarga();
     void mostrarCarga();
     void ValidacionSinCodigo();
-    bool componerComprobante();
+    Dispensacion::ComponerComprobante comprobante();
     Dispensacion::Linea linea(int n);
     std::array<Dispensacion::Linea, 4> lineas();
 

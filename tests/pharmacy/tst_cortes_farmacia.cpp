@@ -72,7 +72,8 @@ private slots:
                                   },
                                   [this] { return filas("250609101500333607"); }, [this] { return m->mensajes(); },
                                   Cortes::conMensaje(kExito)};
-        QVERIFY(Cortes::cortarEnCadaComando(*proxy, e) > 3);
+        // Two round trips: the start, lines and voucher lookup together, then the COMMIT.
+        QCOMPARE(Cortes::cortarEnCadaComando(*proxy, e), 2);
     }
 
     // A delivery order: after a failure the form stays filled, and F10 again records it.
@@ -88,7 +89,7 @@ private slots:
                                   [this] { m->tecla(Qt::Key_F10); },
                                   [this] { return filas("250609150000888112"); }, [this] { return m->mensajes(); },
                                   Cortes::conMensaje(kExitoSinCodigo)};
-        QVERIFY(Cortes::cortarEnCadaComando(*proxy, e) > 3);
+        QCOMPARE(Cortes::cortarEnCadaComando(*proxy, e), 2);
     }
 
     // X8C4V dispensed here with an added third line: the annulment deletes the added line and

@@ -91,9 +91,9 @@ private slots:
         const std::array<Linea, 4> lineas{Linea{1, "AMOXICILINA", 2, 6420.5, 6420.5, 50001},
                                           Linea{2, "IBUPROFENO", 1, 3890, 3890, 50002},
                                           Linea{3, "GASA", 1, 10, 10, 0}, Linea{4, QString(), 1, 0, 0, 0}};
-        int comprobantes = 0;
-        const auto comprobante = [&] { return ++comprobantes > 0; };
-        QCOMPARE(grabarReceta(*db, r, lineas, comprobante), Grabado::Si);
+        QList<Comprobante::Afiliado> comprobantes;
+        const auto comprobante = [&](const Comprobante::Afiliado& a) { comprobantes << a; };
+        QCOMPARE(grabarReceta(*db, r, lineas, r.cafiliado, comprobante), Grabado::Si);
         const auto filas = tdb->rows(
             "SELECT NDETALLE, CFARMACIA_ENTREGA, CANTIDAD FROM ordenes_deta_receta WHERE CINTERNO = '" +
             kX8C4V + "' ORDER BY NDETALLE");
@@ -101,12 +101,18 @@ private slots:
         for (const QVariantMap& f : filas)
             QCOMPARE(f["CFARMACIA_ENTREGA"].toInt(), Mostrador::kFarmacia);
         QCOMPARE(filas[0]["CANTIDAD"].toInt(), 2);
+        QCOMPARE(comprobantes.size(), 1);
+        QCOMPARE(comprobantes[0].sigla, tdb->value("SELECT o.SIGLA FROM afiliados a JOIN obras_sociales o ON "
+                                                   "o.COBRA_SOCIAL = a.COBRA_SOCIAL WHERE a.CAFILIADO = " +
+                                                   r.cafiliado).toString());
+        QVERIFY(!comprobantes[0].plan.isEmpty());
         // The same recording again finds its lines dispensed, and writes nothing.
-        QCOMPARE(grabarReceta(*db, r, lineas, comprobante), Grabado::YaEntregada);
-        QCOMPARE(comprobantes, 1);
-        // A voucher that cannot be composed leaves nothing written.
+        QCOMPARE(grabarReceta(*db, r, lineas, r.cafiliado, comprobante), Grabado::YaEntregada);
+        QCOMPARE(comprobantes.size(), 1);
+        // A voucher that cannot be composed (no affiliate key) leaves nothing written.
         tdb->reloadDemo();
-        QCOMPARE(grabarReceta(*db, r, lineas, [] { return false; }), Grabado::No);
+        QCOMPARE(grabarReceta(*db, r, lineas, QString(), comprobante), Grabado::No);
+        QCOMPARE(comprobantes.size(), 1);
         QCOMPARE(
             tdb->value("SELECT COUNT(*) FROM ordenes_deta_receta WHERE CFARMACIA_ENTREGA IS NOT NULL AND "
                        "CINTERNO = '" +
