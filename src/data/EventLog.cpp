@@ -27,17 +27,31 @@ template <typename Bind> void record(TSeguridad& db, const QString& sql, Bind bi
     });
 }
 
-void recordWithDetails(TSeguridad& db, const QString& evento, const QString& cinterno)
+// Prepares qAux with an event and its details; false when nobody is signed in (the CUIT travels
+// as a number here, and an empty one converts to nothing).
+bool prepareWithDetails(TSeguridad& db, const QString& evento, const QString& cinterno)
 {
-    // The CUIT travels as a number here; an empty one (nobody signed in) converts to nothing.
     bool ok = false;
     const qint64 cuil = db.cuil.toLongLong(&ok);
     if (!ok)
-        return;
-    record(db, kInsertDetalles, [&](NamedQuery& q) {
-        q.setParam(QStringLiteral("cuil"), double(cuil));
-        q.setParam(QStringLiteral("ingreso"), evento);
-        q.setParam(QStringLiteral("detalles"), cinterno);
+        return false;
+    NamedQuery& q = db.qAux;
+    q.close();
+    q.clearParams();
+    q.setSql(kInsertDetalles);
+    q.setParam(QStringLiteral("cuil"), double(cuil));
+    q.setParam(QStringLiteral("ingreso"), evento);
+    q.setParam(QStringLiteral("detalles"), cinterno);
+    return true;
+}
+
+void recordWithDetails(TSeguridad& db, const QString& evento, const QString& cinterno)
+{
+    runOperation([&] {
+        if (!prepareWithDetails(db, evento, cinterno))
+            return;
+        db.qAux.execSql();
+        db.qAux.clearSql();
     });
 }
 
@@ -57,6 +71,15 @@ void ingreso(TSeguridad& db, const QString& cuil, const QString& version)
 void validacion(TSeguridad& db, const QString& cinterno)
 {
     recordWithDetails(db, QStringLiteral("VALIDACION"), cinterno);
+}
+
+bool validacion(TSeguridad& db, Batch& batch, const QString& cinterno)
+{
+    if (!prepareWithDetails(db, QStringLiteral("VALIDACION"), cinterno))
+        return false;
+    batch.execSql(db.qAux);
+    db.qAux.clearSql();
+    return true;
 }
 
 void cierre(TSeguridad& db, const QString& cinterno)

@@ -3,6 +3,7 @@
 // Logging never stands in the way: a failed insert is dropped after the database message.
 #include <QString>
 
+class Batch;
 class TSeguridad;
 
 namespace EventLog {
@@ -11,6 +12,9 @@ namespace EventLog {
 void ingreso(TSeguridad& db, const QString& cuil, const QString& version);
 // "VALIDACION" with the internal key of the validated order.
 void validacion(TSeguridad& db, const QString& cinterno);
+// The same row queued in `batch` (it travels with the validation's commit); false, with nothing
+// queued, when nobody is signed in.
+bool validacion(TSeguridad& db, Batch& batch, const QString& cinterno);
 // "CIERRE SISTEMA" with the internal key of the last validated order (empty when none).
 // Writes nothing while nobody is signed in.
 void cierre(TSeguridad& db, const QString& cinterno);

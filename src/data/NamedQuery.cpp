@@ -32,6 +32,20 @@ std::optional<QStringList> storedSqlLines(const QString& name)
     return lines;
 }
 
+Statement insertStatement(const QString& table, const QList<QPair<QString, QVariant>>& fields)
+{
+    QStringList names, values;
+    for (qsizetype i = 0; i < fields.size(); ++i) {
+        names << quoteIdentifier(fields[i].first);
+        values << QStringLiteral(":v%1").arg(i);
+    }
+    Statement statement(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                            .arg(quoteIdentifier(table), names.join(u", "), values.join(u", ")));
+    for (qsizetype i = 0; i < fields.size(); ++i)
+        statement.bind(QStringLiteral("v%1").arg(i), fields[i].second);
+    return statement;
+}
+
 NamedQuery::NamedQuery(TSeguridad& db, const QString& name, bool hasStoredSql) : m_db(db), m_name(name)
 {
     if (hasStoredSql) {
@@ -304,16 +318,12 @@ void NamedQuery::post()
 {
     if (m_state == EditState::Browse)
         return;
-    const QString table = quoteIdentifier(tableName());
-    QString sql;
     Statement statement;
     if (m_state == EditState::Insert) {
-        QStringList names, values;
-        for (int i : m_changed) {
-            names << quoteIdentifier(m_result.columns[i].name);
-            values << QStringLiteral(":v%1").arg(i);
-        }
-        sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(table, names.join(u", "), values.join(u", "));
+        QList<QPair<QString, QVariant>> fields;
+        for (int i : m_changed)
+            fields.append({m_result.columns[i].name, m_editRow[i]});
+        statement = insertStatement(tableName(), fields);
     } else {
         if (m_changed.isEmpty()) {
             m_state = EditState::Browse;
@@ -328,12 +338,10 @@ void NamedQuery::post()
         }
         if (keys.isEmpty())
             m_db.fail({0, QStringLiteral("the result of %1 has no primary key").arg(m_name)});
-        sql = QStringLiteral("UPDATE %1 SET %2 WHERE %3").arg(table, sets.join(u", "), keys.join(u" AND "));
-    }
-    statement = Statement(sql);
-    for (int i : m_changed)
-        statement.bind(QStringLiteral("v%1").arg(i), m_editRow[i]);
-    if (m_state == EditState::Edit) {
+        statement = Statement(QStringLiteral("UPDATE %1 SET %2 WHERE %3")
+                                  .arg(quoteIdentifier(tableName()), sets.join(u", "), keys.join(u" AND ")));
+        for (int i : m_changed)
+            statement.bind(QStringLiteral("v%1").arg(i), m_editRow[i]);
         for (qsizetype i = 0; i < m_result.columns.size(); ++i) {
             if (m_result.columns[i].primaryKey)
                 statement.bind(QStringLiteral("k%1").arg(i), m_result.rows[m_row][i]);

@@ -16,6 +16,10 @@ class TSeguridad;
 // nullopt when there is none.
 std::optional<QStringList> storedSqlLines(const QString& name);
 
+// One new row of `table` naming exactly the columns given, the values bound:
+// "INSERT INTO `table` (`column`, ...) VALUES (...)".
+Statement insertStatement(const QString& table, const QList<QPair<QString, QVariant>>& fields);
+
 class NamedQuery
 {
 public:

@@ -127,7 +127,6 @@ public:
     // Orders and consultations.
     NamedQuery qorden{*this, QStringLiteral("qorden")};
     NamedQuery qVademecum{*this, QStringLiteral("qVademecum")};
-    NamedQuery qDetaReceta{*this, QStringLiteral("qDetaReceta")};
     NamedQuery qHistorialConsultas{*this, QStringLiteral("qHistorialConsultas")};
     NamedQuery qHistorialMedicamentos{*this, QStringLiteral("qHistorialMedicamentos")};
     // Pharmacy.

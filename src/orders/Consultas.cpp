@@ -21,11 +21,10 @@ const QString kRegistrarCodigo = QStringLiteral(
 const QString kRegistrarCodigoYFecha =
     QStringLiteral("UPDATE hc_consultas SET hc_consultas.CVALIDACION= :codigo, hc_consultas.FMODI=NOW(), "
                    "hc_consultas.FVALIDACION=NOW() WHERE hc_consultas.CINTERNO= :cinterno");
-// The key columns let the first record be updated by its primary key.
-const QString kConsultaDelInforme = QStringLiteral(
-    "SELECT hc_consultas.INFORME, hc_consultas.SI_INFORMADO, hc_consultas.FMODI, hc_consultas.USUMODI, "
-    "hc_consultas.CINTERNO, hc_consultas.NDETALLE FROM hc_consultas WHERE hc_consultas.CINTERNO= :cinterno "
-    "ORDER BY hc_consultas.NDETALLE ASC");
+// The report goes into the order's first consultation record.
+const QString kInformarConsulta = QStringLiteral(
+    "UPDATE hc_consultas SET hc_consultas.SI_INFORMADO = 1, hc_consultas.INFORME = :informe, "
+    "hc_consultas.FMODI = :fmodi WHERE hc_consultas.CINTERNO= :cinterno ORDER BY hc_consultas.NDETALLE ASC LIMIT 1");
 
 constexpr int kUsuario = 7104;
 
@@ -46,24 +45,19 @@ void terminar(NamedQuery& q)
     q.clearSql();
 }
 
-void agregarLinea(TSeguridad& db, const QString& cinterno, const Consultas::LineaReceta& linea,
-                  const QDateTime& falta)
+// A prescription line of the report, with the columns the prescription table's query sets.
+Statement lineaDeReceta(const QString& cinterno, const Consultas::LineaReceta& linea, const QDateTime& falta)
 {
-    NamedQuery& q = db.qDetaReceta;
-    q.close();
-    q.open();
-    q.append();
-    q.setField(QStringLiteral("CINTERNO"), cinterno);
-    q.setField(QStringLiteral("NDETALLE"), linea.ndetalle);
-    q.setField(QStringLiteral("CMEDICAMENTO_PRECIO"), linea.cmedicamentoPrecio);
-    q.setField(QStringLiteral("MEDICAMENTO"), linea.medicamento.left(200));
-    q.setField(QStringLiteral("PRESENTACION"), linea.medicamento.left(50));
-    q.setField(QStringLiteral("CANTIDAD"), 1);
-    q.setField(QStringLiteral("CANTIDAD_AUTORIZADA"), 1);
-    q.setField(QStringLiteral("FALTA"), falta);
-    q.setField(QStringLiteral("USUALTA"), kUsuario);
-    q.post();
-    q.close();
+    return insertStatement(QStringLiteral("ordenes_deta_receta"),
+                           {{QStringLiteral("CINTERNO"), cinterno},
+                            {QStringLiteral("NDETALLE"), linea.ndetalle},
+                            {QStringLiteral("CMEDICAMENTO_PRECIO"), linea.cmedicamentoPrecio},
+                            {QStringLiteral("MEDICAMENTO"), linea.medicamento.left(200)},
+                            {QStringLiteral("PRESENTACION"), linea.medicamento.left(50)},
+                            {QStringLiteral("CANTIDAD"), 1},
+                            {QStringLiteral("CANTIDAD_AUTORIZADA"), 1},
+                            {QStringLiteral("FALTA"), falta},
+                            {QStringLiteral("USUALTA"), kUsuario}});
 }
 
 } // namespace
@@ -90,7 +84,7 @@ bool existeConsulta(TSeguridad& db, const QString& cinterno)
     return existe;
 }
 
-void crearConsulta(TSeguridad& db, const OrdenValidada& orden)
+int crearConsulta(TSeguridad& db, Batch& batch, const OrdenValidada& orden)
 {
     NamedQuery& q = aux(db, kCrearConsulta, orden.cinterno);
     q.setParam(QStringLiteral("cpersona"), orden.cpersona);
@@ -98,16 +92,19 @@ void crearConsulta(TSeguridad& db, const OrdenValidada& orden)
     q.setParam(QStringLiteral("cnomenclador"), orden.cnomenclador);
     q.setParam(QStringLiteral("fecha"), orden.fechaCarga);
     q.setParam(QStringLiteral("falta"), QDate::currentDate());
-    q.execSql();
+    const int index = batch.execSql(q);
     terminar(q);
+    return index;
 }
 
-void registrarCodigo(TSeguridad& db, const QString& cinterno, const QString& codigo, bool conFechaValidacion)
+int registrarCodigo(TSeguridad& db, Batch& batch, const QString& cinterno, const QString& codigo,
+                    bool conFechaValidacion)
 {
     NamedQuery& q = aux(db, conFechaValidacion ? kRegistrarCodigoYFecha : kRegistrarCodigo, cinterno);
     q.setParam(QStringLiteral("codigo"), codigo);
-    q.execSql();
+    const int index = batch.execSql(q);
     terminar(q);
+    return index;
 }
 
 QList<LineaReceta> recetaDelInforme(const QString& medicamento1, qint64 codigo1, const QString& medicamento2,
@@ -137,23 +134,18 @@ bool grabarInforme(TSeguridad& db, const QString& cinterno, const QString& infor
                    const QList<LineaReceta>& receta)
 {
     const QDateTime ahora = QDateTime::currentDateTime();
-    Transaction t(db);
+    Batch b(db);
+    Transaction t(db, b);
     for (const LineaReceta& linea : receta)
-        agregarLinea(db, cinterno, linea, ahora);
-    NamedQuery& q = aux(db, kConsultaDelInforme, cinterno);
-    q.open();
-    if (q.isEmpty()) {
-        terminar(q);
+        b.add(lineaDeReceta(cinterno, linea, ahora));
+    const int informar = b.add(Statement(kInformarConsulta)
+                                   .bind(QStringLiteral("informe"), informe)
+                                   .bind(QStringLiteral("fmodi"), ahora)
+                                   .bind(QStringLiteral("cinterno"), cinterno));
+    b.run();
+    if (b.result(informar).affectedRows == 0)
         return false;
-    }
-    q.first();
-    q.edit();
-    q.setField(QStringLiteral("SI_INFORMADO"), 1);
-    q.setField(QStringLiteral("INFORME"), informe);
-    q.setField(QStringLiteral("FMODI"), ahora);
-    q.post();
     t.commit();
-    terminar(q);
     return true;
 }
 

@@ -6,6 +6,7 @@
 #include <QString>
 #include <optional>
 
+class Batch;
 class TSeguridad;
 
 namespace Consultas {
@@ -25,12 +26,13 @@ struct OrdenValidada
 
 // Whether the order already has a consultation record.
 bool existeConsulta(TSeguridad& db, const QString& cinterno);
-// Creates the consultation record of the order: detail 1, not reported, dated with the order's
-// load date, created today (the local date).
-void crearConsulta(TSeguridad& db, const OrdenValidada& orden);
-// Stores the validation code in the order's consultation record; an existing record also gets
+// Queues in `batch` the creation of the order's consultation record: detail 1, not reported,
+// dated with the order's load date, created today (the local date). Its index in the batch.
+int crearConsulta(TSeguridad& db, Batch& batch, const OrdenValidada& orden);
+// Queues the validation code for the order's consultation record; an existing record also gets
 // its validation time.
-void registrarCodigo(TSeguridad& db, const QString& cinterno, const QString& codigo, bool conFechaValidacion);
+int registrarCodigo(TSeguridad& db, Batch& batch, const QString& cinterno, const QString& codigo,
+                    bool conFechaValidacion);
 
 // One prescribed medicine of a report.
 struct LineaReceta
@@ -51,9 +53,9 @@ QList<LineaReceta> recetaDeLaEdicion(const QString& medicamento1, qint64 codigo1
                                      qint64 codigo2);
 
 // Stores a report in one transaction: the prescription lines, then the report text in the first
-// consultation record of the order (reported, changed now). Returns false, with nothing
-// written, when the order has no consultation record. A database error rolls everything back
-// and aborts the operation.
+// consultation record of the order (reported, changed now), all sent in one round trip, then the
+// commit. Returns false, with nothing written, when the order has no consultation record. A
+// database error rolls everything back and aborts the operation.
 bool grabarInforme(TSeguridad& db, const QString& cinterno, const QString& informe,
                    const QList<LineaReceta>& receta);
 

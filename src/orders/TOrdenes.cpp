@@ -215,33 +215,51 @@ void TOrdenes::validacion()
     pValidacion->setEnabled(false);
     const NamedQuery& q = db.qorden;
     const QString codigo = eValidacion->text();
-    bool registrado = false;
-    if (!Consultas::existeConsulta(db, win.cinterno)) {
-        // The new record and its code are written together or not at all. A failure to create
-        // the record stops the validation; a failure to register the code is reported.
-        bool creada = false;
-        registrado = runGuarded([&] {
-            Transaction t(db);
-            Consultas::crearConsulta(db, {win.cinterno, q.asLargeInt(QStringLiteral("CPERSONA")),
-                                          q.asLargeInt(QStringLiteral("CPRESTADOR_REALIZA")),
-                                          q.asInteger(QStringLiteral("CNOMENCLADOR")),
-                                          q.asDateTime(QStringLiteral("FECHA_CARGA")).date()});
-            creada = true;
-            Consultas::registrarCodigo(db, win.cinterno, codigo, false);
-            t.commit();
-        });
-        if (!creada)
-            return;
-    } else {
-        registrado = runGuarded([&] { Consultas::registrarCodigo(db, win.cinterno, codigo, true); });
-    }
+    const bool existe = Consultas::existeConsulta(db, win.cinterno);
+    // A new record and the code are written together or not at all, in one round trip; the
+    // commit travels with the validation's log row. A failure to create the record stops the
+    // validation; a failure to register the code is reported.
+    bool creada = existe;
+    bool anotada = false;
+    const bool registrado = runGuarded([&] {
+        Batch b(db);
+        Transaction t(db, b);
+        const int crear = existe ? -1
+                                 : Consultas::crearConsulta(db, b,
+                                                            {win.cinterno, q.asLargeInt(QStringLiteral("CPERSONA")),
+                                                             q.asLargeInt(QStringLiteral("CPRESTADOR_REALIZA")),
+                                                             q.asInteger(QStringLiteral("CNOMENCLADOR")),
+                                                             q.asDateTime(QStringLiteral("FECHA_CARGA")).date()});
+        Consultas::registrarCodigo(db, b, win.cinterno, codigo, existe);
+        try {
+            b.run();
+        } catch (const OperationAborted&) {
+            creada = existe || b.ran(crear);
+            throw;
+        }
+        creada = true;
+        Batch fin(db);
+        const int commit = t.commitIn(fin);
+        const bool conRegistro = EventLog::validacion(db, fin, win.cinterno);
+        try {
+            fin.run();
+        } catch (const OperationAborted& abort) {
+            if (!fin.ran(commit))
+                throw;
+            showAbort(abort); // the log row is dropped; the validation stands
+        }
+        anotada = conRegistro;
+    });
+    if (!creada)
+        return;
     if (registrado)
         abrirInforme();
     else
         mensaje(kError);
     db.qorden.close();
     db.disconnectDb();
-    EventLog::validacion(db, win.cinterno);
+    if (!anotada)
+        EventLog::validacion(db, win.cinterno);
 }
 
 void TOrdenes::abrirInforme()

@@ -106,7 +106,8 @@ private slots:
             },
             [this] { Gui::click(s->control<QPushButton>("Button2")); },
             Cortes::conMensaje(QString::fromUtf8("Informe enviado con éxito. Gracias")));
-        QVERIFY(Cortes::cortarEnCadaComando(*proxy, e) > 3);
+        // The start, both lines and the report together, then the COMMIT.
+        QCOMPARE(Cortes::cortarEnCadaComando(*proxy, e), 2);
     }
 
     void reportEditedFromTheHistory()
@@ -123,7 +124,7 @@ private slots:
             },
             [this] { Gui::click(s->control<QPushButton>("Button26")); },
             Cortes::conMensaje(QString::fromUtf8("Se Actualizado el informe de prestación. Gracias.")));
-        QVERIFY(Cortes::cortarEnCadaComando(*proxy, e) > 2);
+        QCOMPARE(Cortes::cortarEnCadaComando(*proxy, e), 2);
     }
 };
 

@@ -44,6 +44,7 @@ private slots:
     {
         s.reset();
         tdb->exec("DROP TRIGGER IF EXISTS falla_hc_consultas");
+        tdb->exec("DROP TRIGGER IF EXISTS falla_eventos");
     }
 
     void dniNoValido_data()
@@ -247,6 +248,21 @@ private slots:
         QCOMPARE(tdb->value("SELECT EVENTO_DETALLES FROM apk_prestadores_eventos WHERE EVENTO = 'VALIDACION'")
                      .toString(),
                  QString("100000000000000001"));
+    }
+
+    // The log row travels with the validation's commit: when the row is refused, the handler's
+    // message shows once, and the validation stands.
+    void falloDelRegistroDeEventosNoDeshaceLaValidacion()
+    {
+        orden(*tdb, 1, 1001, "100000000000000001", 1001, "AAAAA", 1);
+        tdb->exec("CREATE TRIGGER falla_eventos BEFORE INSERT ON apk_prestadores_eventos FOR EACH ROW "
+                  "SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'falla'");
+        validar(*s, kAna, "AAAAA");
+        QCOMPARE(s->dialogs->take(), QStringList{kError});
+        QCOMPARE(tdb->value("SELECT CVALIDACION FROM hc_consultas").toString(), QString("AAAAA"));
+        QCOMPARE(paginaActual(), QString("tInforme"));
+        QCOMPARE(tdb->value("SELECT COUNT(*) FROM apk_prestadores_eventos WHERE EVENTO = 'VALIDACION'").toInt(),
+                 0);
     }
 };
 

@@ -30,6 +30,7 @@ struct Direction
     std::deque<Chunk> pending;
     bool ended = false; // the end was read; it is passed on once the bytes before it are
     bool closed = false;
+    Clock::time_point notBefore{}; // nothing goes on before (the modelled connect)
 };
 
 // Where the client's MySQL packets begin: a 4-byte header (3-byte length, sequence number) and
@@ -68,6 +69,7 @@ struct Link
     Direction up, down;
     PacketReader reader;
     bool stalled = false;
+    bool serverSpoke = true; // the client's next bytes start a round trip
     bool done() const { return up.closed && down.closed; }
 };
 
@@ -166,6 +168,18 @@ DbSettings LatencyProxy::through(DbSettings direct) const
     return direct;
 }
 
+void LatencyProxy::countTurn(void* link, const std::vector<char>& bytes)
+{
+    Link* l = static_cast<Link*>(link);
+    if (!l->serverSpoke)
+        return;
+    l->serverSpoke = false;
+    // COM_QUIT alone: the client says goodbye and waits for nothing.
+    static const std::vector<char> quit{1, 0, 0, 0, 1};
+    if (bytes != quit)
+        ++m_turns;
+}
+
 bool LatencyProxy::cut(void* link, std::vector<char>& bytes)
 {
     Link* l = static_cast<Link*>(link);
@@ -221,8 +235,12 @@ void LatencyProxy::loop()
                 const int one = 1;
                 ::setsockopt(client, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
                 auto* l = new Link;
-                l->up = {client, server, {}, false, false};
-                l->down = {server, client, {}, false, false};
+                l->up = {client, server, {}, false, false, {}};
+                l->down = {server, client, {}, false, false, {}};
+                // The TCP handshake and the greeting's wait on a real link: one and a half round
+                // trips more before the greeting arrives.
+                if (m_realConnect)
+                    l->down.notBefore = Clock::now() + std::chrono::microseconds(m_rttMs * 1500);
                 links.push_back(l);
                 ++m_connections;
             }
@@ -248,11 +266,16 @@ void LatencyProxy::loop()
                 }
             }
             d->ended = n <= 0;
+            if (d == &l->up && n > 0)
+                countTurn(l, buf);
+            else if (n > 0)
+                l->serverSpoke = true;
             if (d == &l->up && n > 0 && cut(l, buf))
                 d->ended = true; // the rest of this client's bytes are dropped
-            d->pending.push_back({Clock::now() + delay, std::move(buf)});
+            const auto due = std::max(Clock::now(), d->notBefore) + delay;
+            d->pending.push_back({due, std::move(buf)});
             if (d->ended && n > 0)
-                d->pending.push_back({Clock::now() + delay, {}});
+                d->pending.push_back({due, {}});
         }
         const auto now = Clock::now();
         for (Link* l : links) {

@@ -1,6 +1,7 @@
 #pragma once
 // A TCP proxy on loopback in front of a test server, run on a thread of its own: every byte is
-// delayed by half the round trip in each direction, as on a slow network. It can also stop
+// delayed by half the round trip in each direction, as on a slow network. It counts the round
+// trips clients wait for, from the protocol. It can also stop
 // forwarding altogether, with the connections left open: a network that silently drops
 // everything (Wi-Fi gone, a NAT that forgot the connection), which only timeouts detect.
 #include "data/DbTypes.h"
@@ -24,6 +25,14 @@ public:
     // The same settings, reaching the server through this proxy.
     DbSettings through(DbSettings direct) const;
     void setRtt(int ms) { m_rttMs = ms; }
+    // A new connection costs what it costs on a real link: the TCP handshake and the server's
+    // greeting before the login, three round trips in all. Without it the proxy's own connect to
+    // the server is free, and a connection costs one and a half.
+    void setRealConnect(bool on) { m_realConnect = on; }
+    // Round trips clients waited for so far: each time a client speaks after the server did
+    // (a command, a multi-statement batch, the login), not counting the goodbye that waits for
+    // nothing; plus what each connection costs before its login.
+    double roundTrips() const { return m_turns + m_connections * (m_realConnect ? 2.0 : 0.5); }
     // Stops (true) or resumes forwarding in both directions, on every connection.
     void stall(bool on) { m_stalled = on; }
     // The next connection whose client sends `text` stops there (that chunk is held too), in
@@ -48,6 +57,8 @@ private:
     // Counts the commands starting in bytes read from a client; true when the one to cut is
     // among them (the bytes are cut before it).
     bool cut(void* link, std::vector<char>& bytes);
+    // Counts a round trip when a client speaks after the server did.
+    void countTurn(void* link, const std::vector<char>& bytes);
 
     int m_listen = -1;
     int m_port = 0;
@@ -60,6 +71,8 @@ private:
     std::atomic<int> m_resumes = 0;
     std::atomic<int> m_cutAt = 0;
     std::atomic<int> m_commands = 0;
+    std::atomic<bool> m_realConnect = false;
+    std::atomic<int> m_turns = 0;
     std::mutex m_mutex;
     QByteArray m_stallText;
     QList<QByteArray> m_commandTexts;
