@@ -3,53 +3,45 @@
 #include "pharmacy/TFarmacia.h"
 
 #include <QTextStream>
-#include <mysql.h>
 #include <sys/resource.h>
 
 namespace Bench {
 
-DbSettings throughProxy(DbSettings direct)
+namespace {
+
+std::unique_ptr<LatencyProxy>& theProxy()
 {
-    direct.port = qEnvironmentVariableIntValue("VELMORA_PROXY_PORT");
-    return direct;
+    static std::unique_ptr<LatencyProxy> p;
+    return p;
 }
+
+} // namespace
 
 double proxyRttMs()
 {
     return qEnvironmentVariable("VELMORA_PROXY_RTT_MS", QStringLiteral("40")).toDouble();
 }
 
-ServerCounters serverCounters(const DbSettings& s)
+LatencyProxy& proxy(const DbSettings& direct)
 {
-    // One connection kept for the counting, so that counting adds no connection of its own;
-    // only the statement kinds a client sends are summed (no SHOW, no COM_QUIT).
-    static MYSQL* m = [&] {
-        MYSQL* c = mysql_init(nullptr);
-        if (!mysql_real_connect(c, s.host.toUtf8(), s.user.toUtf8(), s.password.toUtf8(), nullptr,
-                                unsigned(s.port), nullptr, 0))
-            qFatal("bench: cannot reach the server: %s", mysql_error(c));
-        return c;
-    }();
-    ServerCounters c;
-    if (mysql_query(m, "SHOW GLOBAL STATUS WHERE Variable_name IN ('Com_select', 'Com_insert', 'Com_update', "
-                       "'Com_delete', 'Com_begin', 'Com_commit', 'Com_rollback', 'Connections')") != 0)
-        qFatal("bench: %s", mysql_error(m));
-    if (MYSQL_RES* r = mysql_store_result(m)) {
-        while (MYSQL_ROW row = mysql_fetch_row(r)) {
-            if (QByteArray(row[0]) == "Connections")
-                c.connections = QByteArray(row[1]).toLongLong();
-            else
-                c.questions += QByteArray(row[1]).toLongLong();
-        }
-        mysql_free_result(r);
+    std::unique_ptr<LatencyProxy>& p = theProxy();
+    if (!p) {
+        p = std::make_unique<LatencyProxy>(direct.port, int(proxyRttMs()));
+        p->setRealConnect(qEnvironmentVariable("VELMORA_PROXY_REAL_CONNECT", QStringLiteral("1")) != u"0");
     }
-    return c;
+    return *p;
 }
 
-double roundTripsSince(const DbSettings& direct, const ServerCounters& before)
+DbSettings throughProxy(DbSettings direct)
 {
-    const ServerCounters after = serverCounters(direct);
-    return double(after.questions - before.questions) + 1.5 * double(after.connections - before.connections);
+    return proxy(direct).through(direct);
+}
+
+double roundTrips()
+{
+    if (!theProxy())
+        qFatal("bench: no flow went through the proxy");
+    return theProxy()->roundTrips();
 }
 
 double peakMemoryMiB()

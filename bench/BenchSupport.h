@@ -1,27 +1,24 @@
 #pragma once
-// Helpers for the benchmarks: the settings of the database behind the latency proxy, the
-// round trips a connection made, and the figures printed as one line each.
+// Helpers for the benchmarks: the latency proxy in front of the test database and the round trips
+// it counts, and the figures printed as one line each.
 #include "data/DbTypes.h"
+#include "support/LatencyProxy.h"
 #include "support/Session.h"
 
 #include <QString>
 
 namespace Bench {
 
-// The test database's settings reached through the latency proxy started by bench/run.
+// The benchmarks' latency proxy in front of the test server, on a thread of this process: a
+// round trip of VELMORA_PROXY_RTT_MS (40) milliseconds, and a new connection costing what it
+// costs on a real link (three round trips) unless VELMORA_PROXY_REAL_CONNECT is 0.
+LatencyProxy& proxy(const DbSettings& direct);
+// The test database's settings reached through that proxy.
 DbSettings throughProxy(DbSettings direct);
 // The round trip the proxy adds, in milliseconds.
 double proxyRttMs();
-// The server's counts of client statements and of connections so far (all clients).
-struct ServerCounters
-{
-    qint64 questions = 0;
-    qint64 connections = 0;
-};
-ServerCounters serverCounters(const DbSettings& direct);
-// Network round trips a flow needed since `before`: one per statement, one and a half per
-// connection (handshake and login).
-double roundTripsSince(const DbSettings& direct, const ServerCounters& before);
+// The round trips clients have waited for through the proxy so far, counted from the protocol.
+double roundTrips();
 // Peak resident memory of this process in MiB.
 double peakMemoryMiB();
 void print(const QString& name, const QString& figure);

@@ -51,9 +51,8 @@ int main(int argc, char** argv)
         qFatal("the clinic did not sign in: %s", qPrintable(dialogs.take().join(QStringLiteral(" | "))));
     dialogs.take();
     Gui::click(win.principal()->bPrincipalInternacion);
-    const DbSettings direct = tdb.settings();
 
-    Bench::ServerCounters before = Bench::serverCounters(direct);
+    double before = Bench::roundTrips();
     QElapsedTimer clock;
     clock.start();
     Gui::click(win.internaciones()->bCargarInternacion);
@@ -64,12 +63,12 @@ int main(int argc, char** argv)
     Gui::type(win.internacionDenuncia()->denunciaMedico, QStringLiteral("DR. SOSA"));
     Gui::click(win.internacionDenuncia()->bEnviarDenuncia);
     Bench::printFlow(QString::fromUtf8("admission notice"), double(clock.elapsed()),
-                     Bench::roundTripsSince(direct, before));
+                     (Bench::roundTrips() - before));
     expect(dialogs, QString::fromUtf8("La denuncia fue enviada con éxito a VELMORA"), "admission notice");
 
     win.internaciones()->listaInt->setCurrentRow(0);
     Gui::click(win.internaciones()->SpeedButton2);
-    before = Bench::serverCounters(direct);
+    before = Bench::roundTrips();
     clock.restart();
     Gui::click(win.internacionDetalle()->SpeedButton5);
     TPracticas* p = win.practicas();
@@ -78,7 +77,7 @@ int main(int argc, char** argv)
     addFirst(p, QStringLiteral("PARACETAMOL"));
     Gui::click(p->Button15);
     Bench::printFlow(QString::fromUtf8("practices and medicines save"), double(clock.elapsed()),
-                     Bench::roundTripsSince(direct, before));
+                     (Bench::roundTrips() - before));
     expect(dialogs, QString::fromUtf8("Se han grabado los registros con éxito."), "practices save");
     return 0;
 }

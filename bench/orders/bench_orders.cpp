@@ -41,8 +41,7 @@ int main(int argc, char** argv)
         qFatal("the doctor did not sign in: %s", qPrintable(dialogs.take().join(QStringLiteral(" | "))));
     dialogs.take();
 
-    const DbSettings direct = tdb.settings();
-    const Bench::ServerCounters before = Bench::serverCounters(direct);
+    const double before = Bench::roundTrips();
     QElapsedTimer clock;
     clock.start();
     Gui::click(Gui::control<QPushButton>(&win, QStringLiteral("bPrincipalAtencion")));
@@ -58,7 +57,7 @@ int main(int argc, char** argv)
     elegir(win, QStringLiteral("eInformeMedicamento2"), QStringLiteral("ibupro"));
     Gui::click(Gui::control<QPushButton>(&win, QStringLiteral("Button2")));
     const double ms = double(clock.elapsed());
-    const double trips = Bench::roundTripsSince(direct, before);
+    const double trips = Bench::roundTrips() - before;
     const QStringList messages = dialogs.take();
     if (messages != QStringList{QString::fromUtf8("Informe enviado con éxito. Gracias")})
         qFatal("the doctor's flow did not save the report: %s",

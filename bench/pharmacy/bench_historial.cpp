@@ -21,23 +21,22 @@ int main(int argc, char** argv)
     auto& dialogs = *session.dialogs;
     THistorialFarmacia* h = win.historialFarmacia();
 
-    const DbSettings direct = tdb.settings();
-    Bench::ServerCounters before = Bench::serverCounters(direct);
+    double before = Bench::roundTrips();
     QElapsedTimer clock;
     clock.start();
     Gui::click(win.farmacia()->bFarmaciaHistorial);
     double ms = double(clock.elapsed());
-    double trips = Bench::roundTripsSince(direct, before);
+    double trips = Bench::roundTrips() - before;
     if (win.currentPage() != h || h->grillaHistorialFarmacia->rowCount() != 2)
         qFatal("the history was not shown: %s", qPrintable(dialogs.take().join(QStringLiteral(" | "))));
     Bench::printFlow(QStringLiteral("history load"), ms, trips);
 
-    before = Bench::serverCounters(direct);
+    before = Bench::roundTrips();
     clock.restart();
     Gui::type(h->eBuscarOrden, QStringLiteral("28456789"));
     Gui::key(h->eBuscarOrden, Qt::Key_Return);
     ms = double(clock.elapsed());
-    trips = Bench::roundTripsSince(direct, before);
+    trips = Bench::roundTrips() - before;
     if (h->grillaHistorialFarmacia->rowCount() != 1 || !dialogs.take().isEmpty())
         qFatal("the search did not find the DNI's dispensation");
     Bench::printFlow(QStringLiteral("history search by DNI"), ms, trips);

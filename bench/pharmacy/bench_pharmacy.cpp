@@ -22,8 +22,7 @@ int main(int argc, char** argv)
     auto& dialogs = *session.dialogs;
     TFarmacia* f = win.farmacia();
 
-    const DbSettings direct = tdb.settings();
-    const Bench::ServerCounters before = Bench::serverCounters(direct);
+    const double before = Bench::roundTrips();
     QElapsedTimer clock;
     clock.start();
     Gui::type(f->eDNIFarmacia, QStringLiteral("33987654"));
@@ -38,7 +37,7 @@ int main(int argc, char** argv)
     }
     Gui::key(nullptr, Qt::Key_F10);
     const double ms = double(clock.elapsed());
-    const double trips = Bench::roundTripsSince(direct, before);
+    const double trips = Bench::roundTrips() - before;
     const QStringList messages = dialogs.take();
     if (messages != QStringList{QString::fromUtf8("Grabado realizado con éxito. Gracias.")} ||
         !win.impFarma()->mImpFarma->toPlainText().contains(QStringLiteral("Medicamento #2")))

@@ -42,6 +42,7 @@ void waitUntil(const std::function<bool()>& condition)
 double barcodeDuringALookup(TestDatabase& tdb, int rtt)
 {
     LatencyProxy proxy(tdb.settings().port, rtt);
+    proxy.setRealConnect(true);
     Session s(proxy.through(tdb.settings()));
     s.signIn(QStringLiteral("30712345671"), QStringLiteral("4321"), 0);
     TFarmacia* f = s.win->farmacia();
@@ -90,15 +91,16 @@ void chooseMedicine(Session& s, const QString& slot, const QString& text)
 double drugNameAtTenPerSecond(TestDatabase& tdb, int rtt, const QString& order, double* tripsPerMedicine)
 {
     LatencyProxy proxy(tdb.settings().port, rtt);
+    proxy.setRealConnect(true);
     Session s(proxy.through(tdb.settings()));
     toTheReport(s, order);
     auto* campo = s.control<QLineEdit>(QStringLiteral("eInformeBuscaMedicamento"));
     Recibidos recibidos(campo);
-    const Bench::ServerCounters before = Bench::serverCounters(tdb.settings());
+    const double before = proxy.roundTrips();
     chooseMedicine(s, QStringLiteral("eInformeMedicamento1"), QStringLiteral("salbutamol 1"));
     const double delivered = recibidos.count / 12.0;
     chooseMedicine(s, QStringLiteral("eInformeMedicamento2"), QStringLiteral("ibupro"));
-    *tripsPerMedicine = Bench::roundTripsSince(tdb.settings(), before) / 2.0;
+    *tripsPerMedicine = (proxy.roundTrips() - before) / 2.0;
     return delivered;
 }
 

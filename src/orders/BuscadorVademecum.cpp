@@ -29,16 +29,15 @@ BuscadorVademecum::BuscadorVademecum(TSeguridad& db, QWidget* capa, QLineEdit* c
     connect(m_lista, &QListWidget::itemDoubleClicked, this, &BuscadorVademecum::aceptar);
 }
 
+// The catalogue query is opened by the first search: the list keeps what it showed until a key
+// is pressed, so rows read on opening would never be shown.
 void BuscadorVademecum::abrir(bool medicamento1)
 {
-    runOperation([&] {
-        Vademecum::abrir(m_db.qVademecum);
-        m_capa->show();
-        m_capa->raise();
-        m_campo->setFocus();
-        m_campo->selectAll();
-        m_db.esMedicamento1 = medicamento1;
-    });
+    m_capa->show();
+    m_capa->raise();
+    m_campo->setFocus();
+    m_campo->selectAll();
+    m_db.esMedicamento1 = medicamento1;
 }
 
 void BuscadorVademecum::aceptar()

@@ -235,7 +235,6 @@ void THistorialConsultas::editarInforme()
     habilitarEdicion(true);
     mHistorialConsultas->setFocus();
     mHistorialConsultas->selectAll();
-    Vademecum::abrir(db.qVademecum);
 }
 
 void THistorialConsultas::grabarEdicion()

@@ -9,11 +9,6 @@ const QString kCondicion = QStringLiteral("(DROGA LIKE :busqueda OR PRESENTACION
 
 namespace Vademecum {
 
-void abrir(NamedQuery& q)
-{
-    q.open();
-}
-
 QList<Medicamento> buscar(NamedQuery& q, const QString& texto)
 {
     fijarCondicion(q, kCondicion, QStringLiteral("busqueda"),

@@ -18,8 +18,6 @@ struct Medicamento
     QString cbarra;
 };
 
-// Opens the catalogue query when it is closed, with the condition it has.
-void abrir(NamedQuery& qVademecum);
 // Searches for the text: the server is asked again only when the condition differs from the
 // one the open query ran with; otherwise the rows already fetched are returned. The query is
 // left on its first row.
