@@ -55,6 +55,7 @@ enum class ResultadoReemplazo {
 // when one fails, those done are undone in reverse order, stopping at an undo that fails.
 ResultadoReemplazo reemplazarPrograma(const RutasActualizacion& rutas, const Renombrar& renombrar = renombrarArchivo);
 
+// A failed update's value is the error number the diagnostic log records for it: new values go last.
 enum class ResultadoActualizacion {
     Instalada,           // the new version is in place of the program file
     ErrorBaseDatos,      // a statement failed

@@ -1,5 +1,7 @@
 #include "platform/FtpClient.h"
 
+#include "platform/DiagnosticLog.h"
+
 #include <QSaveFile>
 #include <QUrl>
 #include <curl/curl.h>
@@ -131,6 +133,7 @@ bool FtpClient::connectToHost()
     d->absolute = false;
     d->connected = d->perform(d->url({}, false) + QLatin1Char('/'), true);
     if (!d->connected) {
+        DiagnosticLog::record(QStringLiteral("ftp conexion"), d->errorCode);
         curl_easy_cleanup(d->curl);
         d->curl = nullptr;
     }
@@ -147,6 +150,7 @@ bool FtpClient::changeDir(const QString& folder)
     d->absolute = d->absolute || absolute;
     curl_easy_setopt(d->curl, CURLOPT_WRITEFUNCTION, discard);
     if (!d->perform(d->url(target, d->absolute) + QLatin1Char('/'), true)) {
+        DiagnosticLog::record(QStringLiteral("ftp carpeta"), d->errorCode);
         d->absolute = wasAbsolute;
         return false;
     }
@@ -162,6 +166,7 @@ bool FtpClient::download(const QString& remoteName, const QString& localPath, co
     if (!file.open(QIODevice::WriteOnly)) {
         d->errorCode = int(CURLE_WRITE_ERROR);
         d->errorText = file.errorString();
+        DiagnosticLog::record(QStringLiteral("ftp descarga"), d->errorCode);
         return false;
     }
     curl_easy_setopt(d->curl, CURLOPT_WRITEFUNCTION, writeToFile);
@@ -174,12 +179,14 @@ bool FtpClient::download(const QString& remoteName, const QString& localPath, co
     curl_easy_setopt(d->curl, CURLOPT_WRITEFUNCTION, discard);
     curl_easy_setopt(d->curl, CURLOPT_WRITEDATA, nullptr);
     if (!ok) {
+        DiagnosticLog::record(QStringLiteral("ftp descarga"), d->errorCode);
         file.cancelWriting();
         return false;
     }
     if (!file.commit()) {
         d->errorCode = int(CURLE_WRITE_ERROR);
         d->errorText = file.errorString();
+        DiagnosticLog::record(QStringLiteral("ftp descarga"), d->errorCode);
         return false;
     }
     return true;
