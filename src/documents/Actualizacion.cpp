@@ -255,6 +255,13 @@ Actualizacion actualizarPrograma(const DbSettings& settings, const QString& prog
     return a;
 }
 
+bool programaEmpaquetado(const QString& programa)
+{
+    const QFileInfo archivo(programa);
+    const QString real = archivo.canonicalFilePath();
+    return (real.isEmpty() ? QDir::cleanPath(archivo.absoluteFilePath()) : real).startsWith(QLatin1String("/usr/"));
+}
+
 bool iniciarYSalir(const QString& programa)
 {
     if (!QProcess::startDetached(programa, QStringList()))

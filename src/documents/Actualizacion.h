@@ -84,6 +84,11 @@ Actualizacion actualizarPrograma(const DbSettings& settings, const QString& prog
                                  const std::atomic<bool>& cancelar, const FtpClient::Progress& progreso,
                                  const Renombrar& renombrar = renombrarArchivo);
 
+// The program file was installed by the system's package manager: it lies under /usr (resolving
+// links), where only the package manager or the administrator puts programs and a user cannot
+// replace them. Such a program is never replaced by the self-update; the package manager updates it.
+bool programaEmpaquetado(const QString& programa);
+
 // Starts the program file as a new process and ends this program's event loop; false, and
 // nothing ends, when it cannot be started.
 bool iniciarYSalir(const QString& programa);

@@ -196,8 +196,11 @@ void TConexion::bIngresarClick()
             v.close();
             v.open();
             win.VersionNueva = v.isEmpty() ? QString() : v.asString(QStringLiteral("Version"));
-            if (win.VersionActual != win.VersionNueva)
-                return win.actualizacion()->DescargarNuevaVersion();
+            if (win.VersionActual != win.VersionNueva) {
+                if (!win.actualizacion()->empaquetado())
+                    return win.actualizacion()->DescargarNuevaVersion();
+                Dialogs::instance().message(TActualizacion::avisoNuevaVersion(win.VersionNueva));
+            }
         }
         Panel34->show();
         ComboBox1->clear();
