@@ -50,7 +50,7 @@ TConexion::TConexion(TFMulti& w) : Page(w, QStringLiteral("tConexion"))
     eCuil->setMaxLength(11);
     eCuil->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), eCuil));
     eCuil->setInputMethodHints(Qt::ImhDigitsOnly);
-    eCuil->setGeometry(0, 24, 280, 48);
+    eCuil->setGeometry(0, 24, 340, 48);
     layout->addWidget(Panel1);
 
     Panel2 = entryPanel(this, QStringLiteral("Panel2"));
