@@ -102,6 +102,10 @@ SELECT 500000 + seq, seq, 1 + (seq - 1) DIV 3, (seq - 1) % 3, 1 + (seq - 1) % 3,
        1 + (10 + (seq - 1) DIV 3 % 20) % 5, 10 + (seq - 1) DIV 3 % 20, seq % 100 < 95
 FROM seq_1_to_200000;
 
+-- Statistics of the tables joined below (the joins also name the key to look rows up by: a
+-- plan that scanned a table for each row would take hours).
+ANALYZE TABLE prestadores, nomencladores, personas, afiliados;
+
 -- ---------------------------------------------------------------------------
 -- 1 M orders over the last year, each with a practice line (a quarter with two) and a
 -- consultation record (nine in ten validated, seven in ten reported)
@@ -135,8 +139,8 @@ SELECT 1 + g.I % 20, g.I, CONCAT('2', LPAD(g.I, 11, '0')), a.CAFILIADO, g.CPERSO
        1, g.FECHA, g.FECHA, g.FECHA + INTERVAL 30 DAY, LPAD(CONV(g.I * 104729 % 60466176, 10, 36), 5, '0'),
        g.FECHA + INTERVAL g.I % 36000 SECOND, 15, g.I % 7 * 100, g.I % 3 * 50
 FROM gen_ordenes g
-STRAIGHT_JOIN personas p ON p.CPERSONA = g.CPERSONA
-STRAIGHT_JOIN afiliados a ON a.CPERSONA = g.CPERSONA;
+STRAIGHT_JOIN personas p FORCE INDEX (PRIMARY) ON p.CPERSONA = g.CPERSONA
+STRAIGHT_JOIN afiliados a FORCE INDEX (idx_afiliados_persona) ON a.CPERSONA = g.CPERSONA;
 
 INSERT INTO ordenes_deta (CINTERNO, NDETALLE, CANTIDAD, CANTIDAD_SOLICITADA, CNOMENCLADOR, CPRACTICA, PRACTICA,
                           CPRESTADOR, FECHA_REALIZACION, FALTA, USUALTA)
@@ -144,7 +148,7 @@ SELECT CONCAT('2', LPAD(g.I, 11, '0')), s.seq, 1, 1, n.CNOMENCLADOR, n.CPRACTICA
        g.FECHA, g.FECHA, 15
 FROM gen_ordenes g
 STRAIGHT_JOIN seq_1_to_2 s ON s.seq = 1 OR g.I % 4 = 0
-STRAIGHT_JOIN nomencladores n ON n.CNOMENCLADOR = 1001 + (g.I * 3 + s.seq) % 5000;
+STRAIGHT_JOIN nomencladores n FORCE INDEX (PRIMARY) ON n.CNOMENCLADOR = 1001 + (g.I * 3 + s.seq) % 5000;
 
 INSERT INTO hc_consultas (CINTERNO, NDETALLE, CPERSONA, CPRESTADOR, CNOMENCLADOR, FECHA, CVALIDACION, FVALIDACION,
                           SI_INFORMADO, INFORME, FALTA, FMODI, USUMODI)
@@ -184,13 +188,15 @@ SELECT s.seq, CONCAT('779', LPAD(s.seq, 10, '0')),
        1000 + s.seq % 9000 + s.seq % 100 / 100, (1000 + s.seq % 9000) * 0.8, 25,
        NOW() - INTERVAL 400 DAY, 15, NOW() - INTERVAL s.seq % 60 DAY, 15, s.seq % 6
 FROM seq_1_to_60000 s
-STRAIGHT_JOIN gen_drogas d ON d.N = s.seq % 400;
+STRAIGHT_JOIN gen_drogas d FORCE INDEX (PRIMARY) ON d.N = s.seq % 400;
+
+ANALYZE TABLE medicamentos_precios;
 
 INSERT INTO vademecum (CVADEMECUM, CMEDICAMENTO_PRECIO, DROGA, PRESENTACION, VIGENTE, CBARRA)
 SELECT seq, seq, DROGA, IF(seq % 100 = 0, '', NOMBRE), seq % 10 <> 0, CBARRA
 FROM seq_1_to_50000
-STRAIGHT_JOIN medicamentos_precios ON CMEDICAMENTO_PRECIO = seq
-STRAIGHT_JOIN gen_drogas ON N = seq % 400;
+STRAIGHT_JOIN medicamentos_precios FORCE INDEX (PRIMARY) ON CMEDICAMENTO_PRECIO = seq
+STRAIGHT_JOIN gen_drogas FORCE INDEX (PRIMARY) ON N = seq % 400;
 
 -- ---------------------------------------------------------------------------
 -- Prescription lines: 2 to 4 per order (3 M); lines of accepted orders are dispensed in half of
@@ -207,7 +213,7 @@ SELECT CONCAT('2', LPAD(g.I, 11, '0')), s.seq, m.CMEDICAMENTO_PRECIO, m.NOMBRE, 
        IF(g.ENTREGADA, m.CBARRA, NULL), IF(g.ENTREGADA, LEFT(m.NOMBRE, 50), NULL), IF(g.ENTREGADA, m.PR_VENTA, NULL)
 FROM gen_ordenes g
 STRAIGHT_JOIN seq_1_to_4 s ON s.seq <= 2 + g.I % 3
-STRAIGHT_JOIN medicamentos_precios m ON m.CMEDICAMENTO_PRECIO = 1 + (g.I * 7 + s.seq * 1009) % 50000;
+STRAIGHT_JOIN medicamentos_precios m FORCE INDEX (PRIMARY) ON m.CMEDICAMENTO_PRECIO = 1 + (g.I * 7 + s.seq * 1009) % 50000;
 
 -- ---------------------------------------------------------------------------
 -- Medicine delivery orders: 20 k, two lines each, dispensed in half of them
@@ -218,14 +224,16 @@ INSERT INTO entregas_enca (CINTERNO, CSUCURSAL, CENTREGA, CAFILIADO, CPERSONA, P
 SELECT CONCAT('3', LPAD(seq, 11, '0')), 1 + seq % 20, seq, a.CAFILIADO, p.CPERSONA, p.PERSONA,
        CONCAT('MEDICO ', 1 + seq % 5000), ELT(1 + seq % 3, 40, 70, 100), CURDATE() - INTERVAL seq * 11 % 365 DAY
 FROM seq_1_to_20000
-STRAIGHT_JOIN personas p ON p.CPERSONA = 1 + seq * 104723 % 200000
-STRAIGHT_JOIN afiliados a ON a.CPERSONA = p.CPERSONA;
+STRAIGHT_JOIN personas p FORCE INDEX (PRIMARY) ON p.CPERSONA = 1 + seq * 104723 % 200000
+STRAIGHT_JOIN afiliados a FORCE INDEX (idx_afiliados_persona) ON a.CPERSONA = p.CPERSONA;
 
 INSERT INTO entregas_deta (CINTERNO, NDETALLE, CMEDICAMENTO_PRECIO, MEDICAMENTO, CANTIDAD)
 SELECT e.CINTERNO, s.seq, m.CMEDICAMENTO_PRECIO, m.NOMBRE, 1
 FROM entregas_enca e
 STRAIGHT_JOIN seq_1_to_2 s
-STRAIGHT_JOIN medicamentos_precios m ON m.CMEDICAMENTO_PRECIO = 1 + (e.CENTREGA * 5 + s.seq) % 50000;
+STRAIGHT_JOIN medicamentos_precios m FORCE INDEX (PRIMARY) ON m.CMEDICAMENTO_PRECIO = 1 + (e.CENTREGA * 5 + s.seq) % 50000;
+
+ANALYZE TABLE entregas_enca, entregas_deta;
 
 INSERT INTO ordenes_deta_receta (CINTERNO, NDETALLE, CMEDICAMENTO_PRECIO, MEDICAMENTO, PRESENTACION, CANTIDAD,
                                  CANTIDAD_AUTORIZADA, FENTREGA, PR_VENTA, FALTA, USUALTA, CFARMACIA_ENTREGA,
@@ -235,8 +243,8 @@ SELECT e.CINTERNO, d.NDETALLE, m.CMEDICAMENTO_PRECIO, m.NOMBRE, LEFT(m.NOMBRE, 5
        IF(e.CENTREGA % 10 = 1, 200001 + e.CENTREGA DIV 10 % 10, 200011 + e.CENTREGA * 13 % 490), m.CBARRA,
        LEFT(m.NOMBRE, 50), m.PR_VENTA
 FROM entregas_enca e
-STRAIGHT_JOIN entregas_deta d ON d.CINTERNO = e.CINTERNO
-STRAIGHT_JOIN medicamentos_precios m ON m.CMEDICAMENTO_PRECIO = d.CMEDICAMENTO_PRECIO
+STRAIGHT_JOIN entregas_deta d FORCE INDEX (PRIMARY) ON d.CINTERNO = e.CINTERNO
+STRAIGHT_JOIN medicamentos_precios m FORCE INDEX (PRIMARY) ON m.CMEDICAMENTO_PRECIO = d.CMEDICAMENTO_PRECIO
 WHERE e.CENTREGA % 2 = 1;
 
 -- ---------------------------------------------------------------------------
@@ -254,8 +262,10 @@ SELECT IF(seq % 2 = 0, 61, 1 + seq % 20), seq, CONCAT('4', LPAD(seq, 11, '0')), 
        IF(seq % 4 = 0, 300001, 300002 + seq % 49), CONCAT('CLINICA ', IF(seq % 4 = 0, 1, 2 + seq % 49)),
        100001 + seq % 5000, CONCAT('MEDICO ', 1 + seq % 5000), 1, CURDATE() - INTERVAL seq * 13 % 365 DAY, 7104
 FROM seq_1_to_20000
-STRAIGHT_JOIN personas p ON p.CPERSONA = 1 + seq * 7907 % 200000
-STRAIGHT_JOIN afiliados a ON a.CPERSONA = p.CPERSONA;
+STRAIGHT_JOIN personas p FORCE INDEX (PRIMARY) ON p.CPERSONA = 1 + seq * 7907 % 200000
+STRAIGHT_JOIN afiliados a FORCE INDEX (idx_afiliados_persona) ON a.CPERSONA = p.CPERSONA;
+
+ANALYZE TABLE internaciones;
 
 INSERT INTO internaciones_enfermeria (CINTERNO, IDINFORME, CSUCURSAL, CUSUARIO_VISITA, FECHA_VISITA, HORA_VISITA,
                                       ESTADO_GENERAL_PACIENTE, VIGENTE)
@@ -270,7 +280,7 @@ SELECT 61, i.CINTERNO, s.seq, m.CMEDICAMENTO_PRECIO, LEFT(m.NOMBRE, 100), m.CBAR
        i.FECHA_INTERNACION, '10:00:00', i.FECHA_INTERNACION + INTERVAL s.seq HOUR, 7104
 FROM internaciones i
 STRAIGHT_JOIN seq_1_to_5 s
-STRAIGHT_JOIN medicamentos_precios m ON m.CMEDICAMENTO_PRECIO = 1 + (i.CINTERNACION * 11 + s.seq) % 50000;
+STRAIGHT_JOIN medicamentos_precios m FORCE INDEX (PRIMARY) ON m.CMEDICAMENTO_PRECIO = 1 + (i.CINTERNACION * 11 + s.seq) % 50000;
 
 INSERT INTO atenciones_sin_orden (CSUCURSAL, CORDEN, CINTERNO, CAFILIADO, CPERSONA, PERSONA, CPLAN, CORDEN_TIPO,
                                   CPRESTADOR_REALIZA, PRESTADOR_REALIZA, CNOMENCLADOR_TIPO, SI_INTERNACION,
@@ -278,14 +288,16 @@ INSERT INTO atenciones_sin_orden (CSUCURSAL, CORDEN, CINTERNO, CAFILIADO, CPERSO
 SELECT 61, seq, CONCAT('61', LPAD(seq, 10, '0')), i.CAFILIADO, i.CPERSONA, i.PERSONA, i.CPLAN, 5, i.CCLINICA,
        i.CLINICA, 1, 1, i.CINTERNACION, i.FECHA_INTERNACION, i.FECHA_INTERNACION + INTERVAL seq % 36000 SECOND, 7104
 FROM seq_1_to_50000
-STRAIGHT_JOIN internaciones i ON i.CINTERNACION = 2 + seq * 2 % 20000;
+STRAIGHT_JOIN internaciones i FORCE INDEX (uq_internaciones_numero) ON i.CSUCURSAL = 61 AND i.CINTERNACION = 2 + seq * 2 % 20000;
+
+ANALYZE TABLE atenciones_sin_orden;
 
 INSERT INTO atencion_sin_orden_deta (CINTERNO, NDETALLE, CANTIDAD, CNOMENCLADOR, CPRACTICA, PRACTICA, CPRESTADOR,
                                      FALTA, USUALTA)
 SELECT a.CINTERNO, s.seq, 1, n.CNOMENCLADOR, n.CPRACTICA, n.PRACTICA, a.CPRESTADOR_REALIZA, a.FALTA, 7104
 FROM atenciones_sin_orden a
 STRAIGHT_JOIN seq_1_to_2 s
-STRAIGHT_JOIN nomencladores n ON n.CNOMENCLADOR = 1001 + (a.CORDEN * 7 + s.seq) % 5000;
+STRAIGHT_JOIN nomencladores n FORCE INDEX (PRIMARY) ON n.CNOMENCLADOR = 1001 + (a.CORDEN * 7 + s.seq) % 5000;
 
 -- ---------------------------------------------------------------------------
 -- Settlements: monthly batches of every pharmacy over three years; settled items of doctors
