@@ -108,6 +108,11 @@ THistorialConsultas::THistorialConsultas(TFMulti& w) : Page(w, QStringLiteral("t
     habilitarEdicion(false);
     bCancelarEdicionInforme->hide();
 
+    // The grid and the export run the stored history's equivalent without the report's text.
+    db.qHistorialConsultas.setSql(
+        storedSqlLines(QStringLiteral("qHistorialConsultasSinInforme")).value().join(u'\n'));
+    db.qHistorialConsultas.setPartialGroupBy(false);
+
     for (QWidget* c :
          std::initializer_list<QWidget*>{eHistorialMedicamento1, Label31, eHistorialMedicamento2, Label32})
         c->installEventFilter(this);
@@ -156,7 +161,8 @@ void THistorialConsultas::SpeedButton1Click()
         mHistorialConsultas->clear();
         win.showPage(this);
         db.qHistorialConsultas.open();
-        db.qHistorialMedicamentos.open();
+        // qHistorialMedicamentos runs when a row is chosen, for that consultation only: opened
+        // here it would read all the doctor's consultations with their reports for no screen.
         rellenaGrillaConsultas();
         db.qHistorialConsultas.close();
     });
