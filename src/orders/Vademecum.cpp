@@ -1,6 +1,6 @@
 #include "orders/Vademecum.h"
 
-#include "data/NamedQuery.h"
+#include "data/TSeguridad.h"
 #include "orders/Condicion.h"
 
 #include <algorithm>
@@ -20,6 +20,32 @@ constexpr int kPiezasMaximas = 5;
 QString parametroPieza(int i)
 {
     return QStringLiteral("pieza%1").arg(i);
+}
+
+// A central database without the pieces' table (db/indexes.sql not applied yet) is searched by
+// the stored text alone, for the rest of the run.
+constexpr unsigned kTablaInexistente = 1146;
+bool sinTablaDePiezas = false;
+
+QList<Vademecum::Medicamento> buscarCon(NamedQuery& q, const QString& texto, const QStringList& partes)
+{
+    QString condicion = kCondicion;
+    for (int i = 0; i < partes.size(); ++i)
+        condicion += kConPieza.arg(i + 1);
+    fijarCondicion(q, condicion, QStringLiteral("busqueda"),
+                   QString(QLatin1Char('%') + texto + QLatin1Char('%')));
+    for (int i = 0; i < partes.size(); ++i)
+        q.setParam(parametroPieza(i + 1), partes[i]);
+    q.open();
+    QList<Vademecum::Medicamento> filas;
+    for (q.first(); !q.eof(); q.next()) {
+        filas.append({q.asInteger(QStringLiteral("CVADEMECUM")),
+                      q.asLargeInt(QStringLiteral("CMEDICAMENTO_PRECIO")),
+                      q.asString(QStringLiteral("DROGA")), q.asString(QStringLiteral("PRESENTACION")),
+                      q.asString(QStringLiteral("CBARRA"))});
+    }
+    q.first();
+    return filas;
 }
 
 } // namespace
@@ -51,24 +77,15 @@ QStringList piezas(const QString& texto)
 
 QList<Medicamento> buscar(NamedQuery& q, const QString& texto)
 {
-    const QStringList partes = piezas(texto);
-    QString condicion = kCondicion;
-    for (int i = 0; i < partes.size(); ++i)
-        condicion += kConPieza.arg(i + 1);
-    fijarCondicion(q, condicion, QStringLiteral("busqueda"),
-                   QString(QLatin1Char('%') + texto + QLatin1Char('%')));
-    for (int i = 0; i < partes.size(); ++i)
-        q.setParam(parametroPieza(i + 1), partes[i]);
-    q.open();
-    QList<Medicamento> filas;
-    for (q.first(); !q.eof(); q.next()) {
-        filas.append({q.asInteger(QStringLiteral("CVADEMECUM")),
-                      q.asLargeInt(QStringLiteral("CMEDICAMENTO_PRECIO")),
-                      q.asString(QStringLiteral("DROGA")), q.asString(QStringLiteral("PRESENTACION")),
-                      q.asString(QStringLiteral("CBARRA"))});
+    const QStringList partes = sinTablaDePiezas ? QStringList() : piezas(texto);
+    try {
+        return buscarCon(q, texto, partes);
+    } catch (const OperationAborted& abort) {
+        if (partes.isEmpty() || abort.error().code != kTablaInexistente)
+            throw;
+        sinTablaDePiezas = true;
+        return buscarCon(q, texto, {});
     }
-    q.first();
-    return filas;
 }
 
 void seleccionar(NamedQuery& q, int linea)

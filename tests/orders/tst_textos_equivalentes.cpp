@@ -221,6 +221,19 @@ private slots:
         QCOMPARE(obtenidas, esperadas);
     }
 
+    // A central database where db/indexes.sql was not applied yet: the search finds the same
+    // rows with the stored text alone, with no message. After the searches above: the program
+    // remembers it for the rest of the run.
+    void busquedaSinTablaDePiezas()
+    {
+        tdb->exec("RENAME TABLE vademecum_trigramas TO vademecum_trigramas_aparte");
+        const QList<Vademecum::Medicamento> filas = Vademecum::buscar(s->db->qVademecum, "profeno 5");
+        tdb->exec("RENAME TABLE vademecum_trigramas_aparte TO vademecum_trigramas");
+        QCOMPARE(filas.size(), 4);
+        QCOMPARE(s->dialogs->take(), QStringList());
+        QVERIFY(!s->db->qVademecum.condition().contains("vademecum_trigramas"));
+    }
+
     void piezas_data()
     {
         QTest::addColumn<QString>("texto");
