@@ -18,7 +18,7 @@
 
 namespace {
 
-constexpr int kRuns = 7;
+constexpr int kRuns = 11;
 
 double monotonicMs()
 {
@@ -28,10 +28,14 @@ double monotonicMs()
 }
 
 // One start of a program under the start-up probe: milliseconds from the process's start to
-// each moment the probe noted, and the peak memory then (MiB).
+// each moment the probe noted, the peak memory then (MiB) and the processor time used by then.
+struct Moment
+{
+    double ms = 0, mib = 0, cpuMs = 0;
+};
 struct Start
 {
-    double shownMs = 0, shownMiB = 0, readyMs = 0, readyMiB = 0;
+    Moment shown, ready;
 };
 
 Start startOnce(const QString& program, const QProcessEnvironment& env, const QString& probeOut)
@@ -58,13 +62,13 @@ Start startOnce(const QString& program, const QProcessEnvironment& env, const QS
     Start s;
     for (const QByteArray& line : out.readAll().split('\n')) {
         const QList<QByteArray> f = line.split(' ');
-        if (f.size() != 3)
+        if (f.size() != 4)
             continue;
-        const double ms = f[1].toDouble() - spawned, mib = f[2].toDouble() / 1024.0;
+        const Moment m{f[1].toDouble() - spawned, f[2].toDouble() / 1024.0, f[3].toDouble()};
         if (f[0] == "shown")
-            s.shownMs = ms, s.shownMiB = mib;
+            s.shown = m;
         else if (f[0] == "ready")
-            s.readyMs = ms, s.readyMiB = mib;
+            s.ready = m;
     }
     return s;
 }
@@ -109,28 +113,37 @@ void compareStarts(const TestDatabase& tdb)
     client.insert(QStringLiteral("VELMORA_DB_NAME"), db.database);
     client.insert(QStringLiteral("VELMORA_DB_USER"), db.user);
     client.insert(QStringLiteral("VELMORA_DB_PASSWORD"), db.password);
-    QList<double> bareShown, bareMem, shown, shownMem, ready, readyMem;
+    QList<Start> bare, starts;
     for (int i = 0; i < kRuns; ++i) {
-        const Start b = startOnce(QStringLiteral(VELMORA_BARE_WINDOW), env, work.filePath(QStringLiteral("probe.txt")));
-        const Start c = startOnce(QStringLiteral(VELMORA_PROGRAM), client, work.filePath(QStringLiteral("probe.txt")));
-        bareShown << b.shownMs;
-        bareMem << b.shownMiB;
-        shown << c.shownMs;
-        shownMem << c.shownMiB;
-        ready << c.readyMs;
-        readyMem << c.readyMiB;
+        bare << startOnce(QStringLiteral(VELMORA_BARE_WINDOW), env, work.filePath(QStringLiteral("probe.txt")));
+        starts << startOnce(QStringLiteral(VELMORA_PROGRAM), client, work.filePath(QStringLiteral("probe.txt")));
     }
     QDir::setCurrent(previous);
-    const double bareMs = median(bareShown), bareMiB = median(bareMem);
-    const QString runs = QStringLiteral(" (median of %1)").arg(kRuns);
-    Bench::print(QStringLiteral("bare window: process start to shown"), ms(bareMs) + runs);
+    const auto med = [](const QList<Start>& all, auto figure) {
+        QList<double> values;
+        for (const Start& s : all)
+            values << figure(s);
+        return median(values);
+    };
+    const double bareMs = med(bare, [](const Start& s) { return s.shown.ms; });
+    const double bareCpu = med(bare, [](const Start& s) { return s.shown.cpuMs; });
+    const double bareMiB = med(bare, [](const Start& s) { return s.shown.mib; });
+    const double shownMs = med(starts, [](const Start& s) { return s.shown.ms; });
+    const double shownCpu = med(starts, [](const Start& s) { return s.shown.cpuMs; });
+    const double shownMiB = med(starts, [](const Start& s) { return s.shown.mib; });
+    const double readyMiB = med(starts, [](const Start& s) { return s.ready.mib; });
+    Bench::print(QStringLiteral("bare window: process start to shown"),
+                 ms(bareMs) + QStringLiteral(" (median of %1 starts)").arg(kRuns));
     Bench::print(QStringLiteral("client: process start to shown window"),
-                 ms(median(shown)) + ratio(median(shown), bareMs) + QStringLiteral(" (goal 1.5)"));
-    Bench::print(QStringLiteral("client: process start to sign-in ready"), ms(median(ready)));
+                 ms(shownMs) + ratio(shownMs, bareMs) + QStringLiteral(" (goal 1.5)"));
+    Bench::print(QStringLiteral("processor time until shown: bare / client"),
+                 ms(bareCpu) + QStringLiteral(" / ") + ms(shownCpu) + ratio(shownCpu, bareCpu));
+    Bench::print(QStringLiteral("client: process start to sign-in ready"),
+                 ms(med(starts, [](const Start& s) { return s.ready.ms; })));
     Bench::print(QStringLiteral("bare window: peak memory when shown"), mib(bareMiB));
-    Bench::print(QStringLiteral("client: peak memory when shown"), mib(median(shownMem)) + ratio(median(shownMem), bareMiB));
+    Bench::print(QStringLiteral("client: peak memory when shown"), mib(shownMiB) + ratio(shownMiB, bareMiB));
     Bench::print(QStringLiteral("client: peak memory at sign-in ready"),
-                 mib(median(readyMem)) + ratio(median(readyMem), bareMiB) + QStringLiteral(" (goal 1.4)"));
+                 mib(readyMiB) + ratio(readyMiB, bareMiB) + QStringLiteral(" (goal 1.4)"));
 }
 
 } // namespace

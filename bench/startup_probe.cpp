@@ -1,8 +1,9 @@
 // Preloaded (LD_PRELOAD) into a program whose start-up bench_startup measures, so that the
 // program itself is the one users run, unchanged. It notes when the first window has been shown
 // (its first paint done) and, when VELMORA_PROBE_READY is set, when the sign-in screen is ready
-// (the connectivity check succeeded), each with the monotonic clock in milliseconds and the
-// process's peak resident memory (VmHWM, KiB) at that moment. The lines go to the file named by
+// (the connectivity check succeeded), each with the monotonic clock in milliseconds, the
+// process's peak resident memory (VmHWM, KiB) and the processor time it has used so far (all
+// its threads, milliseconds) at that moment. The lines go to the file named by
 // VELMORA_PROBE_OUT; then the process ends.
 #include <QApplication>
 #include <QFile>
@@ -14,10 +15,10 @@
 
 namespace {
 
-double monotonicMs()
+double clockMs(clockid_t clock)
 {
     timespec now{};
-    clock_gettime(CLOCK_MONOTONIC, &now);
+    clock_gettime(clock, &now);
     return double(now.tv_sec) * 1000.0 + double(now.tv_nsec) / 1e6;
 }
 
@@ -78,7 +79,8 @@ private:
 
     void note(const char* moment)
     {
-        m_lines += QByteArray(moment) + ' ' + QByteArray::number(monotonicMs(), 'f', 3) + ' ' + peakMemoryKiB() + '\n';
+        m_lines += QByteArray(moment) + ' ' + QByteArray::number(clockMs(CLOCK_MONOTONIC), 'f', 3) + ' ' +
+                   peakMemoryKiB() + ' ' + QByteArray::number(clockMs(CLOCK_PROCESS_CPUTIME_ID), 'f', 3) + '\n';
     }
 
     void finish()
