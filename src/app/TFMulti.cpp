@@ -41,6 +41,7 @@
 #include <QLineEdit>
 #include <QLabel>
 #include <QPushButton>
+#include <QStackedWidget>
 #include <QStyleFactory>
 #include <QTabBar>
 #include <QTabWidget>
@@ -94,8 +95,8 @@ TFMulti::TFMulti(TSeguridad& seguridad, QWidget* parent)
     // The page catalogue, in order. Pages hidden at start become available when entered. Only
     // the sign-in screen and the main menu (whose announcements lookup runs from the start) are
     // built now; every other page when first used.
-    m_conexion = new TConexion(*this);
-    m_principal = new TPrincipal(*this);
+    m_conexion = createIn(m_tabs, [this] { return new TConexion(*this); });
+    m_principal = createIn(m_tabs, [this] { return new TPrincipal(*this); });
     addPage(m_tabs, m_conexion, QStringLiteral("Ingreso"), false);
     addPage(m_tabs, QStringLiteral("tOrdenes"), QStringLiteral("Ordenes"), true, [this] {
         auto* ordenes = new TOrdenes(*this);
@@ -197,6 +198,11 @@ void TFMulti::addPage(QTabWidget* control, const QString& name, const QString& c
     m_lazy.push_back({control, holder, std::move(create)});
 }
 
+QWidget* TFMulti::stackOf(QTabWidget* control)
+{
+    return control->findChild<QStackedWidget*>(QString(), Qt::FindDirectChildrenOnly);
+}
+
 QWidget* TFMulti::placeholder(const QString& name)
 {
     auto* w = new QWidget;
@@ -211,8 +217,8 @@ QWidget* TFMulti::build(LazyPage& lazy)
     if (lazy.built)
         return lazy.widget;
     lazy.built = true;
-    QWidget* page = lazy.create();
     QTabWidget* control = lazy.control;
+    QWidget* page = createIn(control, lazy.create);
     QWidget* holder = lazy.widget;
     const int index = control->indexOf(holder);
     const bool visible = control->isTabVisible(index);

@@ -6,6 +6,7 @@
 #include <QWidget>
 #include <array>
 #include <functional>
+#include <utility>
 #include <vector>
 
 class TSeguridad;
@@ -49,6 +50,9 @@ public:
     static void initApplication(QApplication& app);
 
     TSeguridad& seguridad() { return m_db; }
+    // The parent of the page being built: the stack of the page control it goes to. A page
+    // created there needs no reparenting (which restyles every control of it) to become a tab.
+    QWidget* pageParent() const { return m_pageParent; }
 
     // Shows a page: makes it available if hidden and current in its page control; a page of a
     // nested control first makes its holder page current in TabControl1. Every page switch goes
@@ -184,6 +188,15 @@ private:
     }
     template <typename P> P* pageAs(const QString& name) { return static_cast<P*>(page(name)); }
     QWidget* build(LazyPage& lazy);
+    // Creates a page inside the stack of `control`.
+    template <typename Create> auto createIn(QTabWidget* control, Create create)
+    {
+        QWidget* previous = std::exchange(m_pageParent, stackOf(control));
+        auto* page = create();
+        m_pageParent = previous;
+        return page;
+    }
+    static QWidget* stackOf(QTabWidget* control);
     bool buildNextPage();
     // The page or its placeholder, without building it.
     QWidget* pageOrPlaceholder(const QString& name) const;
@@ -201,6 +214,7 @@ private:
     TConexion* m_conexion = nullptr;
     TPrincipal* m_principal = nullptr;
     std::vector<LazyPage> m_lazy;
+    QWidget* m_pageParent = nullptr;
     QFrame* m_menu = nullptr;
     bool m_teclado = false;
     bool m_medicamentos = true;
