@@ -70,6 +70,8 @@ Start startOnce(const QString& program, const QProcessEnvironment& env, const QS
         else if (f[0] == "ready")
             s.ready = m;
     }
+    if (s.shown.ms <= 0 || (env.contains(QStringLiteral("VELMORA_PROBE_READY")) && s.ready.ms <= 0))
+        qFatal("bench: %s did not get to each moment measured", path.constData());
     return s;
 }
 

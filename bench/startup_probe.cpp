@@ -4,7 +4,7 @@
 // (the connectivity check succeeded), each with the monotonic clock in milliseconds, the
 // process's peak resident memory (VmHWM, KiB) and the processor time it has used so far (all
 // its threads, milliseconds) at that moment. The lines go to the file named by
-// VELMORA_PROBE_OUT; then the process ends.
+// VELMORA_PROBE_OUT; then the process ends (after 30 s at the latest, with what it noted).
 #include <QApplication>
 #include <QFile>
 #include <QLabel>
@@ -37,7 +37,11 @@ QByteArray peakMemoryKiB()
 class Probe : public QObject
 {
 public:
-    Probe() : QObject(qApp) { qApp->installEventFilter(this); }
+    Probe() : QObject(qApp)
+    {
+        qApp->installEventFilter(this);
+        QTimer::singleShot(30000, this, [this] { finish(); });
+    }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
