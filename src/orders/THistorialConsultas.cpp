@@ -1,7 +1,6 @@
 #include "orders/THistorialConsultas.h"
 
 #include "app/TFMulti.h"
-#include "app/TPrincipal.h"
 #include "data/TSeguridad.h"
 #include "orders/BuscadorVademecum.h"
 #include "orders/Condicion.h"
@@ -49,7 +48,7 @@ THistorialConsultas::THistorialConsultas(TFMulti& w) : Page(w, QStringLiteral("t
     auto* layout = new QVBoxLayout(this);
     Edit5 = title(QStringLiteral("Edit5"), QStringLiteral("Hitorial de Consultas"));
     Label23 = label(QStringLiteral("Label23"), QString::fromUtf8("Basado en los últimos 90 días"));
-    Label24 = label(QStringLiteral("Label24"), QString());
+    Label24 = label(QStringLiteral("Label24"), win.lineaPrestador);
 
     grillaHistorialConsultas = new QTableWidget(0, 4, this);
     grillaHistorialConsultas->setObjectName(QStringLiteral("grillaHistorialConsultas"));
@@ -129,8 +128,6 @@ THistorialConsultas::THistorialConsultas(TFMulti& w) : Page(w, QStringLiteral("t
     connect(Button28, &QPushButton::clicked, m_buscador, &BuscadorVademecum::cerrar);
     connect(Button44, &QPushButton::clicked, this, &THistorialConsultas::Button44Click);
     connect(Button19, &QPushButton::clicked, this, &THistorialConsultas::Button19Click);
-    connect(win.principal()->SpeedButton1, &QPushButton::clicked, this,
-            &THistorialConsultas::SpeedButton1Click);
 }
 
 bool THistorialConsultas::eventFilter(QObject* watched, QEvent* event)
