@@ -52,6 +52,8 @@ QLineEdit* Page::title(const QString& name, const QString& text, QWidget* parent
     e->setText(text);
     e->setAlignment(Qt::AlignCenter);
     e->setEnabled(false);
+    // The style sheet draws it as a title, not as a greyed-out entry.
+    e->setProperty("titulo", true);
     return e;
 }
 

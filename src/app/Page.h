@@ -36,6 +36,7 @@ protected:
     QLineEdit* edit(const QString& name, const QString& prompt = QString(), QWidget* parent = nullptr);
     // A panel whose controls stand one below the other.
     QFrame* panel(const QString& name, QWidget* parent = nullptr);
-    // A screen's title: a disabled edit holding the text, centred.
+    // A screen's title: a disabled edit holding the text, centred, with the property "titulo" that
+    // the style sheet draws as a title.
     QLineEdit* title(const QString& name, const QString& text, QWidget* parent = nullptr);
 };

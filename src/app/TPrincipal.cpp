@@ -2,10 +2,17 @@
 
 #include "data/TSeguridad.h"
 
+#include <QFrame>
 #include <QLabel>
-#include <QTimer>
 #include <QPushButton>
+#include <QTimer>
 #include <QVBoxLayout>
+
+namespace {
+
+constexpr int kAltoMaximoBoton = 96;
+
+} // namespace
 
 TPrincipal::TPrincipal(TFMulti& w) : Page(w, QStringLiteral("tPrincipal"))
 {
@@ -18,12 +25,16 @@ TPrincipal::TPrincipal(TFMulti& w) : Page(w, QStringLiteral("tPrincipal"))
     bHistorialInternaciones = button(QStringLiteral("bHistorialInternaciones"), QStringLiteral("Historial Internaciones"));
     bCierresPrestadores = button(QStringLiteral("bCierresPrestadores"), QStringLiteral("Cierre mensual"));
     Button6 = button(QStringLiteral("Button6"), QStringLiteral("Cerrar Sesion"));
-    for (QWidget* b : {static_cast<QWidget*>(bPrincipalAtencion), static_cast<QWidget*>(bPrincipalInternacion),
-                       static_cast<QWidget*>(SpeedButton1), static_cast<QWidget*>(bHistorialInternaciones),
-                       static_cast<QWidget*>(bCierresPrestadores), static_cast<QWidget*>(Button6)})
-        layout->addWidget(b);
+    // The buttons share the page's height (up to a comfortable size for a finger), so the menu
+    // fills the portrait window whatever the number of buttons a provider sees.
+    for (QPushButton* b : {bPrincipalAtencion, bPrincipalInternacion, SpeedButton1, bHistorialInternaciones,
+                           bCierresPrestadores, Button6}) {
+        b->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Expanding);
+        b->setMaximumHeight(kAltoMaximoBoton);
+        layout->addWidget(b, 1);
+    }
 
-    layNovedades = new QWidget(this);
+    layNovedades = new QFrame(this);
     layNovedades->setObjectName(QStringLiteral("layNovedades"));
     auto* nov = new QVBoxLayout(layNovedades);
     lNovedadesTitulo = label(QStringLiteral("lNovedadesTitulo"), QString(), layNovedades);
@@ -33,7 +44,6 @@ TPrincipal::TPrincipal(TFMulti& w) : Page(w, QStringLiteral("tPrincipal"))
     nov->addWidget(lNovedadesTitulo);
     nov->addWidget(lNovedadesTexto);
     nov->addWidget(lNovedadesURL);
-    layout->addStretch(1);
     layout->addWidget(layNovedades);
     layNovedades->hide();
 

@@ -17,13 +17,21 @@ bool requiresFtpTls(const QString& value)
 
 namespace DeploymentSettings {
 
-DbSettings load(const QString& programFolder)
+QString settingsFile(const QString& programFolder, const QString& commandLineFile)
+{
+    if (!commandLineFile.isEmpty())
+        return commandLineFile;
+    const QString named = qEnvironmentVariable("VELMORA_DEPLOY_INI");
+    if (!named.isEmpty())
+        return named;
+    const QString beside = QDir(programFolder).filePath(QStringLiteral("velmora-deploy.ini"));
+    return QFileInfo::exists(beside) ? beside : QString::fromLatin1(kSystemFile);
+}
+
+DbSettings load(const QString& file)
 {
     DbSettings s;
     s.host = QStringLiteral("127.0.0.1");
-    QString file = qEnvironmentVariable("VELMORA_DEPLOY_INI");
-    if (file.isEmpty())
-        file = QDir(programFolder).filePath(QStringLiteral("velmora-deploy.ini"));
     if (QFileInfo::exists(file)) {
         QSettings ini(file, QSettings::IniFormat);
         ini.beginGroup(QStringLiteral("Database"));

@@ -136,6 +136,7 @@ Statement NamedQuery::statementFor(const QString& sql) const
     Statement statement(sql);
     statement.bindAll(m_params);
     statement.setPartialGroupBy(m_partialGroupBy);
+    statement.setOperation(m_name);
     return statement;
 }
 
@@ -337,7 +338,7 @@ void NamedQuery::post()
                 keys << quoteIdentifier(m_result.columns[i].name) + QStringLiteral(" = :k%1").arg(i);
         }
         if (keys.isEmpty())
-            m_db.fail({0, QStringLiteral("the result of %1 has no primary key").arg(m_name)});
+            m_db.fail({0, QStringLiteral("the result of %1 has no primary key").arg(m_name)}, m_name);
         statement = Statement(QStringLiteral("UPDATE %1 SET %2 WHERE %3")
                                   .arg(quoteIdentifier(tableName()), sets.join(u", "), keys.join(u" AND ")));
         for (int i : m_changed)
@@ -347,9 +348,10 @@ void NamedQuery::post()
                 statement.bind(QStringLiteral("k%1").arg(i), m_result.rows[m_row][i]);
         }
     }
+    statement.setOperation(m_name);
     const DbResult result = m_db.execute(statement);
     if (m_state == EditState::Edit && result.affectedRows == 0)
-        m_db.fail({0, QStringLiteral("the row of %1 to update no longer exists").arg(m_name)});
+        m_db.fail({0, QStringLiteral("the row of %1 to update no longer exists").arg(m_name)}, m_name);
     m_affected = result.affectedRows;
     m_insertId = result.insertId;
     if (m_state == EditState::Insert) {

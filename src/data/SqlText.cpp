@@ -1,5 +1,7 @@
 #include "data/SqlText.h"
 
+#include <QRegularExpression>
+
 namespace {
 
 bool isNameStart(QChar c) { return c.isLetter() || c == u'_'; }
@@ -155,6 +157,14 @@ void Statement::bindAll(const QMap<QString, QVariant>& values)
 {
     for (auto it = values.cbegin(); it != values.cend(); ++it)
         bind(it.key(), it.value());
+}
+
+QString Statement::operation() const
+{
+    if (!m_operation.isEmpty())
+        return m_operation;
+    static const QRegularExpression firstWord(QStringLiteral("^\\s*(\\w+)"));
+    return firstWord.match(m_sql).captured(1).toUpper();
 }
 
 QStringList Statement::unbound() const

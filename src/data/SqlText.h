@@ -49,8 +49,14 @@ public:
     void setPartialGroupBy(bool on) { m_partialGroupBy = on; }
     bool partialGroupBy() const { return m_partialGroupBy; }
 
+    // What the statement does, for the diagnostic log: the name of its named query, else its first
+    // keyword (fixed text of the program, never a value).
+    void setOperation(const QString& name) { m_operation = name; }
+    QString operation() const;
+
 private:
     QString m_sql;
+    QString m_operation;
     bool m_partialGroupBy = false;
     QMap<QString, QVariant> m_values; // keyed by lower-case name
 };

@@ -1,5 +1,6 @@
 #include "data/TSeguridad.h"
 
+#include "platform/DiagnosticLog.h"
 #include "platform/Dialogs.h"
 
 void showAbort(const OperationAborted& abort)
@@ -67,7 +68,7 @@ void TSeguridad::connectDb()
     m_closing = m_io.run([&] { ok = m_conn.open(s, &error); }) == WaitEnd::Closing;
     m_connected = ok;
     if (!ok)
-        fail(error);
+        fail(error, QStringLiteral("conexion"));
 }
 
 void TSeguridad::disconnectDb()
@@ -122,12 +123,13 @@ DbResult TSeguridad::execute(const Statement& statement)
     DbResult result;
     DbError error;
     if (!executeQuietly(statement, &result, &error))
-        fail(error);
+        fail(error, statement.operation());
     return result;
 }
 
-void TSeguridad::fail(const DbError& error)
+void TSeguridad::fail(const DbError& error, const QString& operation)
 {
+    DiagnosticLog::record(operation, int(error.code));
     throw OperationAborted(error, m_closing);
 }
 
@@ -171,7 +173,7 @@ void Batch::run()
 {
     DbError error;
     if (!runQuietly(&error))
-        m_db.fail(error);
+        m_db.fail(error, m_statements.value(m_failed).operation());
 }
 
 Transaction::Transaction(TSeguridad& db) : m_db(db)

@@ -113,9 +113,10 @@ public:
         return m_io.run(work, interrupt, cancelDelayMs);
     }
 
-    // The database error handler: records the error and aborts the operation (OperationAborted);
-    // the message follows once the stack has unwound.
-    [[noreturn]] void fail(const DbError& error);
+    // The database error handler: records the error (the operation's name and the error number, in
+    // the diagnostic log) and aborts the operation (OperationAborted); the message follows once the
+    // stack has unwound.
+    [[noreturn]] void fail(const DbError& error, const QString& operation);
 
     // Named queries (stored SQL in each subsystem's sql/<name>.sql)
     // -----------------------------------------------------------------------------

@@ -2,6 +2,7 @@
 
 #include "data/DbConnection.h"
 #include "data/NamedQuery.h"
+#include "platform/DiagnosticLog.h"
 #include "platform/FileVersion.h"
 #include "platform/Firma.h"
 
@@ -31,7 +32,10 @@ bool leerConsulta(DbConnection& conn, const DbSettings& settings, const QString&
     if (!lines)
         qFatal("stored SQL of query %s is missing", qPrintable(nombre));
     DbError error;
-    return conn.execute(settings, Statement(lines->join(QLatin1Char('\n'))), result, &error);
+    if (conn.execute(settings, Statement(lines->join(QLatin1Char('\n'))), result, &error))
+        return true;
+    DiagnosticLog::record(nombre, int(error.code));
+    return false;
 }
 
 // The first row's value of a column (names compared without regard to case); invalid when the
@@ -160,9 +164,10 @@ ResultadoReemplazo reemplazarPrograma(const RutasActualizacion& rutas, const Ren
     return ResultadoReemplazo::Hecho;
 }
 
-Actualizacion actualizarPrograma(const DbSettings& settings, const QString& programa,
-                                 const std::atomic<bool>& cancelar, const FtpClient::Progress& progreso,
-                                 const Renombrar& renombrar)
+namespace {
+
+Actualizacion actualizar(const DbSettings& settings, const QString& programa, const std::atomic<bool>& cancelar,
+                         const FtpClient::Progress& progreso, const Renombrar& renombrar)
 {
     Actualizacion a;
     const auto fin = [&](ResultadoActualizacion resultado) {
@@ -236,6 +241,25 @@ Actualizacion actualizarPrograma(const DbSettings& settings, const QString& prog
     }
     a.resultado = ResultadoActualizacion::RestauracionFallida;
     return a;
+}
+
+} // namespace
+
+Actualizacion actualizarPrograma(const DbSettings& settings, const QString& programa,
+                                 const std::atomic<bool>& cancelar, const FtpClient::Progress& progreso,
+                                 const Renombrar& renombrar)
+{
+    const Actualizacion a = actualizar(settings, programa, cancelar, progreso, renombrar);
+    if (a.resultado != ResultadoActualizacion::Instalada && a.resultado != ResultadoActualizacion::Cancelada)
+        DiagnosticLog::record(QStringLiteral("actualizacion"), int(a.resultado));
+    return a;
+}
+
+bool programaEmpaquetado(const QString& programa)
+{
+    const QFileInfo archivo(programa);
+    const QString real = archivo.canonicalFilePath();
+    return (real.isEmpty() ? QDir::cleanPath(archivo.absoluteFilePath()) : real).startsWith(QLatin1String("/usr/"));
 }
 
 bool iniciarYSalir(const QString& programa)

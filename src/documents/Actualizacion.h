@@ -55,6 +55,7 @@ enum class ResultadoReemplazo {
 // when one fails, those done are undone in reverse order, stopping at an undo that fails.
 ResultadoReemplazo reemplazarPrograma(const RutasActualizacion& rutas, const Renombrar& renombrar = renombrarArchivo);
 
+// A failed update's value is the error number the diagnostic log records for it: new values go last.
 enum class ResultadoActualizacion {
     Instalada,           // the new version is in place of the program file
     ErrorBaseDatos,      // a statement failed
@@ -82,6 +83,11 @@ struct Actualizacion
 Actualizacion actualizarPrograma(const DbSettings& settings, const QString& programa,
                                  const std::atomic<bool>& cancelar, const FtpClient::Progress& progreso,
                                  const Renombrar& renombrar = renombrarArchivo);
+
+// The program file was installed by the system's package manager: it lies under /usr (resolving
+// links), where only the package manager or the administrator puts programs and a user cannot
+// replace them. Such a program is never replaced by the self-update; the package manager updates it.
+bool programaEmpaquetado(const QString& programa);
 
 // Starts the program file as a new process and ends this program's event loop; false, and
 // nothing ends, when it cannot be started.

@@ -53,6 +53,14 @@ QString motivoFallo(const Actualizacion& a)
 
 } // namespace
 
+QString TActualizacion::avisoNuevaVersion(const QString& version)
+{
+    return QString::fromUtf8(
+               "Hay una nueva versión del sistema%1. Instálela con el administrador de paquetes "
+               "de su equipo; mientras tanto puede seguir usando esta versión.")
+        .arg(version.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(version));
+}
+
 TActualizacion::TActualizacion(TFMulti& w)
     : Page(w, QStringLiteral("tActualizacion")), m_programa(QCoreApplication::applicationFilePath())
 {

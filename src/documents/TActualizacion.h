@@ -22,6 +22,10 @@ public:
 
     // Shows this page and starts the update on a worker thread; returns at once.
     void DescargarNuevaVersion();
+    // The program was installed by the package manager, which updates it: no self-update.
+    bool empaquetado() const { return programaEmpaquetado(m_programa); }
+    // What a packaged program says instead of updating itself when `version` is published.
+    static QString avisoNuevaVersion(const QString& version);
     // "REINICIAR APP": starts the program file and ends this program.
     void SpeedButton7Click();
     // "CERRAR APP", offered when the update failed: closes the window.

@@ -34,10 +34,7 @@ void mensaje(const QString& texto)
 TfarmaInformes::TfarmaInformes(TFMulti& w) : Page(w, QStringLiteral("tfarmaInformes"))
 {
     auto* layout = new QVBoxLayout(this);
-    Edit17 = edit(QStringLiteral("Edit17"));
-    Edit17->setText(QString::fromUtf8(kDescargaResumenes));
-    Edit17->setAlignment(Qt::AlignCenter);
-    Edit17->setEnabled(false);
+    Edit17 = title(QStringLiteral("Edit17"), QString::fromUtf8(kDescargaResumenes));
     grillaresumenes = new QTableWidget(0, 1, this);
     grillaresumenes->setObjectName(QStringLiteral("grillaresumenes"));
     auto* columna = new QTableWidgetItem(QStringLiteral("Seleccione el informe que desee descargar"));

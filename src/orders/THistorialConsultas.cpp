@@ -22,6 +22,7 @@
 #include <QPushButton>
 #include <QSaveFile>
 #include <QTableWidget>
+#include <QTextDocument>
 #include <QVBoxLayout>
 
 namespace {
@@ -77,10 +78,24 @@ THistorialConsultas::THistorialConsultas(TFMulti& w) : Page(w, QStringLiteral("t
     auto* botones = new QHBoxLayout;
     for (QPushButton* b : {Button26, bCancelarEdicionInforme, Button44, Button19})
         botones->addWidget(b);
-    for (QWidget* c : std::initializer_list<QWidget*>{
-             Edit5, Label23, Label24, grillaHistorialConsultas, lCINTERNO, Label33, mHistorialConsultas,
-             Label31, eHistorialMedicamento1, Label32, eHistorialMedicamento2})
+    // The grid takes the height the rest leaves, in compact rows; the report shows a few lines
+    // (all the page's height left while editing, when the grid is hidden); each medicine field
+    // stands beside its label.
+    grillaHistorialConsultas->verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 8);
+    for (QWidget* c : std::initializer_list<QWidget*>{Edit5, Label23, Label24})
         layout->addWidget(c);
+    layout->addWidget(grillaHistorialConsultas, 1);
+    layout->addWidget(lCINTERNO);
+    layout->addWidget(Label33);
+    layout->addWidget(mHistorialConsultas);
+    for (auto [etiqueta, campo] :
+         {std::pair{Label31, eHistorialMedicamento1}, std::pair{Label32, eHistorialMedicamento2}}) {
+        etiqueta->setWordWrap(false);
+        auto* fila = new QHBoxLayout;
+        fila->addWidget(etiqueta);
+        fila->addWidget(campo, 1);
+        layout->addLayout(fila);
+    }
     layout->addLayout(botones);
 
     // The vademecum search, over the screen.
@@ -276,6 +291,11 @@ void THistorialConsultas::bCancelarEdicionInformeClick()
 
 void THistorialConsultas::habilitarEdicion(bool habilitar)
 {
+    constexpr int kLineasInforme = 5;
+    const int alto =
+        mHistorialConsultas->fontMetrics().lineSpacing() * kLineasInforme +
+        2 * (mHistorialConsultas->frameWidth() + int(mHistorialConsultas->document()->documentMargin()));
+    mHistorialConsultas->setMaximumHeight(habilitar ? QWIDGETSIZE_MAX : alto);
     mHistorialConsultas->setEnabled(habilitar);
     eHistorialMedicamento1->setEnabled(habilitar);
     eHistorialMedicamento2->setEnabled(habilitar);

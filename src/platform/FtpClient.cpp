@@ -1,5 +1,7 @@
 #include "platform/FtpClient.h"
 
+#include "platform/DiagnosticLog.h"
+
 #include <QSaveFile>
 #include <QUrl>
 #include <curl/curl.h>
@@ -193,6 +195,7 @@ bool FtpClient::connectToHost()
     d->absolute = false;
     d->connected = d->perform(d->url({}, false) + QLatin1Char('/'), true);
     if (!d->connected) {
+        DiagnosticLog::record(QStringLiteral("ftp conexion"), d->errorCode);
         d->api->easy_cleanup(d->curl);
         d->curl = nullptr;
     }
@@ -209,6 +212,7 @@ bool FtpClient::changeDir(const QString& folder)
     d->absolute = d->absolute || absolute;
     d->api->easy_setopt(d->curl, CURLOPT_WRITEFUNCTION, discard);
     if (!d->perform(d->url(target, d->absolute) + QLatin1Char('/'), true)) {
+        DiagnosticLog::record(QStringLiteral("ftp carpeta"), d->errorCode);
         d->absolute = wasAbsolute;
         return false;
     }
@@ -224,6 +228,7 @@ bool FtpClient::download(const QString& remoteName, const QString& localPath, co
     if (!file.open(QIODevice::WriteOnly)) {
         d->errorCode = int(CURLE_WRITE_ERROR);
         d->errorText = file.errorString();
+        DiagnosticLog::record(QStringLiteral("ftp descarga"), d->errorCode);
         return false;
     }
     d->api->easy_setopt(d->curl, CURLOPT_WRITEFUNCTION, writeToFile);
@@ -236,12 +241,14 @@ bool FtpClient::download(const QString& remoteName, const QString& localPath, co
     d->api->easy_setopt(d->curl, CURLOPT_WRITEFUNCTION, discard);
     d->api->easy_setopt(d->curl, CURLOPT_WRITEDATA, nullptr);
     if (!ok) {
+        DiagnosticLog::record(QStringLiteral("ftp descarga"), d->errorCode);
         file.cancelWriting();
         return false;
     }
     if (!file.commit()) {
         d->errorCode = int(CURLE_WRITE_ERROR);
         d->errorText = file.errorString();
+        DiagnosticLog::record(QStringLiteral("ftp descarga"), d->errorCode);
         return false;
     }
     return true;

@@ -26,7 +26,7 @@ QFrame* entryPanel(QWidget* parent, const QString& name)
 {
     auto* panel = new QFrame(parent);
     panel->setObjectName(name);
-    panel->setFixedHeight(70);
+    panel->setFixedHeight(84);
     return panel;
 }
 
@@ -35,11 +35,14 @@ QFrame* entryPanel(QWidget* parent, const QString& name)
 TConexion::TConexion(TFMulti& w) : Page(w, QStringLiteral("tConexion"))
 {
     auto* layout = new QVBoxLayout(this);
+    layout->setSpacing(12);
     layout->addWidget(label(QStringLiteral("Label2"), QStringLiteral("INGRESO PRESTADORES")));
     lverificando = label(QStringLiteral("lverificando"), QStringLiteral("VERIFICANDO CONECTIVIDAD.. AGUARDE POR FAVOR..."));
     layout->addWidget(lverificando);
     bReintentar = button(QStringLiteral("bReintentar"), QString::fromUtf8("TOQUE AQUÍ PARA INTENTAR NUEVAMENTE"));
     layout->addWidget(bReintentar);
+    // The entries, the buttons and the branch chooser stand in the middle of the portrait window.
+    layout->addStretch(1);
 
     Panel1 = entryPanel(this, QStringLiteral("Panel1"));
     label(QStringLiteral("lCuil"), QStringLiteral("CUIT/CUIL:"), Panel1)->setGeometry(10, 0, 200, 20);
@@ -47,7 +50,7 @@ TConexion::TConexion(TFMulti& w) : Page(w, QStringLiteral("tConexion"))
     eCuil->setMaxLength(11);
     eCuil->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), eCuil));
     eCuil->setInputMethodHints(Qt::ImhDigitsOnly);
-    eCuil->setGeometry(0, 24, 260, 36);
+    eCuil->setGeometry(0, 24, 280, 48);
     layout->addWidget(Panel1);
 
     Panel2 = entryPanel(this, QStringLiteral("Panel2"));
@@ -57,7 +60,7 @@ TConexion::TConexion(TFMulti& w) : Page(w, QStringLiteral("tConexion"))
     eClave->setEchoMode(QLineEdit::Password);
     eClave->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), eClave));
     eClave->setInputMethodHints(Qt::ImhDigitsOnly);
-    eClave->setGeometry(0, 24, 190, 36);
+    eClave->setGeometry(0, 24, 200, 48);
     layout->addWidget(Panel2);
 
     bIngresar = button(QStringLiteral("bIngresar"), QStringLiteral("Ingresar"));
@@ -77,9 +80,9 @@ TConexion::TConexion(TFMulti& w) : Page(w, QStringLiteral("tConexion"))
     chooser->addWidget(Button48);
     Panel34->hide();
     layout->addWidget(Panel34);
+    layout->addStretch(1);
 
     lInfoConexion = label(QStringLiteral("lInfoConexion"), QStringLiteral("---"));
-    layout->addStretch(1);
     layout->addWidget(lInfoConexion);
 
     tsplash = new QTimer(this);
@@ -196,8 +199,11 @@ void TConexion::bIngresarClick()
             v.close();
             v.open();
             win.VersionNueva = v.isEmpty() ? QString() : v.asString(QStringLiteral("Version"));
-            if (win.VersionActual != win.VersionNueva)
-                return win.actualizacion()->DescargarNuevaVersion();
+            if (win.VersionActual != win.VersionNueva) {
+                if (!win.actualizacion()->empaquetado())
+                    return win.actualizacion()->DescargarNuevaVersion();
+                Dialogs::instance().message(TActualizacion::avisoNuevaVersion(win.VersionNueva));
+            }
         }
         Panel34->show();
         ComboBox1->clear();

@@ -1,9 +1,12 @@
 // Moving around the window: announcements, help, side menu and log-off.
 #include "support/Session.h"
 
+#include <QApplication>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <algorithm>
 
 class TstNavigation : public QObject
 {
@@ -13,9 +16,28 @@ class TstNavigation : public QObject
 
     void newSession() { s = std::make_unique<Session>(*tdb); }
 
+    // The tallest band of the page's height that no visible control of the page covers.
+    static int largestEmptyBand(const QWidget* page)
+    {
+        QList<QPair<int, int>> spans;
+        for (const QWidget* w : page->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+            if (w->isVisible() && !w->isWindow())
+                spans.append({w->y(), w->y() + w->height()});
+        }
+        std::sort(spans.begin(), spans.end());
+        int largest = 0, covered = 0;
+        for (const auto& [top, bottom] : spans) {
+            largest = std::max(largest, top - covered);
+            covered = std::max(covered, bottom);
+        }
+        return std::max(largest, page->height() - covered);
+    }
+
 private slots:
     void initTestCase()
     {
+        // The program's look: Fusion and its style sheet.
+        TFMulti::initApplication(*qApp);
         tdb = std::make_unique<TestDatabase>("t_navigation");
         tdb->exec("INSERT INTO prestadores (CPRESTADOR, PRESTADOR, TRATAMIENTO, CUIL, VIGENTE, CPRESTADOR_TIPO, "
                   "DOMICILIO, ES_CLINICA, CLAVE_APP) VALUES "
@@ -75,6 +97,79 @@ private slots:
         Gui::click(s->control<QPushButton>("Button3"));
         QCOMPARE(s->win->currentPage()->objectName(), back);
         QVERIFY(s->win->isPageHidden("tAyuda"));
+    }
+
+    // Titles are drawn as titles on the page (no box, no border, the title's colour), not as
+    // greyed-out entries.
+    void titlesLookLikeTitles_data()
+    {
+        QTest::addColumn<QString>("page");
+        QTest::addColumn<QString>("title");
+        QTest::newRow("pharmacy") << "tFarmacia" << "Edit9";
+        QTest::newRow("voucher") << "tImpFarma" << "Edit16";
+        QTest::newRow("consultation history") << "tHistorialConsultas" << "Edit5";
+        QTest::newRow("pharmacy history") << "tHistorialFarmacia" << "Edit10";
+        QTest::newRow("settlement documents") << "tfarmaInformes" << "Edit17";
+        QTest::newRow("inpatients") << "tInternaciones" << "LInternacionesTitulo";
+    }
+    void titlesLookLikeTitles()
+    {
+        QFETCH(QString, page);
+        QFETCH(QString, title);
+        newSession();
+        s->win->showPage(page);
+        auto* edit = s->control<QLineEdit>(title);
+        QTRY_VERIFY(edit->isVisible());
+        QVERIFY(!edit->isEnabled());
+        const QPoint at = edit->mapTo(s->win.get(), QPoint(0, 0));
+        const QImage window = s->win->grab().toImage();
+        const QImage image = window.copy(QRect(at, edit->size()));
+        const QRgb background = window.pixel(at.x() + edit->width() / 2, at.y() - 2);
+        for (int x = 0; x < image.width(); ++x) {
+            for (int y : {0, image.height() - 1})
+                QCOMPARE(QColor(image.pixel(x, y)), QColor(background));
+        }
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x : {0, image.width() - 1})
+                QCOMPARE(QColor(image.pixel(x, y)), QColor(background));
+        }
+        bool titleColour = false;
+        for (int y = 0; y < image.height() && !titleColour; ++y) {
+            for (int x = 0; x < image.width() && !titleColour; ++x)
+                titleColour = QColor(image.pixel(x, y)) == QColor(0x0b, 0x4f, 0x8a);
+        }
+        QVERIFY(titleColour);
+    }
+
+    // The sign-in, ready and with the branch chooser, and the main menu fill the window: no band
+    // of more than a fifth of the page's height is left without a control.
+    void screensFillTheWindow_data()
+    {
+        QTest::addColumn<QString>("state");
+        QTest::newRow("sign-in ready") << "ready";
+        QTest::newRow("branch chooser") << "chooser";
+        QTest::newRow("doctor's main menu") << "menu";
+        QTest::newRow("main menu with the announcement") << "announcement";
+    }
+    void screensFillTheWindow()
+    {
+        QFETCH(QString, state);
+        newSession();
+        if (state == "chooser") {
+            Gui::type(s->control<QLineEdit>("eCuil"), "30711111112");
+            Gui::type(s->control<QLineEdit>("eClave"), "1234");
+            Gui::click(s->control<QPushButton>("bIngresar"));
+            QVERIFY(s->control<QWidget>("Panel34")->isVisible());
+        } else if (state != "ready") {
+            s->signIn("20222222223", "4321");
+            if (state == "announcement")
+                QTRY_VERIFY_WITH_TIMEOUT(s->control<QWidget>("layNovedades")->isVisible(), 10000);
+        }
+        QWidget* page = s->win->currentPage();
+        QCOMPARE(page->objectName(),
+                 QString(state == "ready" || state == "chooser" ? "tConexion" : "tPrincipal"));
+        QTRY_VERIFY2(largestEmptyBand(page) <= page->height() / 5,
+                     qPrintable(QStringLiteral("%1 of %2").arg(largestEmptyBand(page)).arg(page->height())));
     }
 
     void sideMenuOpensAndEachEntryClosesIt()

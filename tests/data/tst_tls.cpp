@@ -172,7 +172,7 @@ private slots:
         };
         setOrUnset("VELMORA_DB_TLS_CA", caVariable);
         setOrUnset("VELMORA_FTP_TLS", ftpVariable);
-        const DbSettings s = DeploymentSettings::load(dir.path());
+        const DbSettings s = DeploymentSettings::load(DeploymentSettings::settingsFile(dir.path()));
         qputenv("VELMORA_DEPLOY_INI", previousIni);
         qunsetenv("VELMORA_DB_TLS_CA");
         qunsetenv("VELMORA_FTP_TLS");

@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPlainTextEdit>
+#include <QScrollBar>
 #include <QStringDecoder>
 #include <QTableWidget>
 #include <QTemporaryDir>
@@ -123,6 +124,46 @@ private slots:
                  QStringList({fecha(1), "30111222", kAna, "100000000000000001"}));
         Gui::click(s->control<QPushButton>("Button19"));
         QCOMPARE(s->win->currentPage()->objectName(), QString("tPrincipal"));
+    }
+
+    // The grid takes the height the window leaves: with more consultations than fit, at least
+    // eight rows show before it scrolls, and the report below still shows four lines or more;
+    // while editing, with the grid hidden, the report takes that height instead.
+    void laGrillaOcupaLaAlturaDeLaVentana()
+    {
+        const QString informe =
+            QStringLiteral("Control de rutina sin hallazgos de importancia. ").repeated(6);
+        for (int i = 0; i < 20; ++i) {
+            const QString cinterno = QStringLiteral("1000000000000001%1").arg(i, 2, 10, QLatin1Char('0'));
+            orden(*tdb, 1, 2000 + i, cinterno, 1001, "AAAAA", 1 + i);
+            consultaValidada(*tdb, cinterno, "AAAAA", 1 + i, informe);
+        }
+        abrirHistorial();
+        QCOMPARE(grilla()->rowCount(), 20);
+        const auto filasVisibles = [&] {
+            int n = 0;
+            for (int fila = 0; fila < grilla()->rowCount(); ++fila) {
+                if (grilla()->rowViewportPosition(fila) + grilla()->rowHeight(fila) <=
+                    grilla()->viewport()->height())
+                    ++n;
+            }
+            return n;
+        };
+        QTRY_VERIFY2(filasVisibles() >= 8, qPrintable(QString::number(filasVisibles())));
+        QTRY_VERIFY(grilla()->verticalScrollBar()->maximum() > 0);
+        grilla()->setCurrentCell(0, 0);
+        QCOMPARE(memo()->toPlainText(), informe);
+        const auto lineasDelInforme = [&] {
+            return memo()->viewport()->height() / memo()->fontMetrics().lineSpacing();
+        };
+        QVERIFY2(lineasDelInforme() >= 4, qPrintable(QString::number(lineasDelInforme())));
+        const int altoAlVer = memo()->height();
+        Gui::click(Button26());
+        QVERIFY(grilla()->isHidden());
+        QTRY_VERIFY(memo()->height() > altoAlVer + 4 * grilla()->rowHeight(0));
+        Gui::click(s->control<QPushButton>("bCancelarEdicionInforme"));
+        QTRY_COMPARE(memo()->height(), altoAlVer);
+        QTRY_VERIFY(filasVisibles() >= 8);
     }
 
     void historialVacio()

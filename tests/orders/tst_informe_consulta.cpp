@@ -3,6 +3,8 @@
 #include "OrdersFixture.h"
 #include "orders/TInforme.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QListWidget>
 #include <QPlainTextEdit>
@@ -146,6 +148,39 @@ private slots:
         QVERIFY(memo()->toPlainText().isEmpty());
         QVERIFY(s->control<QLineEdit>("eDNI")->text().isEmpty());
         QVERIFY(s->control<QLineEdit>("eValidacion")->text().isEmpty());
+    }
+
+    // The report keeps exactly 350 characters, however they arrive: typed one by one past the limit,
+    // or pasted in one go (a long text with line breaks; accents written as a letter and a
+    // combining mark, as some programs copy them; characters written as two units).
+    void largoMaximoDelInforme_data()
+    {
+        QTest::addColumn<bool>("pegar");
+        QTest::addColumn<QString>("texto");
+        QString frase = QStringLiteral("Paciente con fiebre de tres días y tos seca.\n");
+        QTest::newRow("escrito") << false << QString(360, QLatin1Char('a'));
+        QTest::newRow("pegado") << true << frase.repeated(120).left(5000);
+        QTest::newRow("pegado con acentos descompuestos")
+            << true << frase.normalized(QString::NormalizationForm_D).repeated(120).left(5000);
+        QTest::newRow("pegado con emojis") << true << QString::fromUtf8("\U0001F600").repeated(2500);
+    }
+    void largoMaximoDelInforme()
+    {
+        QFETCH(bool, pegar);
+        QFETCH(QString, texto);
+        alInforme();
+        QTest::mouseClick(memo()->viewport(), Qt::LeftButton);
+        QVERIFY(memo()->hasFocus());
+        if (pegar) {
+            QGuiApplication::clipboard()->setText(texto);
+            QTest::keyClick(memo(), Qt::Key_V, Qt::ControlModifier);
+        } else {
+            Gui::type(memo(), texto);
+        }
+        QCOMPARE(memo()->toPlainText(), texto.left(350));
+        grabar();
+        QCOMPARE(s->dialogs->take(), QStringList{kEnviado});
+        QCOMPARE(consulta()["INFORME"].toString(), QString(texto.left(350)).replace("\n", "\r\n"));
     }
 
     void dosMedicamentosDosLineas()

@@ -1,6 +1,7 @@
 // Signing in: the checks and their messages, the version check, the branch chooser, the landing
 // page of each kind of provider, and the event log rows.
 #include "data/EventLog.h"
+#include "documents/TActualizacion.h"
 #include "platform/FileVersion.h"
 #include "support/Session.h"
 
@@ -9,6 +10,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTemporaryDir>
 
 class TstSignIn : public QObject
 {
@@ -147,31 +149,75 @@ private slots:
         QVERIFY(!s->control<QWidget>("lMedicamentos")->isHidden());
     }
 
+    // A program installed by the package manager (its file under /usr) never updates itself: it says
+    // that another version is published and signs in.
     void versionCheck_data()
     {
         QTest::addColumn<QString>("published");
         QTest::addColumn<QString>("cuit");
         QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("program");
         QTest::addColumn<bool>("update");
-        QTest::newRow("same version") << builtVersion() << "20222222223" << "0321" << false;
-        QTest::newRow("older version") << "0.9.0.0" << "20222222223" << "0321" << true;
-        QTest::newRow("no published row") << QString() << "20222222223" << "0321" << true;
-        QTest::newRow("test CUIT skips the check") << "0.9.0.0" << "20999888776" << "1111" << false;
+        QTest::addColumn<QStringList>("messages");
+        const QString own = QStringLiteral(VELMORA_PROGRAM);
+        const QString packaged = QStringLiteral("/usr/bin/velmora-prestadores");
+        const QString notice = QString::fromUtf8(
+            "Hay una nueva versión del sistema%1. Instálela con el administrador de paquetes de su equipo; "
+            "mientras tanto puede seguir usando esta versión.");
+        QTest::newRow("same version") << builtVersion() << "20222222223" << "0321" << own << false << QStringList();
+        QTest::newRow("older version") << "0.9.0.0" << "20222222223" << "0321" << own << true << QStringList();
+        QTest::newRow("no published row") << QString() << "20222222223" << "0321" << own << true << QStringList();
+        QTest::newRow("test CUIT skips the check")
+            << "0.9.0.0" << "20999888776" << "1111" << own << false << QStringList();
+        QTest::newRow("packaged, same version")
+            << builtVersion() << "20222222223" << "0321" << packaged << false << QStringList();
+        QTest::newRow("packaged, other version")
+            << "9.1.0.0" << "20222222223" << "0321" << packaged << false << QStringList{notice.arg(" (9.1.0.0)")};
+        QTest::newRow("packaged, no published row")
+            << QString() << "20222222223" << "0321" << packaged << false << QStringList{notice.arg("")};
     }
     void versionCheck()
     {
         QFETCH(QString, published);
         QFETCH(QString, cuit);
         QFETCH(QString, key);
+        QFETCH(QString, program);
         QFETCH(bool, update);
+        QFETCH(QStringList, messages);
         tdb->publishVersion(published);
+        s->win->actualizacion()->setPrograma(program);
         Gui::type(s->control<QLineEdit>("eCuil"), cuit);
         Gui::type(s->control<QLineEdit>("eClave"), key);
         Gui::click(s->control<QPushButton>("bIngresar"));
+        if (!update) // an update that started speaks on its own page (tst_actualizacion)
+            QCOMPARE(s->dialogs->messages, messages);
         QCOMPARE(s->control<QWidget>("Panel34")->isHidden(), update);
         QCOMPARE(currentPage() == "tActualizacion", update);
         if (cuit != "20999888776")
             QCOMPARE(s->win->VersionNueva, published.isNull() ? QString() : published);
+    }
+
+    void packagedProgram_data()
+    {
+        QTest::addColumn<QString>("program");
+        QTest::addColumn<bool>("packaged");
+        QTest::newRow("package's program") << "/usr/bin/velmora-prestadores" << true;
+        QTest::newRow("installed by the administrator") << "/usr/local/bin/velmora-prestadores" << true;
+        QTest::newRow("built program") << VELMORA_PROGRAM << false;
+        QTest::newRow("a folder of the user") << "/home/ana/velmora/velmora-prestadores" << false;
+        QTest::newRow("a look-alike folder") << "/usrlocal/velmora-prestadores" << false;
+        QTest::newRow("link to a system program") << "link" << true;
+    }
+    void packagedProgram()
+    {
+        QFETCH(QString, program);
+        QFETCH(bool, packaged);
+        QTemporaryDir dir;
+        if (program == "link") {
+            program = dir.filePath("velmora-prestadores");
+            QVERIFY(QFile::link("/usr/bin/env", program));
+        }
+        QCOMPARE(programaEmpaquetado(program), packaged);
     }
 
     void eventLogRows()
