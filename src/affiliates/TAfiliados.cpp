@@ -16,7 +16,7 @@ TAfiliados::TAfiliados(TFMulti& w) : Page(w, QStringLiteral("tAfiliados"))
 {
     auto* layout = new QVBoxLayout(this);
     lAfiliadosBusqueda = title(QStringLiteral("lAfiliadosBusqueda"), QString::fromUtf8("Búsqueda de Afiliados"));
-    lDatosPrestadorAfiliados = label(QStringLiteral("lDatosPrestadorAfiliados"), QString());
+    lDatosPrestadorAfiliados = label(QStringLiteral("lDatosPrestadorAfiliados"), win.lineaPrestador);
     eAfiliadosDNI = edit(QStringLiteral("eAfiliadosDNI"), QStringLiteral("Ingrese DNI del Paciente"));
     eAfiliadosDNI->setMaxLength(8);
     eAfiliadosDNI->setInputMethodHints(Qt::ImhDigitsOnly);

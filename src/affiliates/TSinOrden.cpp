@@ -17,7 +17,7 @@
 TSinOrden::TSinOrden(TFMulti& w) : Page(w, QStringLiteral("tSinOrden"))
 {
     auto* layout = new QVBoxLayout(this);
-    lDatosPrestadorSinOrden = label(QStringLiteral("lDatosPrestadorSinOrden"), QString());
+    lDatosPrestadorSinOrden = label(QStringLiteral("lDatosPrestadorSinOrden"), win.lineaPrestador);
     pSinOrdenAfiliado = panel(QStringLiteral("pSinOrdenAfiliado"));
     pSinOrdenAfiliado->setFrameShape(QFrame::StyledPanel);
     QLayout* afiliado = pSinOrdenAfiliado->layout();

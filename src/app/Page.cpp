@@ -8,7 +8,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-Page::Page(TFMulti& w, const QString& name) : win(w), db(w.seguridad())
+Page::Page(TFMulti& w, const QString& name) : QWidget(w.pageParent()), win(w), db(w.seguridad())
 {
     setObjectName(name);
 }

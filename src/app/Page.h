@@ -15,6 +15,7 @@ class Page : public QWidget
 {
     Q_OBJECT
 public:
+    // Created where the window is placing it (see TFMulti::pageParent).
     Page(TFMulti& win, const QString& name);
 
     // Centres an entry horizontally in its panel: truncated half of each width.

@@ -41,6 +41,7 @@
 #include <QLineEdit>
 #include <QLabel>
 #include <QPushButton>
+#include <QStackedWidget>
 #include <QStyleFactory>
 #include <QTabBar>
 #include <QTabWidget>
@@ -91,80 +92,71 @@ TFMulti::TFMulti(TSeguridad& seguridad, QWidget* parent)
     m_tabs = addTabControl(this, QStringLiteral("TabControl1"));
     layout->addWidget(m_tabs);
 
-    // The page catalogue, in order. Pages hidden at start become available when entered.
-    m_conexion = new TConexion(*this);
-    m_principal = new TPrincipal(*this);
-    m_ordenes = new TOrdenes(*this);
-    m_informe = new TInforme(*this);
-    m_historialConsultas = new THistorialConsultas(*this);
-    m_farmacia = new TFarmacia(*this);
-    m_impFarma = new TImpFarma(*this);
-    m_consultaMedicamentos = new TConsultaMedicamentos(*this);
-    m_historialFarmacia = new THistorialFarmacia(*this);
-    m_actualizacion = new TActualizacion(*this);
-    m_farmaInformes = new TfarmaInformes(*this);
-    m_ayuda = new TAyuda(*this);
-    m_registro = new TRegistro(*this);
-    m_afiliados = new TAfiliados(*this);
-    m_sinOrden = new TSinOrden(*this);
-    m_internacionDetalle = new TInternacionDetalle(*this);
-    m_internaciones = new TInternaciones(*this);
-    m_internacionDenuncia = new TInternacionDenuncia(*this);
-    m_alta = new TAlta(*this);
-    m_practicas = new TPracticas(*this);
-    m_traslado = new TTraslado(*this);
-    m_historialInternaciones = new THistorialInternaciones(*this);
-    m_interDeta = new TInterDeta(*this);
+    // The page catalogue, in order. Pages hidden at start become available when entered. Only
+    // the sign-in screen and the main menu (whose announcements lookup runs from the start) are
+    // built now; every other page when first used.
+    m_conexion = createIn(m_tabs, [this] { return new TConexion(*this); });
+    m_principal = createIn(m_tabs, [this] { return new TPrincipal(*this); });
     addPage(m_tabs, m_conexion, QStringLiteral("Ingreso"), false);
-    addPage(m_tabs, m_ordenes, QStringLiteral("Ordenes"), true);
-    addPage(m_tabs, m_informe, QStringLiteral("Informes"), true);
-    addPage(m_tabs, m_registro, QStringLiteral("Registro"), true);
-    addPage(m_tabs, m_ayuda, QStringLiteral("Ayuda"), true);
-    addPage(m_tabs, m_afiliados, QStringLiteral("Afiliados"), true);
+    addPage(m_tabs, QStringLiteral("tOrdenes"), QStringLiteral("Ordenes"), true, [this] {
+        auto* ordenes = new TOrdenes(*this);
+        connect(ordenes->bNoPoseeOrden, &QPushButton::clicked, this,
+                [this] { afiliados()->bNoPoseeOrdenClick(); });
+        return ordenes;
+    });
+    addPage<TInforme>(m_tabs, QStringLiteral("tInforme"), QStringLiteral("Informes"), true);
+    addPage<TRegistro>(m_tabs, QStringLiteral("tRegistro"), QStringLiteral("Registro"), true);
+    addPage<TAyuda>(m_tabs, QStringLiteral("tAyuda"), QStringLiteral("Ayuda"), true);
+    addPage<TAfiliados>(m_tabs, QStringLiteral("tAfiliados"), QStringLiteral("Afiliados"), true);
     addPage(m_tabs, m_principal, QStringLiteral("Inicio"), true);
-    addPage(m_tabs, m_sinOrden, QString::fromUtf8("Atención Sin Orden"), true);
-    addPage(m_tabs, m_internaciones, QStringLiteral("Internaciones"), true);
-    addPage(m_tabs, m_internacionDenuncia, QString(), false);
-    addPage(m_tabs, m_internacionDetalle, QString(), false);
-    addPage(m_tabs, m_practicas, QString(), false);
+    addPage<TSinOrden>(m_tabs, QStringLiteral("tSinOrden"), QString::fromUtf8("Atención Sin Orden"), true);
+    addPage<TInternaciones>(m_tabs, QStringLiteral("tInternaciones"), QStringLiteral("Internaciones"), true);
+    addPage<TInternacionDenuncia>(m_tabs, QStringLiteral("tInternacionDenuncia"), QString(), false);
+    addPage<TInternacionDetalle>(m_tabs, QStringLiteral("tInternacionDetalle"), QString(), false);
+    addPage<TPracticas>(m_tabs, QStringLiteral("tPracticas"), QString(), false);
     QWidget* historiales = placeholder(QStringLiteral("tHistoriales"));
     addPage(m_tabs, historiales, QString(), false);
     m_historiales = addTabControl(historiales, QStringLiteral("tabHISTORIALES"));
-    addPage(m_historiales, m_historialConsultas, QString(), false);
-    addPage(m_historiales, m_alta, QString(), false);
-    addPage(m_historiales, m_historialInternaciones, QString(), false);
-    addPage(m_historiales, m_historialFarmacia, QString(), false);
-    addPage(m_historiales, m_interDeta, QString(), false);
+    addPage<THistorialConsultas>(m_historiales, QStringLiteral("tHistorialConsultas"), QString(), false);
+    addPage<TAlta>(m_historiales, QStringLiteral("tAlta"), QString(), false);
+    addPage(m_historiales, QStringLiteral("tHistorialInternaciones"), QString(), false, [this] {
+        auto* historial = new THistorialInternaciones(*this);
+        connect(historial->Button33, &QPushButton::clicked, this, [this] { interDeta()->Button33Click(); });
+        connect(historial->ListView1, &QListWidget::itemActivated, this,
+                [this] { interDeta()->Button33Click(); });
+        return historial;
+    });
+    addPage<THistorialFarmacia>(m_historiales, QStringLiteral("tHistorialFarmacia"), QString(), false);
+    addPage<TInterDeta>(m_historiales, QStringLiteral("tInterDeta"), QString(), false);
     QWidget* opciones = placeholder(QStringLiteral("tInternacionesOpciones"));
     addPage(m_tabs, opciones, QString(), false);
     m_opciones = addTabControl(opciones, QStringLiteral("tabInternacionesOpciones"));
-    addPage(m_opciones, new TInternacionesOpcionesTraslados(*this), QString(), false);
-    addPage(m_opciones, m_impFarma, QString(), false);
-    addPage(m_opciones, m_farmaInformes, QString(), false);
-    addPage(m_tabs, m_farmacia, QString(), false);
-    addPage(m_tabs, m_actualizacion, QString(), false);
-    addPage(m_tabs, m_consultaMedicamentos, QString(), false);
+    addPage<TInternacionesOpcionesTraslados>(m_opciones, QStringLiteral("tInternacionesOpcionesTraslados"),
+                                             QString(), false);
+    addPage<TImpFarma>(m_opciones, QStringLiteral("tImpFarma"), QString(), false);
+    addPage<TfarmaInformes>(m_opciones, QStringLiteral("tfarmaInformes"), QString(), false);
+    addPage(m_tabs, QStringLiteral("tFarmacia"), QString(), false, [this] {
+        auto* farmacia = new TFarmacia(*this);
+        connect(farmacia->SpeedButton12, &QPushButton::clicked, this, &TFMulti::abrirMenuLateral);
+        connect(farmacia->bFarmaciaHistorial, &QPushButton::clicked, this,
+                [this] { historialFarmacia()->bFarmaciaHistorialClick(); });
+        // Esc on the voucher's page also cancels the dispensing form: that page's keys are
+        // registered whenever the pharmacy's page exists.
+        impFarma();
+        return farmacia;
+    });
+    addPage<TActualizacion>(m_tabs, QStringLiteral("tActualizacion"), QString(), false);
+    addPage<TConsultaMedicamentos>(m_tabs, QStringLiteral("tConsultaMedicamentos"), QString(), false);
     // The transfer request form: no operation shows it.
-    addPage(m_tabs, m_traslado, QString(), true);
+    addPage<TTraslado>(m_tabs, QStringLiteral("tTraslado"), QString(), true);
 
     m_tabs->setCurrentWidget(m_conexion);
-    VersionActual = VerVersion(QCoreApplication::applicationFilePath());
+    // The version block built into this very program file.
+    VersionActual = builtVersion();
     setWindowTitle(QString::fromUtf8(kCaption) + QStringLiteral(" - ") + VersionActual);
 
+    connectMainMenu();
     buildSideMenu();
-    connect(findChild<QPushButton*>(QStringLiteral("Button4")), &QPushButton::clicked, m_registro,
-            &TRegistro::Button4Click);
-    connect(m_principal->Button6, &QPushButton::clicked, this, &TFMulti::logoff);
-    connect(m_ordenes->bNoPoseeOrden, &QPushButton::clicked, m_afiliados, &TAfiliados::bNoPoseeOrdenClick);
-    connect(m_principal->bPrincipalInternacion, &QPushButton::clicked, m_internaciones,
-            &TInternaciones::bPrincipalInternacionClick);
-    connect(m_principal->bHistorialInternaciones, &QPushButton::clicked, m_historialInternaciones,
-            &THistorialInternaciones::bHistorialInternacionesClick);
-    connect(m_historialInternaciones->Button33, &QPushButton::clicked, m_interDeta, &TInterDeta::Button33Click);
-    connect(m_historialInternaciones->ListView1, &QListWidget::itemActivated, m_interDeta,
-            &TInterDeta::Button33Click);
-    connect(m_principal->bCierresPrestadores, &QPushButton::clicked, m_farmaInformes,
-            &TfarmaInformes::bCierresPrestadoresClick);
     connect(QGuiApplication::inputMethod(), &QInputMethod::visibleChanged, this,
             [this] { tecladoVisible(QGuiApplication::inputMethod()->isVisible()); });
     qApp->installEventFilter(this);
@@ -198,6 +190,19 @@ void TFMulti::addPage(QTabWidget* control, QWidget* page, const QString& caption
         control->setTabVisible(index, false);
 }
 
+void TFMulti::addPage(QTabWidget* control, const QString& name, const QString& caption, bool hiddenAtStart,
+                      std::function<QWidget*()> create)
+{
+    QWidget* holder = placeholder(name);
+    addPage(control, holder, caption, hiddenAtStart);
+    m_lazy.push_back({control, holder, std::move(create)});
+}
+
+QWidget* TFMulti::stackOf(QTabWidget* control)
+{
+    return control->findChild<QStackedWidget*>(QString(), Qt::FindDirectChildrenOnly);
+}
+
 QWidget* TFMulti::placeholder(const QString& name)
 {
     auto* w = new QWidget;
@@ -205,12 +210,63 @@ QWidget* TFMulti::placeholder(const QString& name)
     return w;
 }
 
-QWidget* TFMulti::page(const QString& name) const
+// The page takes its placeholder's place: same index, caption and availability, and current if
+// the placeholder was.
+QWidget* TFMulti::build(LazyPage& lazy)
+{
+    if (lazy.built)
+        return lazy.widget;
+    lazy.built = true;
+    QTabWidget* control = lazy.control;
+    QWidget* page = createIn(control, lazy.create);
+    QWidget* holder = lazy.widget;
+    const int index = control->indexOf(holder);
+    const bool visible = control->isTabVisible(index);
+    control->insertTab(index, page, control->tabText(index));
+    control->setTabVisible(index, visible);
+    if (control->currentWidget() == holder)
+        control->setCurrentIndex(index);
+    control->removeTab(index + 1);
+    delete holder;
+    lazy.widget = page;
+    return page;
+}
+
+bool TFMulti::buildNextPage()
+{
+    for (LazyPage& lazy : m_lazy) {
+        if (!lazy.built) {
+            build(lazy);
+            return true;
+        }
+    }
+    return false;
+}
+
+QWidget* TFMulti::pageOrPlaceholder(const QString& name) const
 {
     auto* p = m_tabs->findChild<QWidget*>(name);
     if (!p)
         qFatal("no page %s", qPrintable(name));
     return p;
+}
+
+QWidget* TFMulti::builtPage(const QString& name) const
+{
+    for (const LazyPage& lazy : m_lazy) {
+        if (lazy.widget->objectName() == name)
+            return lazy.built ? lazy.widget : nullptr;
+    }
+    return pageOrPlaceholder(name);
+}
+
+QWidget* TFMulti::page(const QString& name)
+{
+    for (LazyPage& lazy : m_lazy) {
+        if (lazy.widget->objectName() == name)
+            return build(lazy);
+    }
+    return pageOrPlaceholder(name);
 }
 
 static QTabWidget* controlOf(QWidget* page)
@@ -251,12 +307,12 @@ void TFMulti::hidePage(QWidget* p)
 
 void TFMulti::hidePage(const QString& name)
 {
-    hidePage(page(name));
+    hidePage(pageOrPlaceholder(name));
 }
 
 bool TFMulti::isPageHidden(const QString& name) const
 {
-    QWidget* p = page(name);
+    QWidget* p = pageOrPlaceholder(name);
     QTabWidget* control = controlOf(p);
     return !control->isTabVisible(control->indexOf(p));
 }
@@ -300,7 +356,7 @@ void TFMulti::closeEvent(QCloseEvent* event)
 void TFMulti::setLocalConfigurationButtons()
 {
     m_principal->bPrincipalInternacion->hide();
-    m_ordenes->bNoPoseeOrden->show();
+    ordenes()->bNoPoseeOrden->show();
 }
 
 void TFMulti::addShortcut(Qt::Key key, QEvent::Type when, std::function<bool()> handler)
@@ -315,7 +371,9 @@ bool TFMulti::eventFilter(QObject* watched, QEvent* event)
         static_cast<QWidget*>(watched)->window() == this) {
         const auto* key = static_cast<QKeyEvent*>(event);
         if (!key->isAutoRepeat()) {
-            for (const Shortcut& s : std::as_const(m_shortcuts)) {
+            // A copy: a handler that builds a page adds that page's keys to the list meanwhile.
+            const QList<Shortcut> shortcuts = m_shortcuts;
+            for (const Shortcut& s : shortcuts) {
                 if (s.key == key->key() && s.when == type && s.handler())
                     return true;
             }
@@ -333,6 +391,23 @@ QPushButton* TFMulti::menuEntry(const QString& name, const QString& text)
     return b;
 }
 
+void TFMulti::connectMainMenu()
+{
+    connect(m_conexion->findChild<QPushButton*>(QStringLiteral("Button4")), &QPushButton::clicked, this,
+            [this] { registro()->Button4Click(); });
+    connect(m_principal->bPrincipalAtencion, &QPushButton::clicked, this,
+            [this] { ordenes()->bPrincipalAtencionClick(); });
+    connect(m_principal->bPrincipalInternacion, &QPushButton::clicked, this,
+            [this] { internaciones()->bPrincipalInternacionClick(); });
+    connect(m_principal->SpeedButton1, &QPushButton::clicked, this,
+            [this] { historialConsultas()->SpeedButton1Click(); });
+    connect(m_principal->bHistorialInternaciones, &QPushButton::clicked, this,
+            [this] { historialInternaciones()->bHistorialInternacionesClick(); });
+    connect(m_principal->bCierresPrestadores, &QPushButton::clicked, this,
+            [this] { farmaInformes()->bCierresPrestadoresClick(); });
+    connect(m_principal->Button6, &QPushButton::clicked, this, &TFMulti::logoff);
+}
+
 void TFMulti::buildSideMenu()
 {
     m_menu = new QFrame(this);
@@ -345,21 +420,17 @@ void TFMulti::buildSideMenu()
     title->setObjectName(QStringLiteral("lMenuTitulo"));
     layout->addWidget(title);
     connect(menuEntry(QStringLiteral("SpeedButton9"), QStringLiteral("Ver Historial")), &QPushButton::clicked,
-            m_historialFarmacia, &THistorialFarmacia::bFarmaciaHistorialClick);
+            this, [this] { historialFarmacia()->bFarmaciaHistorialClick(); });
     connect(menuEntry(QStringLiteral("SpeedButton10"), QStringLiteral("Consultar Medicamento")),
-            &QPushButton::clicked, m_consultaMedicamentos, &TConsultaMedicamentos::SpeedButton10Click);
-    connect(menuEntry(QStringLiteral("SpeedButton11"), QStringLiteral("Cierres Mensuales")), &QPushButton::clicked,
-            m_farmaInformes, &TfarmaInformes::bResumenesClick);
+            &QPushButton::clicked, this, [this] { consultaMedicamentos()->SpeedButton10Click(); });
+    connect(menuEntry(QStringLiteral("SpeedButton11"), QStringLiteral("Cierres Mensuales")),
+            &QPushButton::clicked, this, [this] { farmaInformes()->bResumenesClick(); });
     connect(menuEntry(QStringLiteral("speLogoff"), QString::fromUtf8("Cerrar Sesión")), &QPushButton::clicked, this,
             &TFMulti::logoff);
     for (auto* entry : m_menu->findChildren<QPushButton*>())
         connect(entry, &QPushButton::pressed, this, &TFMulti::cerrarMenuLateral);
     layout->addStretch(1);
     m_menu->hide();
-
-    connect(m_farmacia->SpeedButton12, &QPushButton::clicked, this, &TFMulti::abrirMenuLateral);
-    connect(m_farmacia->bFarmaciaHistorial, &QPushButton::clicked, m_historialFarmacia,
-            &THistorialFarmacia::bFarmaciaHistorialClick);
 }
 
 void TFMulti::abrirMenuLateral()
@@ -383,15 +454,126 @@ void TFMulti::logoff()
     m_conexion->limpiarIngreso();
     m_db.EsClinica = 0;
     m_db.esFarmacia = 0;
-    for (const char* name : {"lMedicamentos", "lMedic1", "lMedic2"}) {
-        if (auto* w = findChild<QWidget*>(QString::fromLatin1(name)))
-            w->show();
-    }
+    mostrarMedicamentos(true);
     close();
 }
 
+// A page not built yet takes these states from the window when it is built.
 void TFMulti::tecladoVisible(bool visible)
 {
-    if (auto* exito = findChild<QWidget*>(QStringLiteral("pExito")))
-        exito->setFixedHeight(visible ? 0 : 104);
+    m_teclado = visible;
+    if (auto* informe = static_cast<TInforme*>(builtPage(QStringLiteral("tInforme"))))
+        informe->tecladoVisible(visible);
+}
+
+void TFMulti::mostrarMedicamentos(bool mostrar)
+{
+    m_medicamentos = mostrar;
+    if (auto* informe = static_cast<TInforme*>(builtPage(QStringLiteral("tInforme"))))
+        informe->mostrarMedicamentos(mostrar);
+}
+
+TOrdenes* TFMulti::ordenes()
+{
+    return pageAs<TOrdenes>(QStringLiteral("tOrdenes"));
+}
+
+TInforme* TFMulti::informe()
+{
+    return pageAs<TInforme>(QStringLiteral("tInforme"));
+}
+
+THistorialConsultas* TFMulti::historialConsultas()
+{
+    return pageAs<THistorialConsultas>(QStringLiteral("tHistorialConsultas"));
+}
+
+TFarmacia* TFMulti::farmacia()
+{
+    return pageAs<TFarmacia>(QStringLiteral("tFarmacia"));
+}
+
+TImpFarma* TFMulti::impFarma()
+{
+    return pageAs<TImpFarma>(QStringLiteral("tImpFarma"));
+}
+
+TConsultaMedicamentos* TFMulti::consultaMedicamentos()
+{
+    return pageAs<TConsultaMedicamentos>(QStringLiteral("tConsultaMedicamentos"));
+}
+
+THistorialFarmacia* TFMulti::historialFarmacia()
+{
+    return pageAs<THistorialFarmacia>(QStringLiteral("tHistorialFarmacia"));
+}
+
+TActualizacion* TFMulti::actualizacion()
+{
+    return pageAs<TActualizacion>(QStringLiteral("tActualizacion"));
+}
+
+TfarmaInformes* TFMulti::farmaInformes()
+{
+    return pageAs<TfarmaInformes>(QStringLiteral("tfarmaInformes"));
+}
+
+TAyuda* TFMulti::ayuda()
+{
+    return pageAs<TAyuda>(QStringLiteral("tAyuda"));
+}
+
+TRegistro* TFMulti::registro()
+{
+    return pageAs<TRegistro>(QStringLiteral("tRegistro"));
+}
+
+TAfiliados* TFMulti::afiliados()
+{
+    return pageAs<TAfiliados>(QStringLiteral("tAfiliados"));
+}
+
+TSinOrden* TFMulti::sinOrden()
+{
+    return pageAs<TSinOrden>(QStringLiteral("tSinOrden"));
+}
+
+TInternaciones* TFMulti::internaciones()
+{
+    return pageAs<TInternaciones>(QStringLiteral("tInternaciones"));
+}
+
+TInternacionDenuncia* TFMulti::internacionDenuncia()
+{
+    return pageAs<TInternacionDenuncia>(QStringLiteral("tInternacionDenuncia"));
+}
+
+TInternacionDetalle* TFMulti::internacionDetalle()
+{
+    return pageAs<TInternacionDetalle>(QStringLiteral("tInternacionDetalle"));
+}
+
+TAlta* TFMulti::alta()
+{
+    return pageAs<TAlta>(QStringLiteral("tAlta"));
+}
+
+TPracticas* TFMulti::practicas()
+{
+    return pageAs<TPracticas>(QStringLiteral("tPracticas"));
+}
+
+TTraslado* TFMulti::traslado()
+{
+    return pageAs<TTraslado>(QStringLiteral("tTraslado"));
+}
+
+THistorialInternaciones* TFMulti::historialInternaciones()
+{
+    return pageAs<THistorialInternaciones>(QStringLiteral("tHistorialInternaciones"));
+}
+
+TInterDeta* TFMulti::interDeta()
+{
+    return pageAs<TInterDeta>(QStringLiteral("tInterDeta"));
 }

@@ -6,6 +6,8 @@
 #include <QWidget>
 #include <array>
 #include <functional>
+#include <utility>
+#include <vector>
 
 class TSeguridad;
 class QTabWidget;
@@ -48,41 +50,58 @@ public:
     static void initApplication(QApplication& app);
 
     TSeguridad& seguridad() { return m_db; }
+    // The parent of the page being built: the stack of the page control it goes to. A page
+    // created there needs no reparenting (which restyles every control of it) to become a tab.
+    QWidget* pageParent() const { return m_pageParent; }
 
     // Shows a page: makes it available if hidden and current in its page control; a page of a
-    // nested control first makes its holder page current in TabControl1.
+    // nested control first makes its holder page current in TabControl1. Every page switch goes
+    // through here: a page not built yet is built first.
     void showPage(QWidget* page);
     void showPage(const QString& name);
     // Makes a page unavailable (it keeps its controls' contents).
     void hidePage(QWidget* page);
     void hidePage(const QString& name);
-    QWidget* page(const QString& name) const;
+    // The page named `name`, built if it was not yet.
+    QWidget* page(const QString& name);
     QWidget* currentPage() const;
     bool isPageHidden(const QString& name) const;
+    // The control named `name` on any page, for code that reaches a page's controls by name:
+    // pages not built yet are built, in the catalogue's order, until one holds it. Null when no
+    // page has it.
+    template <typename T> T* control(const QString& name)
+    {
+        T* found = findChild<T*>(name);
+        while (!found && buildNextPage())
+            found = findChild<T*>(name);
+        return found;
+    }
 
+    // The sign-in screen and the main menu exist from the start; every other page is built the
+    // first time it is shown or reached through its accessor.
     TConexion* conexion() const { return m_conexion; }
     TPrincipal* principal() const { return m_principal; }
-    TOrdenes* ordenes() const { return m_ordenes; }
-    TInforme* informe() const { return m_informe; }
-    THistorialConsultas* historialConsultas() const { return m_historialConsultas; }
-    TFarmacia* farmacia() const { return m_farmacia; }
-    TImpFarma* impFarma() const { return m_impFarma; }
-    TConsultaMedicamentos* consultaMedicamentos() const { return m_consultaMedicamentos; }
-    THistorialFarmacia* historialFarmacia() const { return m_historialFarmacia; }
-    TActualizacion* actualizacion() const { return m_actualizacion; }
-    TfarmaInformes* farmaInformes() const { return m_farmaInformes; }
-    TAyuda* ayuda() const { return m_ayuda; }
-    TRegistro* registro() const { return m_registro; }
-    TAfiliados* afiliados() const { return m_afiliados; }
-    TSinOrden* sinOrden() const { return m_sinOrden; }
-    TInternaciones* internaciones() const { return m_internaciones; }
-    TInternacionDenuncia* internacionDenuncia() const { return m_internacionDenuncia; }
-    TInternacionDetalle* internacionDetalle() const { return m_internacionDetalle; }
-    TAlta* alta() const { return m_alta; }
-    TPracticas* practicas() const { return m_practicas; }
-    TTraslado* traslado() const { return m_traslado; }
-    THistorialInternaciones* historialInternaciones() const { return m_historialInternaciones; }
-    TInterDeta* interDeta() const { return m_interDeta; }
+    TOrdenes* ordenes();
+    TInforme* informe();
+    THistorialConsultas* historialConsultas();
+    TFarmacia* farmacia();
+    TImpFarma* impFarma();
+    TConsultaMedicamentos* consultaMedicamentos();
+    THistorialFarmacia* historialFarmacia();
+    TActualizacion* actualizacion();
+    TfarmaInformes* farmaInformes();
+    TAyuda* ayuda();
+    TRegistro* registro();
+    TAfiliados* afiliados();
+    TSinOrden* sinOrden();
+    TInternaciones* internaciones();
+    TInternacionDenuncia* internacionDenuncia();
+    TInternacionDetalle* internacionDetalle();
+    TAlta* alta();
+    TPracticas* practicas();
+    TTraslado* traslado();
+    THistorialInternaciones* historialInternaciones();
+    TInterDeta* interDeta();
 
     // The pharmacy's side menu MultiView1, sliding in over the window.
     void abrirMenuLateral();
@@ -92,6 +111,11 @@ public:
     // The on-screen keyboard covers the lower part of the window: the validation success
     // panel collapses while it is shown.
     void tecladoVisible(bool visible);
+    bool tecladoEnPantalla() const { return m_teclado; }
+    // The report's prescribed medicines are offered (a branch whose type reports without
+    // prescribing hides them until the session ends).
+    void mostrarMedicamentos(bool mostrar);
+    bool medicamentosVisibles() const { return m_medicamentos; }
 
     // A local configuration file is in use: "Internaciones" is never offered, the no-order
     // button is shown.
@@ -108,6 +132,9 @@ public:
     // A local configuration file was in use at the last connectivity check.
     bool configuracionLocal = false;
     QString cinterno;
+    // The signed-in provider's line shown at the top of its screens, and the pharmacy's.
+    QString lineaPrestador;
+    QString lineaFarmacia;
     // Validation codes of the chooser's pending prescriptions 1 to 4, and the reference prices of
     // the dispensing form's lines 1 to 4.
     std::array<QString, 4> cval;
@@ -140,9 +167,43 @@ private:
         std::function<bool()> handler;
     };
 
+    // A page of the catalogue built on first use: until then a placeholder of the same name holds
+    // its place (and its caption and availability) in its page control.
+    struct LazyPage
+    {
+        QTabWidget* control;
+        QWidget* widget; // the placeholder, then the page
+        std::function<QWidget*()> create;
+        bool built = false;
+    };
+
     QTabWidget* addTabControl(QWidget* holder, const QString& name);
     void addPage(QTabWidget* control, QWidget* page, const QString& caption, bool hiddenAtStart);
+    void addPage(QTabWidget* control, const QString& name, const QString& caption, bool hiddenAtStart,
+                 std::function<QWidget*()> create);
+    template <typename P>
+    void addPage(QTabWidget* control, const QString& name, const QString& caption, bool hiddenAtStart)
+    {
+        addPage(control, name, caption, hiddenAtStart, [this] { return new P(*this); });
+    }
+    template <typename P> P* pageAs(const QString& name) { return static_cast<P*>(page(name)); }
+    QWidget* build(LazyPage& lazy);
+    // Creates a page inside the stack of `control`.
+    template <typename Create> auto createIn(QTabWidget* control, Create create)
+    {
+        QWidget* previous = std::exchange(m_pageParent, stackOf(control));
+        auto* page = create();
+        m_pageParent = previous;
+        return page;
+    }
+    static QWidget* stackOf(QTabWidget* control);
+    bool buildNextPage();
+    // The page or its placeholder, without building it.
+    QWidget* pageOrPlaceholder(const QString& name) const;
+    // The page if it has been built, else null.
+    QWidget* builtPage(const QString& name) const;
     QWidget* placeholder(const QString& name);
+    void connectMainMenu();
     void buildSideMenu();
     QPushButton* menuEntry(const QString& name, const QString& text);
 
@@ -152,27 +213,10 @@ private:
     QTabWidget* m_opciones = nullptr;
     TConexion* m_conexion = nullptr;
     TPrincipal* m_principal = nullptr;
-    TOrdenes* m_ordenes = nullptr;
-    TInforme* m_informe = nullptr;
-    THistorialConsultas* m_historialConsultas = nullptr;
-    TFarmacia* m_farmacia = nullptr;
-    TImpFarma* m_impFarma = nullptr;
-    TConsultaMedicamentos* m_consultaMedicamentos = nullptr;
-    THistorialFarmacia* m_historialFarmacia = nullptr;
-    TActualizacion* m_actualizacion = nullptr;
-    TfarmaInformes* m_farmaInformes = nullptr;
-    TAyuda* m_ayuda = nullptr;
-    TRegistro* m_registro = nullptr;
-    TAfiliados* m_afiliados = nullptr;
-    TSinOrden* m_sinOrden = nullptr;
-    TInternaciones* m_internaciones = nullptr;
-    TInternacionDenuncia* m_internacionDenuncia = nullptr;
-    TInternacionDetalle* m_internacionDetalle = nullptr;
-    TAlta* m_alta = nullptr;
-    TPracticas* m_practicas = nullptr;
-    TTraslado* m_traslado = nullptr;
-    THistorialInternaciones* m_historialInternaciones = nullptr;
-    TInterDeta* m_interDeta = nullptr;
+    std::vector<LazyPage> m_lazy;
+    QWidget* m_pageParent = nullptr;
     QFrame* m_menu = nullptr;
+    bool m_teclado = false;
+    bool m_medicamentos = true;
     QList<Shortcut> m_shortcuts;
 };

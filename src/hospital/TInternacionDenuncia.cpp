@@ -18,7 +18,7 @@ TInternacionDenuncia::TInternacionDenuncia(TFMulti& w) : Page(w, QStringLiteral(
 {
     auto* layout = new QVBoxLayout(this);
     Edit2 = title(QStringLiteral("Edit2"), QString::fromUtf8("Denuncia de Internación"));
-    Label7 = label(QStringLiteral("Label7"), QString());
+    Label7 = label(QStringLiteral("Label7"), win.lineaPrestador);
     ldenunciaDNI = label(QStringLiteral("ldenunciaDNI"), QStringLiteral("Afiliado:"));
     ldenunciaPersona = label(QStringLiteral("ldenunciaPersona"), QStringLiteral("Afiliado:"));
     lDenunciaFEC_NAC = label(QStringLiteral("lDenunciaFEC_NAC"), QStringLiteral("Afiliado:"));
@@ -56,7 +56,7 @@ TInternacionDenuncia::TInternacionDenuncia(TFMulti& w) : Page(w, QStringLiteral(
     layout->addWidget(Button9);
 
     connect(bEnviarDenuncia, &QPushButton::clicked, this, &TInternacionDenuncia::bEnviarDenunciaClick);
-    connect(Button9, &QPushButton::clicked, win.internaciones(), &TInternaciones::Button9Click);
+    connect(Button9, &QPushButton::clicked, this, [this] { win.internaciones()->Button9Click(); });
     escapeGoesBack([this] { win.internaciones()->Button9Click(); });
 }
 

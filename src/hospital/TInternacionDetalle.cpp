@@ -32,7 +32,7 @@ TInternacionDetalle::TInternacionDetalle(TFMulti& w) : Page(w, QStringLiteral("t
 {
     auto* layout = new QVBoxLayout(this);
     Edit6 = title(QStringLiteral("Edit6"), QString::fromUtf8("Detalle de Internación"));
-    Label15 = label(QStringLiteral("Label15"), QString());
+    Label15 = label(QStringLiteral("Label15"), win.lineaPrestador);
     detalleNombre = label(QStringLiteral("detalleNombre"), QString());
     detalleDNIyOS = label(QStringLiteral("detalleDNIyOS"), QStringLiteral("OBRA SOCIAL: Pendiente"));
     detalleFecNacySexo = label(QStringLiteral("detalleFecNacySexo"), QString());

@@ -14,7 +14,7 @@
 TInternaciones::TInternaciones(TFMulti& w) : Page(w, QStringLiteral("tInternaciones"))
 {
     auto* layout = new QVBoxLayout(this);
-    ldatosPrestadorInternacion = label(QStringLiteral("ldatosPrestadorInternacion"), QString());
+    ldatosPrestadorInternacion = label(QStringLiteral("ldatosPrestadorInternacion"), win.lineaPrestador);
     LInternacionesTitulo = title(QStringLiteral("LInternacionesTitulo"), QStringLiteral("Internaciones"));
     listaInt = new ListaInternados(QStringLiteral("listaInt"), db.qInternados, this);
     SpeedButton2 = button(QStringLiteral("SpeedButton2"), QString::fromUtf8("Detalle de Internación"));
@@ -26,10 +26,12 @@ TInternaciones::TInternaciones(TFMulti& w) : Page(w, QStringLiteral("tInternacio
                                                       SpeedButton2, bCargarInternacion, Button18})
         layout->addWidget(c);
 
-    connect(listaInt, &QListWidget::itemActivated, win.internacionDetalle(), &TInternacionDetalle::SpeedButton2Click);
-    connect(SpeedButton2, &QPushButton::clicked, win.internacionDetalle(), &TInternacionDetalle::SpeedButton2Click);
+    connect(listaInt, &QListWidget::itemActivated, this,
+            [this] { win.internacionDetalle()->SpeedButton2Click(); });
+    connect(SpeedButton2, &QPushButton::clicked, this,
+            [this] { win.internacionDetalle()->SpeedButton2Click(); });
     connect(bCargarInternacion, &QPushButton::clicked, this, &TInternaciones::bCargarInternacionClick);
-    connect(Button18, &QPushButton::clicked, win.afiliados(), &TAfiliados::Button7Click);
+    connect(Button18, &QPushButton::clicked, this, [this] { win.afiliados()->Button7Click(); });
     escapeGoesBack([this] { win.afiliados()->Button7Click(); });
 }
 

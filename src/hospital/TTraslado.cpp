@@ -124,6 +124,6 @@ TInternacionesOpcionesTraslados::TInternacionesOpcionesTraslados(TFMulti& w)
     layout->addWidget(lTraslados);
     layout->addStretch(1);
     layout->addWidget(Button21);
-    connect(Button21, &QPushButton::clicked, win.internacionDetalle(), &TInternacionDetalle::Button20Click);
+    connect(Button21, &QPushButton::clicked, this, [this] { win.internacionDetalle()->Button20Click(); });
     escapeGoesBack([this] { win.internacionDetalle()->Button20Click(); });
 }

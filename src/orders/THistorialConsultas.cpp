@@ -1,7 +1,6 @@
 #include "orders/THistorialConsultas.h"
 
 #include "app/TFMulti.h"
-#include "app/TPrincipal.h"
 #include "data/TSeguridad.h"
 #include "orders/BuscadorVademecum.h"
 #include "orders/Condicion.h"
@@ -50,7 +49,7 @@ THistorialConsultas::THistorialConsultas(TFMulti& w) : Page(w, QStringLiteral("t
     auto* layout = new QVBoxLayout(this);
     Edit5 = title(QStringLiteral("Edit5"), QStringLiteral("Hitorial de Consultas"));
     Label23 = label(QStringLiteral("Label23"), QString::fromUtf8("Basado en los últimos 90 días"));
-    Label24 = label(QStringLiteral("Label24"), QString());
+    Label24 = label(QStringLiteral("Label24"), win.lineaPrestador);
 
     grillaHistorialConsultas = new QTableWidget(0, 4, this);
     grillaHistorialConsultas->setObjectName(QStringLiteral("grillaHistorialConsultas"));
@@ -123,6 +122,11 @@ THistorialConsultas::THistorialConsultas(TFMulti& w) : Page(w, QStringLiteral("t
     habilitarEdicion(false);
     bCancelarEdicionInforme->hide();
 
+    // The grid and the export run the stored history's equivalent without the report's text.
+    db.qHistorialConsultas.setSql(
+        storedSqlLines(QStringLiteral("qHistorialConsultasSinInforme")).value().join(u'\n'));
+    db.qHistorialConsultas.setPartialGroupBy(false);
+
     for (QWidget* c :
          std::initializer_list<QWidget*>{eHistorialMedicamento1, Label31, eHistorialMedicamento2, Label32})
         c->installEventFilter(this);
@@ -139,8 +143,6 @@ THistorialConsultas::THistorialConsultas(TFMulti& w) : Page(w, QStringLiteral("t
     connect(Button28, &QPushButton::clicked, m_buscador, &BuscadorVademecum::cerrar);
     connect(Button44, &QPushButton::clicked, this, &THistorialConsultas::Button44Click);
     connect(Button19, &QPushButton::clicked, this, &THistorialConsultas::Button19Click);
-    connect(win.principal()->SpeedButton1, &QPushButton::clicked, this,
-            &THistorialConsultas::SpeedButton1Click);
 }
 
 bool THistorialConsultas::eventFilter(QObject* watched, QEvent* event)
@@ -171,7 +173,8 @@ void THistorialConsultas::SpeedButton1Click()
         mHistorialConsultas->clear();
         win.showPage(this);
         db.qHistorialConsultas.open();
-        db.qHistorialMedicamentos.open();
+        // qHistorialMedicamentos runs when a row is chosen, for that consultation only: opened
+        // here it would read all the doctor's consultations with their reports for no screen.
         rellenaGrillaConsultas();
         db.qHistorialConsultas.close();
     });

@@ -46,7 +46,7 @@ TInforme::TInforme(TFMulti& w) : Page(w, QStringLiteral("tInforme"))
 
     pExito = new QFrame(this);
     pExito->setObjectName(QStringLiteral("pExito"));
-    pExito->setFixedHeight(104);
+    tecladoVisible(win.tecladoEnPantalla());
     auto* exito = new QVBoxLayout(pExito);
     exito->setSpacing(0);
     lExito = label(QStringLiteral("lExito"), QString::fromUtf8("VALIDACIÓN CORRECTA"), pExito);
@@ -72,10 +72,12 @@ TInforme::TInforme(TFMulti& w) : Page(w, QStringLiteral("tInforme"))
     lMedic2 = grupoMedicamento(this, QStringLiteral("lMedic2"), Label30, eInformeMedicamento2);
     Button2 = button(QStringLiteral("Button2"), QStringLiteral("GRABAR INFORME"));
     Button24 = button(QStringLiteral("Button24"), QString::fromUtf8("Informar Después"));
-    lDatosPrestadorInforme = label(QStringLiteral("lDatosPrestadorInforme"), QString());
+    lDatosPrestadorInforme = label(QStringLiteral("lDatosPrestadorInforme"), win.lineaPrestador);
     for (QWidget* c : std::initializer_list<QWidget*>{pExito, lInforme, mInforme, lMedicamentos, lMedic1,
                                                       lMedic2, Button2, Button24, lDatosPrestadorInforme})
         layout->addWidget(c);
+    if (!win.medicamentosVisibles())
+        mostrarMedicamentos(false);
 
     // The vademecum search, over the screen.
     LayInformeMedicamentos = new QFrame(this);
@@ -107,6 +109,17 @@ TInforme::TInforme(TFMulti& w) : Page(w, QStringLiteral("tInforme"))
     connect(Button30, &QPushButton::clicked, m_buscador, &BuscadorVademecum::cancelar);
     connect(Button2, &QPushButton::clicked, this, &TInforme::Button2Click);
     connect(Button24, &QPushButton::clicked, this, &TInforme::Button24Click);
+}
+
+void TInforme::tecladoVisible(bool visible)
+{
+    pExito->setFixedHeight(visible ? 0 : 104);
+}
+
+void TInforme::mostrarMedicamentos(bool mostrar)
+{
+    for (QWidget* w : {static_cast<QWidget*>(lMedicamentos), lMedic1, lMedic2})
+        w->setVisible(mostrar);
 }
 
 bool TInforme::eventFilter(QObject* watched, QEvent* event)

@@ -16,6 +16,12 @@ public:
 
     explicit TInforme(TFMulti& win);
 
+    // The on-screen keyboard covers the lower part of the window: the validation success panel
+    // collapses while it is shown.
+    void tecladoVisible(bool visible);
+    // The prescribed medicines, offered or not.
+    void mostrarMedicamentos(bool mostrar);
+
     QFrame* pExito;
     QLabel* lExito;
     QLabel* lnroOrden;

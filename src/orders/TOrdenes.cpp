@@ -2,7 +2,6 @@
 
 #include "app/Mayusculas.h"
 #include "app/TFMulti.h"
-#include "app/TPrincipal.h"
 #include "data/EventLog.h"
 #include "data/TSeguridad.h"
 #include "orders/Consultas.h"
@@ -56,7 +55,7 @@ TOrdenes::TOrdenes(TFMulti& w) : Page(w, QStringLiteral("tOrdenes"))
     panel->addWidget(Button32);
     panel->addWidget(Button1);
 
-    lDatosPrestadorOrdenes = label(QStringLiteral("lDatosPrestadorOrdenes"), QString());
+    lDatosPrestadorOrdenes = label(QStringLiteral("lDatosPrestadorOrdenes"), win.lineaPrestador);
     // Attention without an order is switched off in this configuration: the button is never enabled.
     bNoPoseeOrden = button(QStringLiteral("bNoPoseeOrden"),
                            QString::fromUtf8("¿El paciente no posee una orden? Presione aquí"));
@@ -73,8 +72,6 @@ TOrdenes::TOrdenes(TFMulti& w) : Page(w, QStringLiteral("tOrdenes"))
     connect(Button32, &QPushButton::clicked, this, &TOrdenes::Button32Click);
     connect(Button1, &QPushButton::clicked, this, &TOrdenes::Button1Click);
     connect(bMenuPrincipal, &QPushButton::clicked, this, &TOrdenes::bMenuPrincipalClick);
-    connect(win.principal()->bPrincipalAtencion, &QPushButton::clicked, this,
-            &TOrdenes::bPrincipalAtencionClick);
 }
 
 bool TOrdenes::eventFilter(QObject* watched, QEvent* event)

@@ -4,6 +4,7 @@
 // editing of the history and the inpatient medicines share it.
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 class NamedQuery;
 
@@ -18,6 +19,10 @@ struct Medicamento
     QString cbarra;
 };
 
+// The pieces of three characters (at most five, spread over the text, without repeats) that a
+// row must hold to hold the text; none for a text shorter than three characters or holding a
+// LIKE wildcard or escape, which the server then compares with every row.
+QStringList piezas(const QString& texto);
 // Searches for the text: the server is asked again only when the condition differs from the
 // one the open query ran with; otherwise the rows already fetched are returned. The query is
 // left on its first row.

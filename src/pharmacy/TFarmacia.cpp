@@ -51,7 +51,7 @@ TFarmacia::TFarmacia(TFMulti& w) : Page(w, QStringLiteral("tFarmacia"))
 {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(8, 4, 8, 0);
-    lDatosPrestadorFarmacia = label(QStringLiteral("lDatosPrestadorFarmacia"), QString());
+    lDatosPrestadorFarmacia = label(QStringLiteral("lDatosPrestadorFarmacia"), win.lineaFarmacia);
     Edit9 = title(QStringLiteral("Edit9"), QString::fromUtf8("Validación de Receta y Carga de Medicamentos"));
     layout->addWidget(lDatosPrestadorFarmacia);
     layout->addWidget(Edit9);

@@ -5,10 +5,64 @@
 #include <QSaveFile>
 #include <QUrl>
 #include <curl/curl.h>
+#include <dlfcn.h>
+#include <mutex>
+
+namespace {
+
+// libcurl and the two dozen libraries it needs are loaded with the first connection, on the
+// thread that makes it, not with the program: most sessions never use FTP. The header still
+// gives the types and constants.
+struct Curl
+{
+    decltype(&curl_global_init) global_init = nullptr;
+    decltype(&curl_easy_init) easy_init = nullptr;
+    decltype(&curl_easy_setopt) easy_setopt = nullptr;
+    decltype(&curl_easy_perform) easy_perform = nullptr;
+    decltype(&curl_easy_cleanup) easy_cleanup = nullptr;
+    decltype(&curl_easy_strerror) easy_strerror = nullptr;
+};
+
+template <typename F> bool resolve(void* library, const char* name, F& function)
+{
+    function = reinterpret_cast<F>(dlsym(library, name));
+    return function != nullptr;
+}
+
+// The loaded library, or null (with the reason in *error) when it cannot be loaded.
+const Curl* loadCurl(QString* error)
+{
+    static std::once_flag once;
+    static Curl api;
+    static bool loaded = false;
+    static QString failure;
+    std::call_once(once, [] {
+        void* library = dlopen("libcurl.so.4", RTLD_NOW | RTLD_LOCAL);
+        if (!library) {
+            failure = QString::fromLocal8Bit(dlerror());
+            return;
+        }
+        loaded = resolve(library, "curl_global_init", api.global_init) &&
+                 resolve(library, "curl_easy_init", api.easy_init) &&
+                 resolve(library, "curl_easy_setopt", api.easy_setopt) &&
+                 resolve(library, "curl_easy_perform", api.easy_perform) &&
+                 resolve(library, "curl_easy_cleanup", api.easy_cleanup) &&
+                 resolve(library, "curl_easy_strerror", api.easy_strerror) &&
+                 api.global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
+        if (!loaded)
+            failure = QStringLiteral("libcurl.so.4 lacks a function or did not initialise");
+    });
+    if (!loaded)
+        *error = failure;
+    return loaded ? &api : nullptr;
+}
+
+} // namespace
 
 struct FtpClient::Impl
 {
     FtpSettings settings;
+    const Curl* api = nullptr; // set while connected
     CURL* curl = nullptr;
     QStringList folder; // current folder, segments from the root
     bool absolute = false;
@@ -42,16 +96,16 @@ struct FtpClient::Impl
     {
         errorBuffer[0] = 0;
         const QByteArray u = target.toUtf8();
-        curl_easy_setopt(curl, CURLOPT_URL, u.constData());
-        curl_easy_setopt(curl, CURLOPT_DIRLISTONLY, listOnly ? 1L : 0L);
-        const CURLcode rc = curl_easy_perform(curl);
+        api->easy_setopt(curl, CURLOPT_URL, u.constData());
+        api->easy_setopt(curl, CURLOPT_DIRLISTONLY, listOnly ? 1L : 0L);
+        const CURLcode rc = api->easy_perform(curl);
         if (rc == CURLE_OK) {
             errorCode = 0;
             errorText.clear();
             return true;
         }
         errorCode = int(rc);
-        errorText = QString::fromUtf8(errorBuffer[0] ? errorBuffer : curl_easy_strerror(rc));
+        errorText = QString::fromUtf8(errorBuffer[0] ? errorBuffer : api->easy_strerror(rc));
         return false;
     }
 };
@@ -87,8 +141,6 @@ QStringList splitPath(const QString& path)
 
 FtpClient::FtpClient(FtpSettings settings) : d(new Impl)
 {
-    static const bool initialised = curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
-    Q_UNUSED(initialised);
     d->settings = std::move(settings);
 }
 
@@ -101,40 +153,50 @@ FtpClient::~FtpClient()
 bool FtpClient::connectToHost()
 {
     disconnectFromHost();
-    d->curl = curl_easy_init();
+    // Without libcurl the call fails as when the server cannot be reached.
+    QString unloaded;
+    d->api = loadCurl(&unloaded);
+    if (!d->api) {
+        d->errorCode = int(CURLE_FAILED_INIT);
+        d->errorText = QStringLiteral("libcurl could not be loaded: ") + unloaded;
+        return false;
+    }
+    d->curl = d->api->easy_init();
     if (!d->curl) {
+        d->errorCode = int(CURLE_FAILED_INIT);
         d->errorText = QStringLiteral("libcurl could not start");
         return false;
     }
     const QByteArray user = d->settings.user.toUtf8(), pass = d->settings.password.toUtf8(),
                      caFile = d->settings.caFile.toLocal8Bit();
-    curl_easy_setopt(d->curl, CURLOPT_USERNAME, user.constData());
-    curl_easy_setopt(d->curl, CURLOPT_PASSWORD, pass.constData());
-    curl_easy_setopt(d->curl, CURLOPT_ERRORBUFFER, d->errorBuffer);
+    d->api->easy_setopt(d->curl, CURLOPT_USERNAME, user.constData());
+    d->api->easy_setopt(d->curl, CURLOPT_PASSWORD, pass.constData());
+    d->api->easy_setopt(d->curl, CURLOPT_ERRORBUFFER, d->errorBuffer);
     // CURLUSESSL_ALL refuses the login before the user name and password are sent in plain text.
-    curl_easy_setopt(d->curl, CURLOPT_USE_SSL, long(d->settings.requireTls ? CURLUSESSL_ALL : CURLUSESSL_TRY));
+    d->api->easy_setopt(d->curl, CURLOPT_USE_SSL,
+                        long(d->settings.requireTls ? CURLUSESSL_ALL : CURLUSESSL_TRY));
     if (!caFile.isEmpty())
-        curl_easy_setopt(d->curl, CURLOPT_CAINFO, caFile.constData());
-    curl_easy_setopt(d->curl, CURLOPT_FTP_USE_EPSV, 1L);
-    curl_easy_setopt(d->curl, CURLOPT_TRANSFERTEXT, 0L);
-    curl_easy_setopt(d->curl, CURLOPT_NOPROXY, "*");
-    curl_easy_setopt(d->curl, CURLOPT_CONNECTTIMEOUT, 20L);
+        d->api->easy_setopt(d->curl, CURLOPT_CAINFO, caFile.constData());
+    d->api->easy_setopt(d->curl, CURLOPT_FTP_USE_EPSV, 1L);
+    d->api->easy_setopt(d->curl, CURLOPT_TRANSFERTEXT, 0L);
+    d->api->easy_setopt(d->curl, CURLOPT_NOPROXY, "*");
+    d->api->easy_setopt(d->curl, CURLOPT_CONNECTTIMEOUT, 20L);
     // Every wait is bounded: a server that stops answering or sending fails the call.
     const long stall = long(d->settings.stallTimeoutSeconds);
-    curl_easy_setopt(d->curl, CURLOPT_SERVER_RESPONSE_TIMEOUT, stall);
-    curl_easy_setopt(d->curl, CURLOPT_LOW_SPEED_LIMIT, 1L);
-    curl_easy_setopt(d->curl, CURLOPT_LOW_SPEED_TIME, stall);
-    curl_easy_setopt(d->curl, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(d->curl, CURLOPT_WRITEFUNCTION, discard);
-    curl_easy_setopt(d->curl, CURLOPT_NOPROGRESS, 0L);
-    curl_easy_setopt(d->curl, CURLOPT_XFERINFOFUNCTION, Impl::progressCallback);
-    curl_easy_setopt(d->curl, CURLOPT_XFERINFODATA, d);
+    d->api->easy_setopt(d->curl, CURLOPT_SERVER_RESPONSE_TIMEOUT, stall);
+    d->api->easy_setopt(d->curl, CURLOPT_LOW_SPEED_LIMIT, 1L);
+    d->api->easy_setopt(d->curl, CURLOPT_LOW_SPEED_TIME, stall);
+    d->api->easy_setopt(d->curl, CURLOPT_NOSIGNAL, 1L);
+    d->api->easy_setopt(d->curl, CURLOPT_WRITEFUNCTION, discard);
+    d->api->easy_setopt(d->curl, CURLOPT_NOPROGRESS, 0L);
+    d->api->easy_setopt(d->curl, CURLOPT_XFERINFOFUNCTION, Impl::progressCallback);
+    d->api->easy_setopt(d->curl, CURLOPT_XFERINFODATA, d);
     d->folder.clear();
     d->absolute = false;
     d->connected = d->perform(d->url({}, false) + QLatin1Char('/'), true);
     if (!d->connected) {
         DiagnosticLog::record(QStringLiteral("ftp conexion"), d->errorCode);
-        curl_easy_cleanup(d->curl);
+        d->api->easy_cleanup(d->curl);
         d->curl = nullptr;
     }
     return d->connected;
@@ -148,7 +210,7 @@ bool FtpClient::changeDir(const QString& folder)
     const QStringList target = absolute ? splitPath(folder) : splitPath((d->folder + QStringList{folder}).join(u'/'));
     const bool wasAbsolute = d->absolute;
     d->absolute = d->absolute || absolute;
-    curl_easy_setopt(d->curl, CURLOPT_WRITEFUNCTION, discard);
+    d->api->easy_setopt(d->curl, CURLOPT_WRITEFUNCTION, discard);
     if (!d->perform(d->url(target, d->absolute) + QLatin1Char('/'), true)) {
         DiagnosticLog::record(QStringLiteral("ftp carpeta"), d->errorCode);
         d->absolute = wasAbsolute;
@@ -169,15 +231,15 @@ bool FtpClient::download(const QString& remoteName, const QString& localPath, co
         DiagnosticLog::record(QStringLiteral("ftp descarga"), d->errorCode);
         return false;
     }
-    curl_easy_setopt(d->curl, CURLOPT_WRITEFUNCTION, writeToFile);
-    curl_easy_setopt(d->curl, CURLOPT_WRITEDATA, &file);
+    d->api->easy_setopt(d->curl, CURLOPT_WRITEFUNCTION, writeToFile);
+    d->api->easy_setopt(d->curl, CURLOPT_WRITEDATA, &file);
     d->progress = &progress;
     const bool fromRoot = remoteName.startsWith(QLatin1Char('/'));
     const QStringList target = fromRoot ? splitPath(remoteName) : d->folder + splitPath(remoteName);
     const bool ok = d->perform(d->url(target, fromRoot || d->absolute), false);
     d->progress = nullptr;
-    curl_easy_setopt(d->curl, CURLOPT_WRITEFUNCTION, discard);
-    curl_easy_setopt(d->curl, CURLOPT_WRITEDATA, nullptr);
+    d->api->easy_setopt(d->curl, CURLOPT_WRITEFUNCTION, discard);
+    d->api->easy_setopt(d->curl, CURLOPT_WRITEDATA, nullptr);
     if (!ok) {
         DiagnosticLog::record(QStringLiteral("ftp descarga"), d->errorCode);
         file.cancelWriting();
@@ -195,7 +257,7 @@ bool FtpClient::download(const QString& remoteName, const QString& localPath, co
 void FtpClient::disconnectFromHost()
 {
     if (d->curl) {
-        curl_easy_cleanup(d->curl);
+        d->api->easy_cleanup(d->curl);
         d->curl = nullptr;
     }
     d->connected = false;

@@ -245,12 +245,8 @@ void TConexion::Button48Click()
             win.hidePage(this);
             win.ordenes()->eDNI->setFocus();
         }
-        if (SignIn::ocultaMedicamentos(tipo)) {
-            for (const char* name : {"lMedicamentos", "lMedic1", "lMedic2"}) {
-                if (auto* w = win.findChild<QWidget*>(QString::fromLatin1(name)))
-                    w->hide();
-            }
-        }
+        if (SignIn::ocultaMedicamentos(tipo))
+            win.mostrarMedicamentos(false);
         win.hidePage(this);
         db.cprestador = q.asInteger(QStringLiteral("CPRESTADOR"));
         db.prestador = q.asString(QStringLiteral("PRESTADOR"));
@@ -267,16 +263,19 @@ void TConexion::get_prestador()
     const qint64 cuil = q.asLargeInt(QStringLiteral("CUIL"));
     db.cuil = QString::number(cuil);
     db.prestador = q.asString(QStringLiteral("PRESTADOR"));
-    const QString line = SignIn::lineaPrestador(q.asString(QStringLiteral("TRATAMIENTO")), db.prestador, cuil);
+    // The pages built so far show the line now; the others take it from the window when built.
+    win.lineaPrestador =
+        SignIn::lineaPrestador(q.asString(QStringLiteral("TRATAMIENTO")), db.prestador, cuil);
     for (const char* name : {"lDatosPrestadorOrdenes", "lDatosPrestadorInforme", "lDatosPrestadorPrincipal",
                              "lDatosPrestadorSinOrden", "lDatosPrestadorAfiliados", "ldatosPrestadorInternacion",
                              "Label7", "Label15", "Label24"}) {
         if (auto* l = win.findChild<QLabel*>(QString::fromLatin1(name)))
-            l->setText(line);
+            l->setText(win.lineaPrestador);
     }
     if (db.esFarmacia == 1) {
+        win.lineaFarmacia = SignIn::lineaFarmacia(db.prestador, cuil);
         if (auto* l = win.findChild<QLabel*>(QStringLiteral("lDatosPrestadorFarmacia")))
-            l->setText(SignIn::lineaFarmacia(db.prestador, cuil));
+            l->setText(win.lineaFarmacia);
     }
     EventLog::ingreso(db, db.cuil, win.VersionActual);
 }

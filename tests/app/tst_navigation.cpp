@@ -189,11 +189,14 @@ private slots:
     void onScreenKeyboardCollapsesTheSuccessPanel()
     {
         newSession();
-        auto* exito = s->control<QWidget>("pExito");
+        // The keyboard shows before the report's page is first opened: the page starts collapsed.
         s->win->tecladoVisible(true);
+        auto* exito = s->control<QWidget>("pExito");
         QCOMPARE(exito->maximumHeight(), 0);
         s->win->tecladoVisible(false);
         QCOMPARE(exito->height(), 104);
+        s->win->tecladoVisible(true);
+        QCOMPARE(exito->maximumHeight(), 0);
     }
 
     void logOffRecordsTheCloseAndEndsTheProgram_data()

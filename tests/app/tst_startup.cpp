@@ -84,19 +84,30 @@ private slots:
                                 "tFarmacia", "tActualizacion", "tConsultaMedicamentos", "tTraslado"};
         const QStringList captions{"Ingreso", "Ordenes", "Informes", "Registro", "Ayuda", "Afiliados", "Inicio",
                                    QString::fromUtf8("Atención Sin Orden"), "Internaciones", "", "", "", "", "", "", "", "", ""};
-        const QStringList hidden{"tOrdenes", "tInforme", "tAyuda", "tRegistro", "tSinOrden", "tPrincipal",
-                                 "tAfiliados", "tInternaciones", "tTraslado"};
-        QCOMPARE(tabs->count(), pages.size());
-        for (int i = 0; i < pages.size(); ++i) {
-            QCOMPARE(tabs->widget(i)->objectName(), pages[i]);
-            QCOMPARE(tabs->tabText(i), captions[i]);
-            QCOMPARE(!tabs->isTabVisible(i), hidden.contains(pages[i]));
-        }
-        QCOMPARE(tabs->currentWidget()->objectName(), QString("tConexion"));
+        const QStringList hidden{"tOrdenes",   "tInforme",   "tAyuda",         "tRegistro", "tSinOrden",
+                                 "tPrincipal", "tAfiliados", "tInternaciones", "tTraslado"};
         auto* historiales = control<QTabWidget>("tabHISTORIALES");
-        QCOMPARE(historiales->count(), 5);
-        QCOMPARE(historiales->widget(3)->objectName(), QString("tHistorialFarmacia"));
-        QCOMPARE(control<QTabWidget>("tabInternacionesOpciones")->widget(1)->objectName(), QString("tImpFarma"));
+        auto* opciones = control<QTabWidget>("tabInternacionesOpciones");
+        // The same catalogue before and after every page has been built in its place.
+        for (bool built : {false, true}) {
+            if (built) {
+                for (const QString& name : pages + QStringList{"tHistorialFarmacia", "tImpFarma"})
+                    win->page(name);
+            }
+            QCOMPARE(tabs->count(), pages.size());
+            for (int i = 0; i < pages.size(); ++i) {
+                QCOMPARE(tabs->widget(i)->objectName(), pages[i]);
+                QCOMPARE(tabs->tabText(i), captions[i]);
+                QCOMPARE(!tabs->isTabVisible(i), hidden.contains(pages[i]));
+            }
+            QCOMPARE(tabs->currentWidget()->objectName(), QString("tConexion"));
+            QCOMPARE(historiales->count(), 5);
+            QCOMPARE(historiales->widget(3)->objectName(), QString("tHistorialFarmacia"));
+            QCOMPARE(opciones->widget(1)->objectName(), QString("tImpFarma"));
+        }
+        QVERIFY(historiales->widget(3)->inherits("THistorialFarmacia"));
+        QVERIFY(opciones->widget(1)->inherits("TImpFarma"));
+        QVERIFY(tabs->widget(pages.indexOf("tFarmacia"))->inherits("TFarmacia"));
 
         // Showing a nested page makes its holder current first; a hidden page becomes available.
         win->showPage("tImpFarma");

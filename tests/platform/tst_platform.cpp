@@ -96,6 +96,20 @@ private slots:
         QCOMPARE(RegionalFormat::parseNumber("1234,5").value(), 1234.5);
     }
 
+    // The first FTP test: libcurl is not part of the program as it starts, the first connection
+    // loads it.
+    void libcurlLoadedWithTheFirstConnection()
+    {
+        const auto loaded = [] {
+            QFile maps("/proc/self/maps");
+            return maps.open(QIODevice::ReadOnly) && maps.readAll().contains("/libcurl");
+        };
+        FtpClient ftp(tdb->ftpSettings());
+        QVERIFY(!loaded());
+        QVERIFY2(ftp.connectToHost(), qPrintable(ftp.errorText()));
+        QVERIFY(loaded());
+    }
+
     void downloadsAFileWhosePathHasBlanks()
     {
         const QByteArray content = QByteArray("%PDF-1.4 liquidación ") + QByteArray(200000, 'p');

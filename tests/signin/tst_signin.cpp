@@ -78,10 +78,14 @@ private slots:
         QCOMPARE(s->db->cuil, QString("30711111112"));
         QCOMPARE(s->db->esFarmacia, 0);
         QCOMPARE(currentPage(), QString("tPrincipal"));
-        QCOMPARE(s->control<QLabel>("lDatosPrestadorPrincipal")->text(),
-                 QString(" Sres. ORTOPEDIA CENTRO / CUIT: 30711111112"));
-        QCOMPARE(s->control<QLabel>("lDatosPrestadorOrdenes")->text(),
-                 QString(" Sres. ORTOPEDIA CENTRO / CUIT: 30711111112"));
+        // Every screen that heads with the provider's line, those first opened after the sign-in
+        // included.
+        for (const char* linea :
+             {"lDatosPrestadorPrincipal", "lDatosPrestadorOrdenes", "lDatosPrestadorInforme",
+              "lDatosPrestadorSinOrden", "lDatosPrestadorAfiliados", "ldatosPrestadorInternacion", "Label7",
+              "Label15", "Label24"})
+            QCOMPARE(s->control<QLabel>(linea)->text(),
+                     QString(" Sres. ORTOPEDIA CENTRO / CUIT: 30711111112"));
         QVERIFY(!s->db->connected());
         QVERIFY(s->dialogs->messages.isEmpty());
         // A branch of type 10 reports without prescribing medicines.

@@ -1,5 +1,7 @@
 #pragma once
 // Finding controls by name and driving them as a user would.
+#include "app/TFMulti.h"
+
 #include <QElapsedTimer>
 #include <QTest>
 #include <QTimer>
@@ -7,10 +9,12 @@
 
 namespace Gui {
 
-// The control named `name` under root; fails the test (and aborts it) when there is none.
+// The control named `name` under root (on the main window: its pages not built yet are built
+// until one holds it); fails the test (and aborts it) when there is none.
 template <typename T> T* control(QObject* root, const QString& name)
 {
-    T* c = root->findChild<T*>(name);
+    auto* window = qobject_cast<TFMulti*>(root);
+    T* c = window ? window->control<T>(name) : root->findChild<T*>(name);
     if (!c)
         qFatal("no control %s of the expected kind", qPrintable(name));
     return c;

@@ -185,6 +185,10 @@ bool LatencyProxy::cut(void* link, std::vector<char>& bytes)
     Link* l = static_cast<Link*>(link);
     const std::lock_guard lock(m_mutex);
     for (const size_t start : l->reader.commandStarts(bytes)) {
+        // A goodbye (COM_QUIT) is not a command of the write under test: the disconnect of an
+        // earlier step may still be on its way.
+        if (start + 4 < bytes.size() && bytes[start + 4] == 1)
+            continue;
         if (m_cutAt > 0 && m_commands + 1 == m_cutAt) {
             bytes.resize(start);
             m_cutAt = 0;

@@ -44,7 +44,8 @@ public:
     void resume() { ++m_resumes; }
     // Connections accepted so far.
     int connections() const { return m_connections; }
-    // Counts the commands clients send from now on (MySQL protocol packets that start a command);
+    // Counts the commands clients send from now on (MySQL protocol packets that start a command,
+    // a goodbye excepted);
     // the k-th is not passed on: its connection is closed instead, as a network that drops in the
     // middle of an operation. 0 only counts.
     void cutAtCommand(int k);

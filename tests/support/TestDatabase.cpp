@@ -56,6 +56,7 @@ TestDatabase::TestDatabase(const QString& name, bool withDemo) : m_name(name)
     connectAdmin();
     exec(QStringLiteral("DROP DATABASE IF EXISTS `%1`; CREATE DATABASE `%1`; USE `%1`").arg(name));
     exec(readFile(QStringLiteral(VELMORA_SOURCE_DIR "/db/schema.sql")));
+    exec(readFile(QStringLiteral(VELMORA_SOURCE_DIR "/db/indexes.sql")));
     if (withDemo)
         exec(fillPlaceholders(readFile(QStringLiteral(VELMORA_SOURCE_DIR "/db/demo.sql"))));
 }

@@ -1,7 +1,7 @@
 #pragma once
-// The test's own database on the private test server: created fresh from db/schema.sql, with
-// helpers to put rows in and read them back. It talks to the server through its own admin
-// connection, never through the code under test.
+// The test's own database on the private test server: created fresh from db/schema.sql and
+// db/indexes.sql, with helpers to put rows in and read them back. It talks to the server through
+// its own admin connection, never through the code under test.
 #include "data/DbTypes.h"
 #include "platform/FtpClient.h"
 
@@ -13,7 +13,8 @@ struct st_mysql;
 class TestDatabase
 {
 public:
-    // Creates database `name` (dropped first if it exists) from the schema; demo data on request.
+    // Creates database `name` (dropped first if it exists) from the schema and its indexes; demo
+    // data on request.
     explicit TestDatabase(const QString& name, bool withDemo = false);
     // Uses database `name` as another process created it, and leaves it in place.
     struct Existing {};
