@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -53,16 +54,24 @@ TImpFarma::TImpFarma(TFMulti& w) : Page(w, QStringLiteral("tImpFarma"))
     });
 }
 
+// The memo shows a voucher from its first line. Text set while the memo has no height yet (the
+// page is built hidden on the run's first voucher) would otherwise be left scrolled down.
+void TImpFarma::mostrar(const QStringList& lineas)
+{
+    mImpFarma->setPlainText(lineas.join(u'\n'));
+    mImpFarma->verticalScrollBar()->setValue(0);
+}
+
 void TImpFarma::imprimir_comp_farmacia(const Comprobante::Datos& comprobante)
 {
     m_reimpresion = false;
     m_comprobante = comprobante;
-    mImpFarma->setPlainText(Comprobante::pagina1(QDate::currentDate(), m_comprobante).join(u'\n'));
+    mostrar(Comprobante::pagina1(QDate::currentDate(), m_comprobante));
 }
 
 void TImpFarma::imprimir_comp_farmacia2()
 {
-    mImpFarma->setPlainText(Comprobante::pagina2(QDate::currentDate(), m_comprobante).join(u'\n'));
+    mostrar(Comprobante::pagina2(QDate::currentDate(), m_comprobante));
 }
 
 void TImpFarma::FarmaciaImprimirClick()
@@ -86,7 +95,7 @@ bool TImpFarma::ImprimirExecute()
 void TImpFarma::mostrarReimpresion(const QStringList& comprobante)
 {
     m_reimpresion = true;
-    mImpFarma->setPlainText(comprobante.join(u'\n'));
+    mostrar(comprobante);
     win.showPage(this);
 }
 

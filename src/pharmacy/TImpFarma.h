@@ -30,6 +30,8 @@ public:
     QPushButton* FarmaciaCancelarImpresion;
 
 private:
+    void mostrar(const QStringList& lineas);
+
     bool m_reimpresion = false;
     Comprobante::Datos m_comprobante;
 };
