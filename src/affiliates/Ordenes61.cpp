@@ -22,7 +22,7 @@ void textoSiHay(NamedQuery& q, const QString& columna, const QString& texto, int
         q.setField(columna, texto.left(largo));
 }
 
-void escribirEncabezado(NamedQuery& q, const Encabezado& e, const Orden& orden)
+Statement filaEncabezado(NamedQuery& q, const Encabezado& e, const Orden& orden)
 {
     q.append();
     q.setField(QStringLiteral("CSUCURSAL"), kSucursal);
@@ -47,10 +47,10 @@ void escribirEncabezado(NamedQuery& q, const Encabezado& e, const Orden& orden)
     q.setField(QStringLiteral("EXTERNA"), true);
     q.setField(QStringLiteral("VIGENTE"), true);
     q.setField(QStringLiteral("USUALTA"), kUsuarioAlta);
-    q.post();
+    return q.takeAppended();
 }
 
-void escribirLinea(NamedQuery& q, const Practica& p, int ndetalle, const Orden& orden)
+Statement filaLinea(NamedQuery& q, const Practica& p, int ndetalle, const Orden& orden)
 {
     q.append();
     q.setField(QStringLiteral("CINTERNO"), orden.cinterno);
@@ -63,7 +63,23 @@ void escribirLinea(NamedQuery& q, const Practica& p, int ndetalle, const Orden& 
     textoSiHay(q, QStringLiteral("PRESTADOR"), p.prestador, kLargoPrestador);
     q.setField(QStringLiteral("FALTA"), orden.falta);
     q.setField(QStringLiteral("USUALTA"), kUsuarioAlta);
-    q.post();
+    return q.takeAppended();
+}
+
+// The plan the admission of a hospitalisation recorded.
+Statement planDeLaInternacion(qint64 cinternacion)
+{
+    return Statement(QStringLiteral("SELECT CPLAN FROM internaciones WHERE CSUCURSAL = :sucursal AND "
+                                    "CINTERNACION = :cinternacion"))
+        .bind(QStringLiteral("sucursal"), kSucursal)
+        .bind(QStringLiteral("cinternacion"), cinternacion);
+}
+
+std::optional<int> plan(const DbResult& r)
+{
+    if (r.rows.isEmpty() || r.rows[0].value(0).isNull())
+        return std::nullopt;
+    return r.rows[0][0].toInt();
 }
 
 } // namespace
@@ -78,37 +94,54 @@ QString claveNueva()
     return claveOrden(QDateTime::currentDateTime(), int(QRandomGenerator::global()->bounded(999, 10000)));
 }
 
-void reservarNumeracion(TSeguridad& db)
+Statement bloqueoDeNumeracion()
 {
-    db.execute(Statement(QStringLiteral("SELECT CSUCURSAL FROM sucursales WHERE CSUCURSAL = :sucursal FOR UPDATE"))
-                   .bind(QStringLiteral("sucursal"), kSucursal));
+    return Statement(QStringLiteral("SELECT CSUCURSAL FROM sucursales WHERE CSUCURSAL = :sucursal FOR UPDATE"))
+        .bind(QStringLiteral("sucursal"), kSucursal);
 }
 
-Orden grabarOrden(TSeguridad& db, const Encabezado& encabezado, const QList<Practica>& lineas,
-                  const std::function<void(const Orden&)>& ademas, const std::function<QString()>& clave)
+void reservarNumeracion(TSeguridad& db)
+{
+    db.execute(bloqueoDeNumeracion());
+}
+
+// Two round trips: the transaction's start with the reads (the branch's lock, the newest order,
+// the tables' columns, the admission's plan), then every row with the commit.
+Orden grabarOrden(TSeguridad& db, const Encabezado& encabezado, const QList<Practica>& lineas, const Ademas& ademas,
+                  const std::function<QString()>& clave)
 {
     Orden orden;
     retryConflicts([&] {
-        Transaction t(db);
-        reservarNumeracion(db);
+        Batch lecturas(db);
+        Transaction t(db, lecturas);
+        lecturas.add(bloqueoDeNumeracion());
         NamedQuery& q = db.qAtencionSinOrden;
-        q.close();
-        q.openForUpdate();
+        lecturas.openForUpdate(q);
+        NamedQuery& d = db.qAtencionSinOrdenDeta;
+        lecturas.open(d);
+        if (ademas.tabla)
+            lecturas.open(*ademas.tabla);
+        const bool planDeInternacion = encabezado.cinternacion && !encabezado.cplan;
+        const int leerPlan = planDeInternacion ? lecturas.add(planDeLaInternacion(*encabezado.cinternacion)) : -1;
+        lecturas.run();
+
+        Encabezado e = encabezado;
+        if (planDeInternacion)
+            e.cplan = plan(lecturas.result(leerPlan));
         orden.corden = (q.isEmpty() ? 0 : q.asLargeInt(QStringLiteral("CORDEN"))) + 1;
         orden.cinterno = clave();
         orden.falta = QDateTime::currentDateTime();
-        escribirEncabezado(q, encabezado, orden);
-        q.close();
-        NamedQuery& d = db.qAtencionSinOrdenDeta;
-        d.close();
-        d.open();
+        Batch escrituras(db);
+        escrituras.add(filaEncabezado(q, e, orden));
         int ndetalle = 0;
         for (const Practica& p : lineas)
-            escribirLinea(d, p, ++ndetalle, orden);
+            escrituras.add(filaLinea(d, p, ++ndetalle, orden));
+        if (ademas.escribir)
+            ademas.escribir(escrituras, orden);
+        t.commitIn(escrituras);
+        escrituras.run();
+        q.close();
         d.close();
-        if (ademas)
-            ademas(orden);
-        t.commit();
     });
     return orden;
 }

@@ -10,6 +10,9 @@
 #include <functional>
 #include <optional>
 
+class Batch;
+class NamedQuery;
+class Statement;
 class TSeguridad;
 
 namespace Ordenes61 {
@@ -35,7 +38,8 @@ struct Encabezado
     // Empty: the column keeps the database's default.
     QString prestadorRealiza;
     QString diagnostico;
-    // The hospitalisation the order belongs to, if any.
+    // The hospitalisation the order belongs to, if any. Without a plan of its own, the order takes
+    // the plan its admission recorded.
     std::optional<qint64> cinternacion;
 };
 
@@ -60,15 +64,24 @@ struct Orden
 // clients taking new numbers of the branch (orders, admissions) take them one after another.
 // Locking the newest row instead leaves gap locks that deadlock clients arriving together.
 void reservarNumeracion(TSeguridad& db);
+// The same lock, for a Batch.
+Statement bloqueoDeNumeracion();
+
+// Further rows of the operation that writes an order: `tabla` is opened with the order's reads
+// (its columns known), and `escribir` queues its rows after the order's lines.
+struct Ademas
+{
+    NamedQuery* tabla = nullptr;
+    std::function<void(Batch&, const Orden&)> escribir;
+};
 
 // Writes a new order: its number (the highest of the branch plus one, taken under the branch's
 // lock so that two clients never take the same), its key, its header and its lines numbered from 1, then
-// `ademas` (further rows of the same operation) — all in one transaction. When the server
+// `ademas` (further rows of the same operation) — all in one transaction, in two round trips. When the server
 // answers that another client took the number or the key at the same moment, everything is
 // written again with a new number and key. `clave` draws the keys.
 Orden grabarOrden(TSeguridad& db, const Encabezado& encabezado, const QList<Practica>& lineas,
-                  const std::function<void(const Orden&)>& ademas = {},
-                  const std::function<QString()>& clave = claveNueva);
+                  const Ademas& ademas = {}, const std::function<QString()>& clave = claveNueva);
 
 // The attention without an order of the current affiliate: the doctor who attended, the reason,
 // and one consultation line ("42.01.01" "CONSULTA").

@@ -116,13 +116,17 @@ void NamedQuery::open()
 void NamedQuery::openForUpdate()
 {
     if (!m_open)
-        takeRows(m_db.execute(
-            statementFor(SqlText::joinCondition(sqlText(), m_condition) + QStringLiteral("\nFOR UPDATE"))));
+        takeRows(m_db.execute(lockingStatement()));
 }
 
 Statement NamedQuery::openingStatement() const
 {
     return statementFor(SqlText::joinCondition(sqlText(), m_condition));
+}
+
+Statement NamedQuery::lockingStatement() const
+{
+    return statementFor(SqlText::joinCondition(sqlText(), m_condition) + QStringLiteral("\nFOR UPDATE"));
 }
 
 Statement NamedQuery::execStatement() const
@@ -321,10 +325,7 @@ void NamedQuery::post()
         return;
     Statement statement;
     if (m_state == EditState::Insert) {
-        QList<QPair<QString, QVariant>> fields;
-        for (int i : m_changed)
-            fields.append({m_result.columns[i].name, m_editRow[i]});
-        statement = insertStatement(tableName(), fields);
+        statement = appendedInsert();
     } else {
         if (m_changed.isEmpty()) {
             m_state = EditState::Browse;
@@ -361,6 +362,25 @@ void NamedQuery::post()
         m_result.rows[m_row] = m_editRow;
     }
     m_state = EditState::Browse;
+}
+
+Statement NamedQuery::appendedInsert() const
+{
+    QList<QPair<QString, QVariant>> fields;
+    for (int i : m_changed)
+        fields.append({m_result.columns[i].name, m_editRow[i]});
+    Statement statement = insertStatement(tableName(), fields);
+    statement.setOperation(m_name);
+    return statement;
+}
+
+Statement NamedQuery::takeAppended()
+{
+    if (m_state != EditState::Insert)
+        qFatal("takeAppended without an appended row in query %s", qPrintable(m_name));
+    Statement statement = appendedInsert();
+    cancel();
+    return statement;
 }
 
 void NamedQuery::cancel()

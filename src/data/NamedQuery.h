@@ -61,6 +61,7 @@ public:
     void execSql();
     // What open() and execSql() send, for a Batch; and what the batch brings back.
     Statement openingStatement() const;
+    Statement lockingStatement() const;
     Statement execStatement() const;
     void takeRows(const DbResult& result);
     void takeCounts(const DbResult& result);
@@ -94,6 +95,9 @@ public:
     void edit();
     void setField(const QString& column, const QVariant& value);
     void post();
+    // The INSERT of the appended row, for a Batch, instead of post(): the row is not kept among
+    // the query's rows.
+    Statement takeAppended();
     void cancel();
 
 private:
@@ -101,6 +105,7 @@ private:
 
     void checkStoredSql() const;
     Statement statementFor(const QString& sql) const;
+    Statement appendedInsert() const;
     int columnIndex(const QString& column) const;
     const QList<QVariant>* currentRow() const;
     QString tableName() const;

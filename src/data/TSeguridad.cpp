@@ -142,8 +142,18 @@ int Batch::add(Statement statement)
 
 int Batch::open(NamedQuery& query)
 {
+    return opening(query, query.openingStatement());
+}
+
+int Batch::openForUpdate(NamedQuery& query)
+{
+    return opening(query, query.lockingStatement());
+}
+
+int Batch::opening(NamedQuery& query, Statement statement)
+{
     query.close();
-    const int index = add(query.openingStatement());
+    const int index = add(std::move(statement));
     m_targets[index] = {&query, true};
     return index;
 }

@@ -228,6 +228,8 @@ public:
     int add(Statement statement);
     // Queues the query's SELECT (closing it first); after run() the query is open with its rows.
     int open(NamedQuery& query);
+    // The same as a locking read (see NamedQuery::openForUpdate).
+    int openForUpdate(NamedQuery& query);
     // Queues the query's statement that returns no rows; after run() it holds its counts.
     int execSql(NamedQuery& query);
     bool isEmpty() const { return m_statements.isEmpty(); }
@@ -250,6 +252,8 @@ private:
         NamedQuery* query = nullptr;
         bool rows = false;
     };
+
+    int opening(NamedQuery& query, Statement statement);
 
     TSeguridad& m_db;
     QList<Statement> m_statements;

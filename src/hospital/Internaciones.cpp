@@ -49,11 +49,10 @@ void escribirNota(TSeguridad& db, const Internado& i, const QString& texto)
     q.close();
 }
 
-void escribirMedicamentos(TSeguridad& db, const QString& cinterno, const QList<MedicamentoDado>& medicamentos)
+// The medication rows, queued in `escrituras`; `q` (qInternadosMedicamentos) is open.
+void escribirMedicamentos(Batch& escrituras, NamedQuery& q, const QString& cinterno,
+                          const QList<MedicamentoDado>& medicamentos)
 {
-    NamedQuery& q = db.qInternadosMedicamentos;
-    q.close();
-    q.open();
     const QDateTime ahora = QDateTime::currentDateTime();
     int idinforme = 0;
     for (const MedicamentoDado& m : medicamentos) {
@@ -66,9 +65,8 @@ void escribirMedicamentos(TSeguridad& db, const QString& cinterno, const QList<M
         q.setField(QStringLiteral("CBARRA"), m.cbarra.left(kLargoNombre));
         q.setField(QStringLiteral("FALTA"), ahora);
         q.setField(QStringLiteral("USUALTA"), Ordenes61::kUsuarioAlta);
-        q.post();
+        escrituras.add(q.takeAppended());
     }
-    q.close();
 }
 
 } // namespace
@@ -233,12 +231,19 @@ QString lineaPractica(const Ordenes61::Practica& p)
 void grabarPracticas(TSeguridad& db, const Internado& i, int cprestador, const QList<Ordenes61::Practica>& practicas,
                      const QList<MedicamentoDado>& medicamentos)
 {
+    NamedQuery& q = db.qInternadosMedicamentos;
     if (practicas.isEmpty()) {
         if (medicamentos.isEmpty())
             return;
-        Transaction t(db);
-        escribirMedicamentos(db, i.cinterno, medicamentos);
-        t.commit();
+        Batch lecturas(db);
+        Transaction t(db, lecturas);
+        lecturas.open(q);
+        lecturas.run();
+        Batch escrituras(db);
+        escribirMedicamentos(escrituras, q, i.cinterno, medicamentos);
+        t.commitIn(escrituras);
+        escrituras.run();
+        q.close();
         return;
     }
     Ordenes61::Encabezado e;
@@ -250,9 +255,11 @@ void grabarPracticas(TSeguridad& db, const Internado& i, int cprestador, const Q
     e.cprestadorRealiza = cprestador;
     e.prestadorRealiza = i.prestador;
     e.diagnostico = i.diagnostico;
-    Ordenes61::grabarOrden(db, e, practicas, [&](const Ordenes61::Orden&) {
-        escribirMedicamentos(db, i.cinterno, medicamentos);
-    });
+    Ordenes61::grabarOrden(db, e, practicas,
+                           {&q, [&](Batch& escrituras, const Ordenes61::Orden&) {
+                                escribirMedicamentos(escrituras, q, i.cinterno, medicamentos);
+                            }});
+    q.close();
 }
 
 } // namespace Internaciones

@@ -91,7 +91,8 @@ private slots:
             "SELECT h.CORDEN, h.PRESTADOR_REALIZA, d.NDETALLE, d.PRACTICA FROM atenciones_sin_orden h LEFT JOIN "
             "atencion_sin_orden_deta d ON d.CINTERNO = h.CINTERNO ORDER BY h.CORDEN, d.NDETALLE",
             "ATENCIÓN GRABADA CON ÉXITO. GRACIAS.");
-        QVERIFY(Cortes::cortarEnCadaComando(*proxy, e) > 3);
+        // Its reads, then its rows with the COMMIT.
+        QCOMPARE(Cortes::cortarEnCadaComando(*proxy, e), 2);
     }
 
     void admissionNotice()
@@ -146,7 +147,8 @@ private slots:
             "SELECT (SELECT COUNT(*) FROM atenciones_sin_orden), (SELECT COUNT(*) FROM atencion_sin_orden_deta), "
             "(SELECT COUNT(*) FROM internaciones_medicamentos)",
             "Se han grabado los registros con éxito.");
-        QVERIFY(Cortes::cortarEnCadaComando(*proxy, e) > 5);
+        // Its reads, then its rows with the COMMIT.
+        QCOMPARE(Cortes::cortarEnCadaComando(*proxy, e), 2);
     }
 };
 

@@ -287,9 +287,11 @@ private slots:
         QCOMPARE(h[0].value("CAFILIADO").toInt(), 700007);
         QCOMPARE(h[0].value("CPRESTADOR_REALIZA").toInt(), 30112);
         QCOMPARE(h[0].value("PRESTADOR_REALIZA").toString(), QString("DR. ESTEBAN MOLINA"));
-        QVERIFY(h[0].value("CPLAN").isNull());
+        // The plan and the diagnosis are the admission's own.
+        QCOMPARE(h[0].value("CPLAN").toInt(), 20);
+        QCOMPARE(h[0].value("DIAGNOSTICO").toString(), QString::fromUtf8("COLECISTITIS AGUDA. PREQUIRÚRGICO"));
         const auto l = tdb->rows("SELECT NDETALLE, CPRACTICA, CNOMENCLADOR FROM atencion_sin_orden_deta WHERE "
-                                 "CINTERNO = '" + h[0].value("CINTERNO").toString() + "' ORDER BY NDETALLE");
+                                 "CINTERNO = " + tdb->literal(h[0].value("CINTERNO").toString()) + " ORDER BY NDETALLE");
         QCOMPARE(l.size(), 2);
         QCOMPARE(l[0].value("CPRACTICA").toString(), QString("42.01.01"));
         QCOMPARE(l[1].value("NDETALLE").toInt(), 2);
@@ -300,6 +302,35 @@ private slots:
         QCOMPARE(m[0].value("CMEDICAMENTO").toInt(), 30005);
         QCOMPARE(m[0].value("CBARRA").toString(), QString("7791234500055"));
         QCOMPARE(m[0].value("MEDICAMENTO").toString(), QString("PARACETAMOL 500 MG COMPRIMIDOS X 20"));
+    }
+
+    // Medicines without practices: no order, the medication rows alone, all or none.
+    void medicinesOnly()
+    {
+        detalleDe(QString::fromUtf8("LÓPEZ"));
+        Gui::click(w().internacionDetalle()->SpeedButton5);
+        w().practicas()->radioMedicamentos->setChecked(true);
+        buscarEnPracticas("PARACETAMOL");
+        agregar(0);
+        buscarEnPracticas("AMOXICILINA");
+        agregar(0);
+        tdb->exec("CREATE TRIGGER falla BEFORE INSERT ON internaciones_medicamentos FOR EACH ROW "
+                  "IF NEW.IDINFORME = 2 THEN SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'falla'; END IF");
+        const QString filas = "SELECT IDINFORME, CMEDICAMENTO FROM internaciones_medicamentos WHERE CINTERNO = "
+                              "'250610064000345616' ORDER BY IDINFORME";
+        Gui::click(w().practicas()->Button15);
+        QCOMPARE(mensajes(), (QStringList{kError, QString::fromUtf8("Ha ocurrido un error. Verifique su conexión a internet. Gracias.")}));
+        QCOMPARE(tdb->rows(filas).size(), 0);
+        tdb->exec("DROP TRIGGER falla");
+
+        Gui::click(w().practicas()->Button15);
+        QCOMPARE(mensajes(), QStringList{kGrabados});
+        const auto m = tdb->rows(filas);
+        QCOMPARE(m.size(), 2);
+        QCOMPARE(m[0].value("CMEDICAMENTO").toInt(), 30005);
+        QCOMPARE(m[1].value("IDINFORME").toInt(), 2);
+        QCOMPARE(tdb->value("SELECT COUNT(*) FROM atenciones_sin_orden").toInt(), 2);
+        QCOMPARE(lineas(w().internacionDetalle()->Memo2).size(), 2);
     }
 
     void practicesLimitsAndNothingChosen()

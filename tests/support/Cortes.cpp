@@ -6,11 +6,12 @@ namespace Cortes {
 
 namespace {
 
-// Commands up to the write's last COMMIT, counted from the first the action sends.
+// Commands up to the write's last COMMIT (alone, or among the statements of a batch), counted
+// from the first the action sends.
 int comandosHastaCommit(const QList<QByteArray>& textos)
 {
     for (qsizetype i = textos.size() - 1; i >= 0; --i) {
-        if (textos[i].startsWith("COMMIT"))
+        if (textos[i].startsWith("COMMIT") || textos[i].contains("\n;\nCOMMIT"))
             return int(i + 1);
     }
     return 0;

@@ -168,6 +168,23 @@ DbSettings LatencyProxy::through(DbSettings direct) const
     return direct;
 }
 
+namespace {
+
+// The start of each statement of a command's text (a batch joins its statements with "\n;\n").
+QByteArray inicios(const QByteArray& text)
+{
+    QList<QByteArray> starts;
+    for (qsizetype from = 0;;) {
+        const qsizetype at = text.indexOf("\n;\n", from);
+        starts.append(text.mid(from, at < 0 ? -1 : at - from).left(60));
+        if (at < 0)
+            return starts.join("\n;\n");
+        from = at + 3;
+    }
+}
+
+} // namespace
+
 void LatencyProxy::countTurn(void* link, const std::vector<char>& bytes)
 {
     Link* l = static_cast<Link*>(link);
@@ -195,9 +212,12 @@ bool LatencyProxy::cut(void* link, std::vector<char>& bytes)
             return true;
         }
         ++m_commands;
-        // The command byte, then the statement's text.
+        // The packet's length, the command byte, then the statements' text.
+        const size_t length = size_t(uchar(bytes[start])) | size_t(uchar(bytes[start + 1])) << 8 |
+                              size_t(uchar(bytes[start + 2])) << 16;
         const size_t text = std::min(bytes.size(), start + 5);
-        m_commandTexts.append(QByteArray(bytes.data() + text, qsizetype(std::min<size_t>(60, bytes.size() - text))));
+        const size_t end = std::min(bytes.size(), start + 4 + length);
+        m_commandTexts.append(inicios(QByteArray(bytes.data() + text, qsizetype(end - text))));
     }
     return false;
 }

@@ -49,7 +49,8 @@ public:
     // the k-th is not passed on: its connection is closed instead, as a network that drops in the
     // middle of an operation. 0 only counts.
     void cutAtCommand(int k);
-    // Commands passed on since cutAtCommand, and the start of each one's text.
+    // Commands passed on since cutAtCommand, and the start of each one's text (of each of its
+    // statements, joined by "\n;\n", for a batch).
     int commands() const { return m_commands; }
     QList<QByteArray> commandTexts();
 
