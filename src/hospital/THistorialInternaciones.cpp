@@ -31,6 +31,8 @@ THistorialInternaciones::THistorialInternaciones(TFMulti& w) : Page(w, QStringLi
 void THistorialInternaciones::bHistorialInternacionesClick()
 {
     win.showPage(this);
+    // A reading that fails leaves the list empty, never the rows of an earlier one.
+    ListView1->clear();
     runOperation([&] {
         NamedQuery& q = db.qHistorialInternaciones;
         q.close();

@@ -38,6 +38,8 @@ TInternaciones::TInternaciones(TFMulti& w) : Page(w, QStringLiteral("tInternacio
 void TInternaciones::bPrincipalInternacionClick()
 {
     win.showPage(this);
+    // A reading that fails leaves the list empty, never the rows of an earlier one.
+    listaInt->clear();
     runOperation([&] {
         NamedQuery& q = db.qInternados;
         q.close();

@@ -163,6 +163,20 @@ private slots:
         QCOMPARE(r[0].value("USUALTA").toInt(), 7104);
     }
 
+    // Reopening the list when the reading fails shows no rows of the earlier reading.
+    void aFailedReadingEmptiesTheList()
+    {
+        const int antes = internados();
+        QVERIFY(antes > 0);
+        tdb->exec("RENAME TABLE internaciones TO internaciones_fuera");
+        w().internaciones()->bPrincipalInternacionClick();
+        tdb->exec("RENAME TABLE internaciones_fuera TO internaciones");
+        QCOMPARE(mensajes().value(0), kError);
+        QCOMPARE(internados(), 0);
+        w().internaciones()->bPrincipalInternacionClick();
+        QCOMPARE(internados(), antes);
+    }
+
     void detail()
     {
         detalleDe(QString::fromUtf8("SÁNCHEZ"));
