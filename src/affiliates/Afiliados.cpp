@@ -22,7 +22,8 @@ std::optional<Busqueda> buscar(TSeguridad& db, const QString& dni)
     g.open();
     Busqueda b;
     bool encontrado = false;
-    // When several rows qualify, the last one in result order is the one shown.
+    // When several rows qualify, the last one in result order is the one shown; the holder is shown
+    // when any of them is not the holder.
     for (g.first(); !g.eof(); g.next()) {
         const bool esTitular = g.asString(QStringLiteral("PARENTESCO")).trimmed() == kTitular;
         const qint64 nroDoc = g.asLargeInt(QStringLiteral("NRO_DOC"));
@@ -33,7 +34,7 @@ std::optional<Busqueda> buscar(TSeguridad& db, const QString& dni)
         }
         if (nroDoc == *numero) {
             encontrado = true;
-            b.mostrarTitular = !esTitular;
+            b.mostrarTitular = b.mostrarTitular || !esTitular;
             b.afiliado = Mostrado{QStringLiteral("  AFILIADO    DNI: ") + QString::number(nroDoc),
                                   QStringLiteral("  NOMBRE: ") + g.asString(QStringLiteral("PERSONA")),
                                   QStringLiteral("  FECHA DE NACIMIENTO: ") + g.asString(QStringLiteral("FEC_NAC")),

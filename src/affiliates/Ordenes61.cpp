@@ -19,7 +19,7 @@ constexpr int kLargoPractica = 50;
 void textoSiHay(NamedQuery& q, const QString& columna, const QString& texto, int largo)
 {
     if (!texto.isEmpty())
-        q.setField(columna, texto.left(largo));
+        q.setField(columna, SqlText::columnText(texto, largo));
 }
 
 Statement filaEncabezado(NamedQuery& q, const Encabezado& e, const Orden& orden)
@@ -30,7 +30,7 @@ Statement filaEncabezado(NamedQuery& q, const Encabezado& e, const Orden& orden)
     q.setField(QStringLiteral("CINTERNO"), orden.cinterno);
     q.setField(QStringLiteral("CAFILIADO"), e.cafiliado);
     q.setField(QStringLiteral("CPERSONA"), e.cpersona);
-    q.setField(QStringLiteral("PERSONA"), e.persona.left(kLargoPersona));
+    q.setField(QStringLiteral("PERSONA"), SqlText::columnText(e.persona, kLargoPersona));
     if (e.cplan)
         q.setField(QStringLiteral("CPLAN"), *e.cplan);
     textoSiHay(q, QStringLiteral("PRESTADOR_REALIZA"), e.prestadorRealiza, kLargoPrestador);
@@ -57,8 +57,8 @@ Statement filaLinea(NamedQuery& q, const Practica& p, int ndetalle, const Orden&
     q.setField(QStringLiteral("NDETALLE"), ndetalle);
     q.setField(QStringLiteral("CANTIDAD"), 1);
     q.setField(QStringLiteral("CNOMENCLADOR"), p.cnomenclador);
-    q.setField(QStringLiteral("CPRACTICA"), p.cpractica.left(kLargoCodigo));
-    q.setField(QStringLiteral("PRACTICA"), p.practica.left(kLargoPractica));
+    q.setField(QStringLiteral("CPRACTICA"), SqlText::columnText(p.cpractica, kLargoCodigo));
+    q.setField(QStringLiteral("PRACTICA"), SqlText::columnText(p.practica, kLargoPractica));
     q.setField(QStringLiteral("CPRESTADOR"), p.cprestador);
     textoSiHay(q, QStringLiteral("PRESTADOR"), p.prestador, kLargoPrestador);
     q.setField(QStringLiteral("FALTA"), orden.falta);

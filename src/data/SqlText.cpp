@@ -145,6 +145,14 @@ QString joinCondition(const QString& sql, const QString& condition)
            (tail.isEmpty() ? QString() : QStringLiteral("\n") + tail);
 }
 
+QString columnText(const QString& text, int length)
+{
+    qsizetype units = 0;
+    for (int characters = 0; characters < length && units < text.size(); ++characters)
+        units += text.at(units).isHighSurrogate() && units + 1 < text.size() && text.at(units + 1).isLowSurrogate() ? 2 : 1;
+    return text.left(units);
+}
+
 } // namespace SqlText
 
 Statement& Statement::bind(const QString& name, const QVariant& value)

@@ -26,6 +26,10 @@ bool hasSeparator(const QString& sql);
 // keeping any trailing GROUP BY, HAVING, ORDER BY or LIMIT after it.
 QString joinCondition(const QString& sql, const QString& condition);
 
+// Text cut to a column's length, which counts characters: never in the middle of a character
+// that takes two UTF-16 units (an emoji).
+QString columnText(const QString& text, int length);
+
 } // namespace SqlText
 
 class Statement

@@ -42,7 +42,7 @@ void escribirNota(TSeguridad& db, const Internado& i, const QString& texto)
     q.setField(QStringLiteral("IDINFORME"), idinforme);
     q.setField(QStringLiteral("CSUCURSAL"), Ordenes61::kSucursal);
     q.setField(QStringLiteral("CUSUARIO_VISITA"), Ordenes61::kUsuarioAlta);
-    q.setField(QStringLiteral("ESTADO_GENERAL_PACIENTE"), texto.left(kLargoNota));
+    q.setField(QStringLiteral("ESTADO_GENERAL_PACIENTE"), SqlText::columnText(texto, kLargoNota));
     q.setField(QStringLiteral("FECHA_VISITA"), ahora.date());
     q.setField(QStringLiteral("HORA_VISITA"), ahora.time());
     q.post();
@@ -61,8 +61,8 @@ void escribirMedicamentos(Batch& escrituras, NamedQuery& q, const QString& cinte
         q.setField(QStringLiteral("CINTERNO"), cinterno);
         q.setField(QStringLiteral("IDINFORME"), ++idinforme);
         q.setField(QStringLiteral("CMEDICAMENTO"), m.cvademecum);
-        q.setField(QStringLiteral("MEDICAMENTO"), m.medicamento.left(kLargoMedicamento));
-        q.setField(QStringLiteral("CBARRA"), m.cbarra.left(kLargoNombre));
+        q.setField(QStringLiteral("MEDICAMENTO"), SqlText::columnText(m.medicamento, kLargoMedicamento));
+        q.setField(QStringLiteral("CBARRA"), SqlText::columnText(m.cbarra, kLargoNombre));
         q.setField(QStringLiteral("FALTA"), ahora);
         q.setField(QStringLiteral("USUALTA"), Ordenes61::kUsuarioAlta);
         escrituras.add(q.takeAppended());
@@ -95,14 +95,14 @@ Admision grabarDenuncia(TSeguridad& db, const Denuncia& d, const std::function<Q
         q.setField(QStringLiteral("CAFILIADO"), d.afiliado.cafiliado);
         q.setField(QStringLiteral("CPERSONA"), d.afiliado.cpersona);
         q.setField(QStringLiteral("CPLAN"), d.afiliado.cplan);
-        q.setField(QStringLiteral("PERSONA"), d.afiliado.persona.left(kLargoPersona));
+        q.setField(QStringLiteral("PERSONA"), SqlText::columnText(d.afiliado.persona, kLargoPersona));
         q.setField(QStringLiteral("HORA_INTERNACION"), d.horaIngreso);
         q.setField(QStringLiteral("FECHA_INTERNACION"), d.fechaIngreso);
         q.setField(QStringLiteral("FECHA_DENUNCIA"), ahora.date());
         q.setField(QStringLiteral("CCLINICA"), d.cclinica);
-        q.setField(QStringLiteral("CLINICA"), d.clinica.left(kLargoNombre));
+        q.setField(QStringLiteral("CLINICA"), SqlText::columnText(d.clinica, kLargoNombre));
         q.setField(QStringLiteral("DIAGNOSTICO"), d.diagnostico);
-        q.setField(QStringLiteral("PRESTADOR"), d.medico.left(kLargoNombre));
+        q.setField(QStringLiteral("PRESTADOR"), SqlText::columnText(d.medico, kLargoNombre));
         q.setField(QStringLiteral("VIGENTE"), 1);
         q.setField(QStringLiteral("FALTA"), ahora);
         q.setField(QStringLiteral("USUALTA"), Ordenes61::kUsuarioAlta);

@@ -89,6 +89,26 @@ private slots:
         QCOMPARE(b->titular->nombre, QString::fromUtf8("  NOMBRE: GONZÁLEZ, MARÍA LAURA"));
     }
 
+    // A spouse in one group who holds an affiliation of his own in another: he is not the holder of
+    // every group found, so the holder is shown, whichever group the server lists last.
+    void holderOfOneGroupDependantInAnother_data()
+    {
+        QTest::addColumn<int>("cafiliado");
+        QTest::newRow("own group listed first") << 699001;
+        QTest::newRow("own group listed last") << 799001;
+    }
+    void holderOfOneGroupDependantInAnother()
+    {
+        QFETCH(int, cafiliado);
+        tdb->exec(QString("INSERT INTO afiliados (CAFILIADO, CPERSONA, CGRUPO, GP, CPARENTESCO, CAFILIADO_ESTADO, "
+                          "COBRA_SOCIAL, CPLAN) VALUES (%1, 900002, 5099, 0, 1, 1, 1, 10)")
+                      .arg(cafiliado));
+        const auto b = Afiliados::buscar(*db, "27123456");
+        QVERIFY(b.has_value());
+        QCOMPARE(b->afiliado.dni, QString("  AFILIADO    DNI: 27123456"));
+        QVERIFY(b->mostrarTitular);
+    }
+
     // The affiliation leaves the active states between the group query and the beneficiary query:
     // no affiliate is made current from a half-answered lookup.
     void beneficiaryGoneMidLookup()
@@ -144,7 +164,7 @@ private slots:
         QVERIFY(h[0].value("FECHA_CARGA").isNull());
         QVERIFY(h[0].value("CINTERNACION").isNull());
         QVERIFY(qAbs(h[0].value("FALTA").toDateTime().secsTo(QDateTime::currentDateTime())) < 60);
-        const auto d = tdb->rows("SELECT * FROM atencion_sin_orden_deta WHERE CINTERNO = '" + o.cinterno + "'");
+        const auto d = tdb->rows("SELECT * FROM atencion_sin_orden_deta WHERE CINTERNO = " + tdb->literal(o.cinterno));
         QCOMPARE(d.size(), 1);
         const QVariantMap l{{"NDETALLE", 1}, {"CANTIDAD", 1}, {"CNOMENCLADOR", 1521}, {"CPRACTICA", "42.01.01"},
                             {"PRACTICA", "CONSULTA"}, {"CPRESTADOR", kClinica}, {"PRESTADOR", medico.left(50)},

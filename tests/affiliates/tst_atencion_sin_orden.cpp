@@ -135,8 +135,8 @@ private slots:
         QCOMPARE(h[0].value("PRESTADOR_REALIZA").toString(), QString("DR PZ"));
         QCOMPARE(h[0].value("DIAGNOSTICO").toString(), QString("tos!"));
         QCOMPARE(h[0].value("CPRESTADOR_REALIZA").toInt(), 30112);
-        QCOMPARE(tdb->value("SELECT PRACTICA FROM atencion_sin_orden_deta WHERE CINTERNO = '" +
-                            h[0].value("CINTERNO").toString() + "'")
+        QCOMPARE(tdb->value("SELECT PRACTICA FROM atencion_sin_orden_deta WHERE CINTERNO = " +
+                            tdb->literal(h[0].value("CINTERNO").toString()))
                      .toString(),
                  QString("CONSULTA"));
     }

@@ -75,6 +75,27 @@ private slots:
         QVERIFY(s.unbound().isEmpty());
         QCOMPARE(s.render([](const QVariant& v) { return "<" + v.toString() + ">"; }), QString("select <7>, <7>, ':a'"));
     }
+
+    // A column counts characters: an emoji (two UTF-16 units) is one, and never split.
+    void columnText_data()
+    {
+        QTest::addColumn<QString>("texto");
+        QTest::addColumn<int>("largo");
+        QTest::addColumn<QString>("esperado");
+        const QString cara = QString::fromUtf8("\xF0\x9F\x98\x80");
+        QTest::newRow("short") << QString::fromUtf8("GÓMEZ") << 50 << QString::fromUtf8("GÓMEZ");
+        QTest::newRow("cut") << QString::fromUtf8("GÓMEZ") << 3 << QString::fromUtf8("GÓM");
+        QTest::newRow("emoji at the end kept whole") << ("AB" + cara) << 3 << ("AB" + cara);
+        QTest::newRow("emoji after the cut") << ("ABC" + cara) << 3 << QString("ABC");
+        QTest::newRow("emojis counted as one each") << (cara + cara + "X") << 2 << (cara + cara);
+    }
+    void columnText()
+    {
+        QFETCH(QString, texto);
+        QFETCH(int, largo);
+        QFETCH(QString, esperado);
+        QCOMPARE(SqlText::columnText(texto, largo), esperado);
+    }
 };
 
 QTEST_GUILESS_MAIN(TstSqlText)
