@@ -7,6 +7,7 @@
 #include "support/Session.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -310,6 +311,26 @@ private slots:
         QCOMPARE(leer(enDestino(local + "-Resumen.pdf")), QByteArray("resumen"));
         if (detalleAnterior)
             QCOMPARE(leer(enDestino(local + "-Detalle.pdf")), QByteArray("detalle bueno de antes"));
+        verificarReposo();
+    }
+
+    // The detail cannot be written under its name (a folder stands there): the failure is told,
+    // the summary stays and no temporary file is left.
+    void elArchivoLocalNoSePuedeEscribir()
+    {
+        lote("12", "2023-05-01");
+        const QString carpeta = QStringLiteral("Farmacia_informes/10450/12/");
+        escribir(remoto(carpeta + kFarmacia + " -Resumen.pdf"), "resumen");
+        escribir(remoto(carpeta + kFarmacia + " -Detalle.pdf"), "detalle");
+        const QString local = kFarmacia + QStringLiteral(" 12");
+        QVERIFY(QDir(destino->path()).mkdir(local + "-Detalle.pdf"));
+        entrar(true);
+        abrir(true);
+        descargarFila(0);
+        QCOMPARE(s->dialogs->messages, QStringList({kElija, kNoDisponible}));
+        QCOMPARE(archivos(destino->path()), QStringList({local + "-Detalle.pdf", local + "-Resumen.pdf"}));
+        QVERIFY(QFileInfo(enDestino(local + "-Detalle.pdf")).isDir());
+        QCOMPARE(leer(enDestino(local + "-Resumen.pdf")), QByteArray("resumen"));
         verificarReposo();
     }
 
