@@ -13,6 +13,15 @@ bool requiresFtpTls(const QString& value)
     return value.trimmed().compare(u"try", Qt::CaseInsensitive) != 0;
 }
 
+// Tls, when given: only "0", "false", "no" or "off" turn it off; any other value (a misspelt one
+// included) requires TLS.
+bool requiresDbTls(const QString& value)
+{
+    static const QStringList off{QStringLiteral("0"), QStringLiteral("false"), QStringLiteral("no"),
+                                 QStringLiteral("off")};
+    return !off.contains(value.trimmed().toLower());
+}
+
 } // namespace
 
 namespace DeploymentSettings {
@@ -40,7 +49,8 @@ DbSettings load(const QString& file)
         s.database = ini.value(QStringLiteral("Database"), s.database).toString();
         s.user = ini.value(QStringLiteral("User"), s.user).toString();
         s.password = ini.value(QStringLiteral("Password"), s.password).toString();
-        s.tls = ini.value(QStringLiteral("Tls"), s.tls).toBool();
+        if (ini.contains(QStringLiteral("Tls")))
+            s.tls = requiresDbTls(ini.value(QStringLiteral("Tls")).toString());
         // A relative certificate file is beside the settings file.
         const QString caFile = ini.value(QStringLiteral("TlsCaFile")).toString();
         if (!caFile.isEmpty())
@@ -59,7 +69,7 @@ DbSettings load(const QString& file)
     env("VELMORA_DB_USER", [&](const QString& v) { s.user = v; });
     env("VELMORA_DB_PASSWORD", [&](const QString& v) { s.password = v; });
     env("VELMORA_DB_TIMEOUT", [&](const QString& v) { s.timeoutSeconds = v.toInt(); });
-    env("VELMORA_DB_TLS", [&](const QString& v) { s.tls = v == QLatin1String("1") || v.toLower() == u"true"; });
+    env("VELMORA_DB_TLS", [&](const QString& v) { s.tls = requiresDbTls(v); });
     env("VELMORA_DB_TLS_CA", [&](const QString& v) { s.tlsCaFile = v; });
     env("VELMORA_FTP_TLS", [&](const QString& v) { s.ftpRequireTls = requiresFtpTls(v); });
     if (s.timeoutSeconds <= 0)

@@ -179,6 +179,38 @@ private slots:
         QCOMPARE(s.tlsCaFile, caFile.isEmpty() ? QString() : QDir(dir.path()).absoluteFilePath(caFile));
         QCOMPARE(s.ftpRequireTls, ftpRequireTls);
     }
+
+    // Tls, from the settings file or the environment: off only when turned off in so many words.
+    void tlsSwitch_data()
+    {
+        QTest::addColumn<QString>("ini");
+        QTest::addColumn<QByteArray>("variable");
+        QTest::addColumn<bool>("tls");
+        QTest::newRow("not given") << "" << QByteArray() << false;
+        QTest::newRow("true") << "Tls=true" << QByteArray() << true;
+        QTest::newRow("1") << "Tls=1" << QByteArray() << true;
+        QTest::newRow("yes") << "Tls=yes" << QByteArray() << true;
+        QTest::newRow("misspelt") << "Tls=verdadero" << QByteArray() << true;
+        QTest::newRow("false") << "Tls=false" << QByteArray() << false;
+        QTest::newRow("off") << "Tls=Off" << QByteArray() << false;
+        QTest::newRow("environment on") << "Tls=false" << QByteArray("on") << true;
+        QTest::newRow("environment 0") << "Tls=true" << QByteArray("0") << false;
+    }
+    void tlsSwitch()
+    {
+        QFETCH(QString, ini);
+        QFETCH(QByteArray, variable);
+        QFETCH(bool, tls);
+        QTemporaryDir dir;
+        QFile file(dir.filePath("velmora-deploy.ini"));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("[Database]\n" + ini.toUtf8() + "\n");
+        file.close();
+        variable.isNull() ? qunsetenv("VELMORA_DB_TLS") : qputenv("VELMORA_DB_TLS", variable);
+        const DbSettings s = DeploymentSettings::load(file.fileName());
+        qunsetenv("VELMORA_DB_TLS");
+        QCOMPARE(s.tls, tls);
+    }
 };
 
 QTEST_MAIN(TstTls)
