@@ -17,6 +17,16 @@ const QString kLineasAgregadas =
     QStringLiteral("(ordenes_deta_receta.NDETALLE=0 OR ordenes_deta_receta.NDETALLE>4 OR "
                    "ordenes_deta_receta.MEDICAMENTO IS NULL OR ordenes_deta_receta.PRESENTACION IS NULL)");
 
+// The stored history's equivalent that the program sends: the 90 days compared as a date range,
+// which the pharmacy's index on (CFARMACIA_ENTREGA, FENTREGA) reads, instead of DATEDIFF over
+// every line the pharmacy ever dispensed. Same lines, same search lines.
+const QString& historialPorFecha()
+{
+    static const QString texto =
+        storedSqlLines(QStringLiteral("qHistorialFarmaciaPorFecha")).value().join(u'\n');
+    return texto;
+}
+
 // One statement through qAux, the signed-in pharmacy and the order bound; rows affected.
 quint64 ejecutar(TSeguridad& db, const QString& sql, const QString& cinterno)
 {
@@ -48,6 +58,7 @@ QList<Fila> cargar(TSeguridad& db, const QString& busqueda)
 {
     NamedQuery& q = db.qHistorialFarmacia;
     q.close();
+    q.setSql(historialPorFecha());
     const QStringList lineas = lineasBusqueda(busqueda);
     q.replaceLine(kLineaBusquedaRecetas, lineas[0]);
     q.replaceLine(kLineaBusquedaEntregas, lineas[1]);

@@ -2,6 +2,8 @@
 // the search by order number or DNI, the reprint of a voucher and the annulment of a dispensation,
 // which leaves a prescription ready to be dispensed again.
 #include "Mostrador.h"
+#include "data/NamedQuery.h"
+#include "pharmacy/Historial.h"
 #include "pharmacy/THistorialFarmacia.h"
 #include "platform/RegionalFormat.h"
 
@@ -108,6 +110,52 @@ private slots:
             esperadas.prepend("1-204350 " + kQ2Z7W);
         QCOMPARE(ordenes(), esperadas);
         QCOMPARE(m->mensajes(), QStringList());
+    }
+
+    // The program reads the 90 days as a date range instead of the stored DATEDIFF: the same rows,
+    // column by column, at the window's edges and with each kind of search.
+    void theProgramsTextGivesTheStoredRows_data()
+    {
+        QTest::addColumn<QString>("entrega");
+        QTest::addColumn<QString>("busqueda");
+        QTest::addColumn<int>("filas");
+        QTest::newRow("90 days ago at midnight")
+            << "TIMESTAMP(DATE_SUB(CURDATE(), INTERVAL 90 DAY), '00:00:00')" << "" << 2;
+        QTest::newRow("91 days ago at the last second")
+            << "TIMESTAMP(DATE_SUB(CURDATE(), INTERVAL 91 DAY), '23:59:59')" << "" << 1;
+        QTest::newRow("a date ahead") << "DATE_ADD(NOW(), INTERVAL 2 DAY)" << "" << 2;
+        QTest::newRow("by DNI") << "NOW()" << "28456789" << 1;
+        QTest::newRow("by order number") << "NOW()" << "1-204350" << 1;
+        QTest::newRow("by delivery number") << "NOW()" << "3-5098" << 1;
+    }
+    void theProgramsTextGivesTheStoredRows()
+    {
+        QFETCH(QString, entrega);
+        QFETCH(QString, busqueda);
+        QFETCH(int, filas);
+        tdb->exec(QString("UPDATE ordenes_deta_receta SET FENTREGA = %1 WHERE CINTERNO = '%2'").arg(entrega, kQ2Z7W));
+        const QStringList lineas = Historial::lineasBusqueda(busqueda);
+        auto leer = [&](const QString& nombre) {
+            NamedQuery q(*m->s.db, nombre);
+            q.replaceLine(23, lineas[0]);
+            q.replaceLine(52, lineas[1]);
+            q.setParam(QStringLiteral("cprestador"), 10450);
+            q.setParam(QStringLiteral("busqueda"), busqueda);
+            q.open();
+            QList<QStringList> out;
+            for (q.first(); !q.eof(); q.next()) {
+                QStringList fila;
+                for (const char* c : {"CINTERNO", "NDETALLE", "CFARMACIA_ENTREGA", "CBARRA_ENTREGADO",
+                                      "PRESENTACION_ENTREGADO", "FECHA_ENTREGA", "CSUCURSAL", "CORDEN",
+                                      "FECHA_CARGA", "PERSONA", "NRO_DOC", "NRO_ORDEN", "CANTIDAD"})
+                    fila << q.asString(QString::fromLatin1(c));
+                out << fila;
+            }
+            return out;
+        };
+        const QList<QStringList> guardadas = leer(QStringLiteral("qHistorialFarmacia"));
+        QCOMPARE(guardadas.size(), filas);
+        QCOMPARE(leer(QStringLiteral("qHistorialFarmaciaPorFecha")), guardadas);
     }
 
     void nothingDispensedNothingHappens()
