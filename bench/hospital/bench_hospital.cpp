@@ -1,6 +1,7 @@
 // The clinic's two writing flows through the latency proxy: an admission notice (from the
 // inpatient list through the affiliate lookup to the list shown again) and a practices and
-// medicines save (from the detail, two searches, back to the detail read again). Wall time
+// medicines save (from the detail, two searches, back to the detail read again), then the save
+// alone of ten practices and ten medicines (the click to the detail read again). Wall time
 // against the network's lower bound.
 #include "BenchSupport.h"
 #include "affiliates/TAfiliados.h"
@@ -79,5 +80,20 @@ int main(int argc, char** argv)
     Bench::printFlow(QString::fromUtf8("practices and medicines save"), double(clock.elapsed()),
                      (Bench::roundTrips() - before));
     expect(dialogs, QString::fromUtf8("Se han grabado los registros con éxito."), "practices save");
+
+    Gui::click(win.internacionDetalle()->SpeedButton5);
+    p->radioPracticas->setChecked(true);
+    for (int i = 0; i < TPracticas::kFilas; ++i)
+        addFirst(p, QStringLiteral("CONSULTA"));
+    p->radioMedicamentos->setChecked(true);
+    for (int i = 0; i < TPracticas::kFilas; ++i)
+        addFirst(p, QStringLiteral("PARACETAMOL"));
+    dialogs.take();
+    before = Bench::roundTrips();
+    clock.restart();
+    Gui::click(p->Button15);
+    Bench::printFlow(QString::fromUtf8("save of 10 practices and 10 medicines"), double(clock.elapsed()),
+                     (Bench::roundTrips() - before));
+    expect(dialogs, QString::fromUtf8("Se han grabado los registros con éxito."), "ten and ten save");
     return 0;
 }

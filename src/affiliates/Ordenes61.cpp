@@ -100,11 +100,6 @@ Statement bloqueoDeNumeracion()
         .bind(QStringLiteral("sucursal"), kSucursal);
 }
 
-void reservarNumeracion(TSeguridad& db)
-{
-    db.execute(bloqueoDeNumeracion());
-}
-
 // Two round trips: the transaction's start with the reads (the branch's lock, the newest order,
 // the tables' columns, the admission's plan), then every row with the commit.
 Orden grabarOrden(TSeguridad& db, const Encabezado& encabezado, const QList<Practica>& lineas, const Ademas& ademas,

@@ -60,11 +60,9 @@ struct Orden
     QDateTime falta;
 };
 
-// Inside a write transaction: the branch's row is locked until the transaction ends, so that the
-// clients taking new numbers of the branch (orders, admissions) take them one after another.
+// Sent inside a write transaction: the branch's row is locked until the transaction ends, so that
+// the clients taking new numbers of the branch (orders, admissions) take them one after another.
 // Locking the newest row instead leaves gap locks that deadlock clients arriving together.
-void reservarNumeracion(TSeguridad& db);
-// The same lock, for a Batch.
 Statement bloqueoDeNumeracion();
 
 // Further rows of the operation that writes an order: `tabla` is opened with the order's reads

@@ -80,11 +80,14 @@ Admision grabarDenuncia(TSeguridad& db, const Denuncia& d, const std::function<Q
 {
     Admision a;
     retryConflicts([&] {
-        Transaction t(db);
-        Ordenes61::reservarNumeracion(db);
+        // Two round trips: the start with the branch's lock and the newest admission, then the row
+        // with the commit.
+        Batch lecturas(db);
+        Transaction t(db, lecturas);
+        lecturas.add(Ordenes61::bloqueoDeNumeracion());
         NamedQuery& q = db.qinternaciones;
-        q.close();
-        q.openForUpdate();
+        lecturas.openForUpdate(q);
+        lecturas.run();
         a.cinternacion = (q.isEmpty() ? 0 : q.asInteger(QStringLiteral("CINTERNACION"))) + 1;
         a.cinterno = clave();
         const QDateTime ahora = QDateTime::currentDateTime();
@@ -106,9 +109,11 @@ Admision grabarDenuncia(TSeguridad& db, const Denuncia& d, const std::function<Q
         q.setField(QStringLiteral("VIGENTE"), 1);
         q.setField(QStringLiteral("FALTA"), ahora);
         q.setField(QStringLiteral("USUALTA"), Ordenes61::kUsuarioAlta);
-        q.post();
+        Batch escrituras(db);
+        escrituras.add(q.takeAppended());
+        t.commitIn(escrituras);
+        escrituras.run();
         q.close();
-        t.commit();
     });
     return a;
 }

@@ -110,7 +110,8 @@ private slots:
             [this] { Gui::click(w().internacionDenuncia()->bEnviarDenuncia); },
             "SELECT CINTERNACION, CAFILIADO, PRESTADOR FROM internaciones ORDER BY CINTERNACION",
             "La denuncia fue enviada con éxito a VELMORA");
-        QVERIFY(Cortes::cortarEnCadaComando(*proxy, e) > 3);
+        // Its reads, then its row with the COMMIT.
+        QCOMPARE(Cortes::cortarEnCadaComando(*proxy, e), 2);
     }
 
     void discharge()
