@@ -3,6 +3,7 @@
 #include "data/TSeguridad.h"
 #include "platform/RegionalFormat.h"
 
+#include <QRegularExpression>
 #include <QScopeGuard>
 
 namespace Historial {
@@ -43,30 +44,41 @@ quint64 ejecutar(TSeguridad& db, const QString& sql, const QString& cinterno)
 
 } // namespace
 
-QStringList lineasBusqueda(const QString& busqueda)
+void prepararBusqueda(NamedQuery& q, int cprestador, const QString& busqueda)
 {
+    q.setSql(historialPorFecha());
+    q.setParam(QStringLiteral("cprestador"), cprestador);
+    q.setParam(QStringLiteral("busqueda"), busqueda);
     if (busqueda.isEmpty())
-        return {QString(), QString()};
-    if (busqueda.contains(u'-'))
-        return {QStringLiteral("AND concat(ordenes.CSUCURSAL, '-',ordenes.CORDEN)= :busqueda"),
-                QStringLiteral("AND concat(entregas_enca.CSUCURSAL,'-',entregas_enca.CENTREGA)= :busqueda")};
-    return {QStringLiteral("AND personas.NRO_DOC= :busqueda"),
-            QStringLiteral("AND personas.NRO_DOC= :busqueda")};
+        return;
+    if (!busqueda.contains(u'-')) {
+        q.replaceLine(kLineaBusquedaRecetas, QStringLiteral("AND personas.NRO_DOC= :busqueda"));
+        q.replaceLine(kLineaBusquedaEntregas, QStringLiteral("AND personas.NRO_DOC= :busqueda"));
+        return;
+    }
+    // Only digits, "-", digits can equal a branch and a number written out; anything else binds
+    // NULL and finds nothing, as the text comparison does.
+    static const QRegularExpression numero(QStringLiteral("^([0-9]{1,3})-([0-9]{1,18})$"));
+    const auto m = numero.match(busqueda);
+    q.setParam(QStringLiteral("sucursal"), m.hasMatch() ? QVariant(m.captured(1).toInt()) : QVariant());
+    q.setParam(QStringLiteral("numero"), m.hasMatch() ? QVariant(m.captured(2).toLongLong()) : QVariant());
+    q.replaceLine(kLineaBusquedaRecetas,
+                  QStringLiteral("AND ordenes.CSUCURSAL = :sucursal AND ordenes.CORDEN = :numero AND "
+                                 "concat(ordenes.CSUCURSAL, '-',ordenes.CORDEN)= :busqueda"));
+    q.replaceLine(kLineaBusquedaEntregas,
+                  QStringLiteral("AND entregas_enca.CSUCURSAL = :sucursal AND entregas_enca.CENTREGA = :numero AND "
+                                 "concat(entregas_enca.CSUCURSAL,'-',entregas_enca.CENTREGA)= :busqueda"));
 }
 
 QList<Fila> cargar(TSeguridad& db, const QString& busqueda)
 {
     NamedQuery& q = db.qHistorialFarmacia;
     q.close();
-    q.setSql(historialPorFecha());
-    const QStringList lineas = lineasBusqueda(busqueda);
-    q.replaceLine(kLineaBusquedaRecetas, lineas[0]);
-    q.replaceLine(kLineaBusquedaEntregas, lineas[1]);
-    q.setParam(QStringLiteral("cprestador"), db.cprestador);
-    q.setParam(QStringLiteral("busqueda"), busqueda);
+    prepararBusqueda(q, db.cprestador, busqueda);
     // The search lines hold a filter only during the search; an empty result leaves nothing open.
     const auto limpiar = qScopeGuard([&q] {
         q.close();
+        q.clearParams();
         q.replaceLine(kLineaBusquedaRecetas, QString());
         q.replaceLine(kLineaBusquedaEntregas, QString());
     });

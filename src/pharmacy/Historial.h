@@ -9,6 +9,7 @@
 #include <QList>
 #include <QString>
 
+class NamedQuery;
 class TSeguridad;
 
 namespace Historial {
@@ -22,9 +23,11 @@ struct Fila
     QString cinterno;
 };
 
-// The search lines of qHistorialFarmacia (positions 24 and 53) for a search text: an order number
-// when it holds a "-", else a DNI; empty lines for no search. The text is bound as :busqueda.
-QStringList lineasBusqueda(const QString& busqueda);
+// The history's text for the signed-in pharmacy (:cprestador) and a search text: an order number
+// when it holds a "-", else a DNI; no search when empty. The search lines (positions 24 and 53)
+// compare the text (:busqueda) as the stored ones do; an order number is also compared as its
+// branch and number (:sucursal, :numero), which the orders' unique keys find.
+void prepararBusqueda(NamedQuery& q, int cprestador, const QString& busqueda);
 
 // The pharmacy's lines, filtered by `busqueda` when it is not empty. The query is left closed and
 // its search lines empty.

@@ -112,7 +112,8 @@ private slots:
         QCOMPARE(m->mensajes(), QStringList());
     }
 
-    // The program reads the 90 days as a date range instead of the stored DATEDIFF: the same rows,
+    // The program reads the 90 days as a date range instead of the stored DATEDIFF, and an order
+    // number also as branch and number: the stored text's rows with the stored search lines,
     // column by column, at the window's edges and with each kind of search.
     void theProgramsTextGivesTheStoredRows_data()
     {
@@ -127,6 +128,8 @@ private slots:
         QTest::newRow("by DNI") << "NOW()" << "28456789" << 1;
         QTest::newRow("by order number") << "NOW()" << "1-204350" << 1;
         QTest::newRow("by delivery number") << "NOW()" << "3-5098" << 1;
+        QTest::newRow("by an order number with a leading zero") << "NOW()" << "01-204350" << 0;
+        QTest::newRow("by a text that is no order number") << "NOW()" << "1-20435x" << 0;
     }
     void theProgramsTextGivesTheStoredRows()
     {
@@ -134,13 +137,22 @@ private slots:
         QFETCH(QString, busqueda);
         QFETCH(int, filas);
         tdb->exec(QString("UPDATE ordenes_deta_receta SET FENTREGA = %1 WHERE CINTERNO = '%2'").arg(entrega, kQ2Z7W));
-        const QStringList lineas = Historial::lineasBusqueda(busqueda);
-        auto leer = [&](const QString& nombre) {
-            NamedQuery q(*m->s.db, nombre);
-            q.replaceLine(23, lineas[0]);
-            q.replaceLine(52, lineas[1]);
-            q.setParam(QStringLiteral("cprestador"), 10450);
-            q.setParam(QStringLiteral("busqueda"), busqueda);
+        QStringList lineas{QString(), QString()};
+        if (busqueda.contains('-'))
+            lineas = QStringList{"AND concat(ordenes.CSUCURSAL, '-',ordenes.CORDEN)= :busqueda",
+                                 "AND concat(entregas_enca.CSUCURSAL,'-',entregas_enca.CENTREGA)= :busqueda"};
+        else if (!busqueda.isEmpty())
+            lineas = QStringList{"AND personas.NRO_DOC= :busqueda", "AND personas.NRO_DOC= :busqueda"};
+        auto leer = [&](bool programa) {
+            NamedQuery q(*m->s.db, QStringLiteral("qHistorialFarmacia"));
+            if (programa) {
+                Historial::prepararBusqueda(q, 10450, busqueda);
+            } else {
+                q.replaceLine(23, lineas[0]);
+                q.replaceLine(52, lineas[1]);
+                q.setParam(QStringLiteral("cprestador"), 10450);
+                q.setParam(QStringLiteral("busqueda"), busqueda);
+            }
             q.open();
             QList<QStringList> out;
             for (q.first(); !q.eof(); q.next()) {
@@ -153,9 +165,9 @@ private slots:
             }
             return out;
         };
-        const QList<QStringList> guardadas = leer(QStringLiteral("qHistorialFarmacia"));
+        const QList<QStringList> guardadas = leer(false);
         QCOMPARE(guardadas.size(), filas);
-        QCOMPARE(leer(QStringLiteral("qHistorialFarmaciaPorFecha")), guardadas);
+        QCOMPARE(leer(true), guardadas);
     }
 
     void nothingDispensedNothingHappens()
