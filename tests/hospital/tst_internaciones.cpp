@@ -347,6 +347,19 @@ private slots:
         QCOMPARE(lineas(w().internacionDetalle()->Memo2).size(), 2);
     }
 
+    // The search text travels bound: a quote in it finds the practice that holds one.
+    void aQuoteInThePracticeSearch()
+    {
+        tdb->exec("INSERT INTO nomencladores (CNOMENCLADOR, CPRACTICA, PRACTICA, VIGENTE) VALUES "
+                  "(9901, '99.01.01', " + tdb->literal("MANIOBRA DE O'BRIEN") + ", 1)");
+        detalleDe(QString::fromUtf8("LÓPEZ"));
+        Gui::click(w().internacionDetalle()->SpeedButton5);
+        buscarEnPracticas("O'BRIEN");
+        QCOMPARE(w().practicas()->listaPracticas->count(), 1);
+        QCOMPARE(w().practicas()->listaPracticas->item(0)->text(), QString("99.01.01  MANIOBRA DE O'BRIEN"));
+        QCOMPARE(mensajes(), QStringList());
+    }
+
     void practicesLimitsAndNothingChosen()
     {
         detalleDe(QString::fromUtf8("LÓPEZ"));
