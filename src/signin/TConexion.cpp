@@ -243,7 +243,9 @@ void TConexion::Button48Click()
             win.showPage(win.principal());
             win.principal()->setEnabled(true);
             win.hidePage(this);
-            win.ordenes()->eDNI->setFocus();
+            // The menu's first button, not an entry of a page that is not shown: keys typed on the
+            // menu never land in a field the provider cannot see.
+            win.principal()->bPrincipalAtencion->setFocus();
         }
         if (SignIn::ocultaMedicamentos(tipo))
             win.mostrarMedicamentos(false);

@@ -124,9 +124,11 @@ private slots:
         QTest::addColumn<bool>("internaciones");
         QTest::addColumn<int>("esFarmacia");
         QTest::addColumn<int>("esClinica");
-        QTest::newRow("pharmacy") << "30711111112" << "1234" << "tFarmacia" << true << 1 << 0;
-        QTest::newRow("clinic") << "30733333334" << "5555" << "tPrincipal" << true << 0 << 1;
-        QTest::newRow("doctor, three-digit key typed with a zero") << "20222222223" << "0321" << "tPrincipal" << false << 0 << 0;
+        QTest::addColumn<QString>("focus");
+        QTest::newRow("pharmacy") << "30711111112" << "1234" << "tFarmacia" << true << 1 << 0 << "eDNIFarmacia";
+        QTest::newRow("clinic") << "30733333334" << "5555" << "tPrincipal" << true << 0 << 1 << "bPrincipalAtencion";
+        QTest::newRow("doctor, three-digit key typed with a zero")
+            << "20222222223" << "0321" << "tPrincipal" << false << 0 << 0 << "bPrincipalAtencion";
     }
     void landings()
     {
@@ -136,8 +138,13 @@ private slots:
         QFETCH(bool, internaciones);
         QFETCH(int, esFarmacia);
         QFETCH(int, esClinica);
+        QFETCH(QString, focus);
         s->signIn(cuit, key, 0);
         QCOMPARE(currentPage(), page);
+        // The next key goes to a control on the screen shown.
+        QVERIFY(QApplication::focusWidget());
+        QCOMPARE(QApplication::focusWidget()->objectName(), focus);
+        QVERIFY(QApplication::focusWidget()->isVisible());
         QVERIFY(s->win->isPageHidden("tConexion"));
         QCOMPARE(s->win->isPageHidden("tPrincipal"), page != "tPrincipal");
         QCOMPARE(!s->control<QPushButton>("bPrincipalInternacion")->isHidden(), internaciones);
