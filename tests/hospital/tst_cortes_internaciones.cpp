@@ -1,6 +1,6 @@
 // The clinic's writes with the connection cut at each of their commands: the attention without an
-// order, the admission notice, the discharge, and practices with medicines. None leaves part of
-// its rows, none reports a success, and each succeeds when done again.
+// order, the admission notice, the discharge, practices with medicines, and medicines alone. None
+// leaves part of its rows, none reports a success, and each succeeds when done again.
 #include "affiliates/TAfiliados.h"
 #include "affiliates/TSinOrden.h"
 #include "app/TPrincipal.h"
@@ -149,6 +149,24 @@ private slots:
             "(SELECT COUNT(*) FROM internaciones_medicamentos)",
             "Se han grabado los registros con éxito.");
         // Its reads, then its rows with the COMMIT.
+        QCOMPARE(Cortes::cortarEnCadaComando(*proxy, e), 2);
+    }
+
+    void medicinesOnly()
+    {
+        const auto e = escritura(
+            [this] {
+                clinica();
+                Gui::click(w().internaciones()->SpeedButton2);
+                Gui::click(w().internacionDetalle()->SpeedButton5);
+                w().practicas()->radioMedicamentos->setChecked(true);
+                agregar("PARACETAMOL");
+                agregar("AMOXICILINA");
+            },
+            [this] { Gui::click(w().practicas()->Button15); },
+            "SELECT (SELECT COUNT(*) FROM atenciones_sin_orden), (SELECT COUNT(*) FROM internaciones_medicamentos)",
+            "Se han grabado los registros con éxito.");
+        // Its start with the table's reading, then its rows with the COMMIT.
         QCOMPARE(Cortes::cortarEnCadaComando(*proxy, e), 2);
     }
 };
