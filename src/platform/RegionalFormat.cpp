@@ -1,5 +1,6 @@
 #include "platform/RegionalFormat.h"
 
+#include <QRegularExpression>
 #include <cmath>
 
 namespace {
@@ -44,9 +45,14 @@ QString formatDate(const QDate& date)
     return locale().toString(date, QLocale::ShortFormat);
 }
 
+// The long time format without its time zone: the times the program shows are the database's
+// times of day, which carry no zone (the toolkit's long format would print "UTC" after them).
 QString formatTime(const QTime& time)
 {
-    return locale().toString(time, QLocale::LongFormat);
+    static const QRegularExpression zona(QStringLiteral("\\s*(?<![A-Za-z'])t+(?![A-Za-z'])"));
+    QString formato = locale().timeFormat(QLocale::LongFormat);
+    formato.remove(zona);
+    return locale().toString(time, formato.trimmed());
 }
 
 QString formatDateTime(const QDateTime& dateTime)

@@ -96,6 +96,25 @@ private slots:
         QCOMPARE(RegionalFormat::parseNumber("1234,5").value(), 1234.5);
     }
 
+    // A time of day from the database is shown in the locale's long format, without a time zone.
+    void timesOfDay_data()
+    {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("es_AR") << "es_AR" << "22:15:00";
+        QTest::newRow("en_US") << "en_US" << "10:15:00 PM";
+        QTest::newRow("C") << "C" << "22:15:00";
+    }
+    void timesOfDay()
+    {
+        QFETCH(QString, locale);
+        QFETCH(QString, text);
+        RegionalFormat::setLocale(QLocale(locale));
+        QCOMPARE(RegionalFormat::formatTime(QTime(22, 15)), text);
+        QCOMPARE(RegionalFormat::formatDateTime(QDateTime(QDate(2026, 3, 7), QTime(22, 15))),
+                 RegionalFormat::formatDate(QDate(2026, 3, 7)) + ' ' + text);
+    }
+
     // The first FTP test: libcurl is not part of the program as it starts, the first connection
     // loads it.
     void libcurlLoadedWithTheFirstConnection()
