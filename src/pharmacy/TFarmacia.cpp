@@ -670,6 +670,7 @@ void TFarmacia::eFarmaciaBarrasKeyDown(int n)
                 cantidad(n)->setFocus();
             });
             e->setText(encontrado->nombre);
+            e->setCursorPosition(0); // a long name shows its beginning
             precio(n)->setText(RegionalFormat::formatNumber(encontrado->prVenta));
             prKairos(n) = encontrado->prVenta;
             cMedicamentoPrecio(n) = int(encontrado->cmedicamentoPrecio);

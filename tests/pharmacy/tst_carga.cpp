@@ -118,6 +118,8 @@ private slots:
     {
         m->escanear(1, "7791234500017");
         QCOMPARE(f()->precio(1)->text(), QString("6420,5"));
+        // The name, longer than its field, shows its beginning.
+        QCOMPARE(f()->barras(1)->cursorPosition(), 0);
         QCOMPARE(f()->eFarmaciaPrecioTotal->text(), QString("6420,5"));
         QCOMPARE(m->s.win->prKairos1(), 6420.5);
         QCOMPARE(db().CMedicamentoPrecio1(), 50001);
