@@ -59,6 +59,28 @@ class TstTls : public QObject
             QVERIFY2(!t.contains(password), qPrintable(t.left(200)));
     }
 
+    // The deployment settings read from the settings file beside the program (in `dir`) holding
+    // `ini` under [Database], with the environment variables given set (a null value: unset)
+    // while it is read.
+    static DbSettings leerAjustes(const QTemporaryDir& dir, const QString& ini,
+                                  const QList<QPair<const char*, QByteArray>>& variables)
+    {
+        QFile file(dir.filePath("velmora-deploy.ini"));
+        if (!file.open(QIODevice::WriteOnly))
+            qFatal("cannot write the settings file");
+        file.write("[Database]\n" + ini.toUtf8() + "\n");
+        file.close();
+        const QByteArray previousIni = qgetenv("VELMORA_DEPLOY_INI");
+        qunsetenv("VELMORA_DEPLOY_INI");
+        for (const auto& [name, value] : variables)
+            value.isNull() ? qunsetenv(name) : qputenv(name, value);
+        const DbSettings s = DeploymentSettings::load(DeploymentSettings::settingsFile(dir.path()));
+        qputenv("VELMORA_DEPLOY_INI", previousIni);
+        for (const auto& [name, value] : variables)
+            qunsetenv(name);
+        return s;
+    }
+
 private slots:
     void initTestCase() { tdb = std::make_unique<TestDatabase>("t_tls"); }
 
@@ -161,21 +183,8 @@ private slots:
         QFETCH(QString, caFile);
         QFETCH(bool, ftpRequireTls);
         QTemporaryDir dir;
-        QFile file(dir.filePath("velmora-deploy.ini"));
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write("[Database]\n" + ini.toUtf8() + "\n");
-        file.close();
-        const QByteArray previousIni = qgetenv("VELMORA_DEPLOY_INI");
-        qunsetenv("VELMORA_DEPLOY_INI");
-        const auto setOrUnset = [](const char* name, const QByteArray& value) {
-            value.isNull() ? qunsetenv(name) : qputenv(name, value);
-        };
-        setOrUnset("VELMORA_DB_TLS_CA", caVariable);
-        setOrUnset("VELMORA_FTP_TLS", ftpVariable);
-        const DbSettings s = DeploymentSettings::load(DeploymentSettings::settingsFile(dir.path()));
-        qputenv("VELMORA_DEPLOY_INI", previousIni);
-        qunsetenv("VELMORA_DB_TLS_CA");
-        qunsetenv("VELMORA_FTP_TLS");
+        const DbSettings s =
+            leerAjustes(dir, ini, {{"VELMORA_DB_TLS_CA", caVariable}, {"VELMORA_FTP_TLS", ftpVariable}});
         QCOMPARE(s.tlsCaFile, caFile.isEmpty() ? QString() : QDir(dir.path()).absoluteFilePath(caFile));
         QCOMPARE(s.ftpRequireTls, ftpRequireTls);
     }
@@ -202,14 +211,7 @@ private slots:
         QFETCH(QByteArray, variable);
         QFETCH(bool, tls);
         QTemporaryDir dir;
-        QFile file(dir.filePath("velmora-deploy.ini"));
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write("[Database]\n" + ini.toUtf8() + "\n");
-        file.close();
-        variable.isNull() ? qunsetenv("VELMORA_DB_TLS") : qputenv("VELMORA_DB_TLS", variable);
-        const DbSettings s = DeploymentSettings::load(file.fileName());
-        qunsetenv("VELMORA_DB_TLS");
-        QCOMPARE(s.tls, tls);
+        QCOMPARE(leerAjustes(dir, ini, {{"VELMORA_DB_TLS", variable}}).tls, tls);
     }
 };
 
