@@ -18,15 +18,12 @@ const QString kLineasAgregadas =
     QStringLiteral("(ordenes_deta_receta.NDETALLE=0 OR ordenes_deta_receta.NDETALLE>4 OR "
                    "ordenes_deta_receta.MEDICAMENTO IS NULL OR ordenes_deta_receta.PRESENTACION IS NULL)");
 
-// The stored history's equivalent that the program sends: the 90 days compared as a date range,
-// which the pharmacy's index on (CFARMACIA_ENTREGA, FENTREGA) reads, instead of DATEDIFF over
-// every line the pharmacy ever dispensed. Same lines, same search lines.
-const QString& historialPorFecha()
-{
-    static const QString texto =
-        storedSqlLines(QStringLiteral("qHistorialFarmaciaPorFecha")).value().join(u'\n');
-    return texto;
-}
+// The lines of the stored text's 90 days (DATEDIFF over every line the pharmacy ever dispensed),
+// and what the program sends there instead: the same days as a date range, which the pharmacy's
+// index on (CFARMACIA_ENTREGA, FENTREGA) reads.
+constexpr int kLineaNoventaDiasRecetas = 22;  // line 23
+constexpr int kLineaNoventaDiasEntregas = 51; // line 52
+const QString kNoventaDias = QStringLiteral("AND ordenes_deta_receta.FENTREGA >= CURDATE() - INTERVAL 90 DAY");
 
 // One statement through qAux, the signed-in pharmacy and the order bound; rows affected.
 quint64 ejecutar(TSeguridad& db, const QString& sql, const QString& cinterno)
@@ -46,7 +43,8 @@ quint64 ejecutar(TSeguridad& db, const QString& sql, const QString& cinterno)
 
 void prepararBusqueda(NamedQuery& q, int cprestador, const QString& busqueda)
 {
-    q.setSql(historialPorFecha());
+    q.replaceLine(kLineaNoventaDiasRecetas, kNoventaDias);
+    q.replaceLine(kLineaNoventaDiasEntregas, kNoventaDias);
     q.setParam(QStringLiteral("cprestador"), cprestador);
     q.setParam(QStringLiteral("busqueda"), busqueda);
     if (busqueda.isEmpty())
