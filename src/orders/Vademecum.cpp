@@ -8,10 +8,11 @@
 namespace {
 
 const QString kCondicion = QStringLiteral("(DROGA LIKE :busqueda OR PRESENTACION LIKE :busqueda)");
-// A row can hold the text only if it holds each of the text's three-character pieces: the
-// central database keeps every row's pieces in vademecum_trigramas (db/indexes.sql), so the
-// server reads the rows holding the rarest piece instead of every row. The LIKE still decides,
-// and the rows come in the same order (the catalogue's key) as without the pieces.
+// A row can hold the text only if it holds each of the text's pieces (of three characters, or
+// the text itself when it has two): the central database keeps every row's pieces of two and
+// three characters in vademecum_trigramas (db/indexes.sql), so the server reads the rows
+// holding the rarest piece instead of every row. The LIKE still decides, and the rows come in
+// the same order (the catalogue's key) as without the pieces.
 const QString kConPieza = QStringLiteral(
     " AND vademecum.CVADEMECUM IN (SELECT vademecum_trigramas.CVADEMECUM FROM vademecum_trigramas "
     "WHERE vademecum_trigramas.TRIGRAMA = :pieza%1)");
@@ -57,18 +58,20 @@ QStringList piezas(const QString& texto)
     // LIKE's wildcards and escape stand for other characters: such a text is searched as it is.
     if (texto.contains(u'%') || texto.contains(u'_') || texto.contains(u'\\'))
         return {};
-    // Pieces of three characters as the server counts them (code points).
+    // Pieces of three characters as the server counts them (code points); a text of two is its
+    // own piece.
     const QList<uint> letras = texto.toUcs4();
-    const int ultima = int(letras.size()) - 3;
-    if (ultima < 0)
+    const int largo = std::min(int(letras.size()), 3);
+    if (largo < 2)
         return {};
+    const int ultima = int(letras.size()) - largo;
     const int cuantas = std::min(ultima + 1, kPiezasMaximas);
     QStringList out;
     for (int i = 0; i < cuantas; ++i) {
         // Spread over the text, the first and the last included.
         const int desde = cuantas == 1 ? 0 : (ultima * i + (cuantas - 1) / 2) / (cuantas - 1);
         const QString pieza =
-            QString::fromUcs4(reinterpret_cast<const char32_t*>(letras.constData() + desde), 3);
+            QString::fromUcs4(reinterpret_cast<const char32_t*>(letras.constData() + desde), largo);
         if (!out.contains(pieza))
             out.append(pieza);
     }

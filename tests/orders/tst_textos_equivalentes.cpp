@@ -1,6 +1,6 @@
 // The statements the program sends instead of two stored texts give the same rows: the
 // consultation history without the report's text, and the vademecum search through the
-// catalogue's three-character pieces (db/indexes.sql).
+// catalogue's two- and three-character pieces (db/indexes.sql).
 #include "OrdersFixture.h"
 #include "data/NamedQuery.h"
 #include "orders/Listado.h"
@@ -192,8 +192,10 @@ private slots:
         QTest::newRow("fuera de vigencia") << "DISCONTINUADO" << true << 0;
         QTest::newRow("sin coincidencias") << "XYZZY" << true << 0;
         QTest::newRow("tres letras") << "PRO" << true << 20;
-        QTest::newRow("dos letras") << "mg" << false << 20;
-        QTest::newRow("dos letras sin coincidencias") << "zq" << false << 0;
+        QTest::newRow("dos letras") << "mg" << true << 20;
+        QTest::newRow("dos letras sin coincidencias") << "zq" << true << 0;
+        QTest::newRow("letra y blanco") << "G " << true << 20;
+        QTest::newRow("una letra") << "z" << false << 0;
         QTest::newRow("guion bajo") << "DESCUENTO_5" << false << 1;
         QTest::newRow("por ciento") << "100% D" << false << 1;
         QTest::newRow("comodín") << "IBU_ROFENO 1_0" << false << 4;
@@ -245,7 +247,9 @@ private slots:
         // A character outside the 16-bit plane counts as one, as the server counts it.
         QTest::newRow("fuera del plano")
             << QString::fromUtf8("a😀bc") << QStringList{QString::fromUtf8("a😀b"), QString::fromUtf8("😀bc")};
-        QTest::newRow("corto") << "ab" << QStringList{};
+        QTest::newRow("dos") << "ab" << QStringList{"ab"};
+        QTest::newRow("dos fuera del plano") << QString::fromUtf8("😀b") << QStringList{QString::fromUtf8("😀b")};
+        QTest::newRow("una") << "a" << QStringList{};
     }
     void piezas()
     {
