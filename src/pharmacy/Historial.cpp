@@ -6,6 +6,8 @@
 #include <QRegularExpression>
 #include <QScopeGuard>
 
+#include <algorithm>
+
 namespace Historial {
 
 namespace {
@@ -87,6 +89,12 @@ QList<Fila> cargar(TSeguridad& db, const QString& busqueda)
                       q.asString(QStringLiteral("CANTIDAD")),
                       q.asString(QStringLiteral("PRESENTACION_ENTREGADO")),
                       q.asString(QStringLiteral("NRO_ORDEN")), q.asString(QStringLiteral("CINTERNO"))});
+    // Newest first, as each part of the stored text orders its rows (date, then order key, both
+    // descending). The server ignores an ORDER BY inside a part of a UNION, so the rows came in
+    // the order it read them: the oldest dispensation first. An order's lines keep their order.
+    std::stable_sort(filas.begin(), filas.end(), [](const Fila& a, const Fila& b) {
+        return a.fecha != b.fecha ? a.fecha > b.fecha : a.cinterno > b.cinterno;
+    });
     return filas;
 }
 

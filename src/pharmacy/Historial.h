@@ -29,8 +29,8 @@ struct Fila
 // branch and number (:sucursal, :numero), which the orders' unique keys find.
 void prepararBusqueda(NamedQuery& q, int cprestador, const QString& busqueda);
 
-// The pharmacy's lines, filtered by `busqueda` when it is not empty. The query is left closed and
-// its search lines empty.
+// The pharmacy's lines, filtered by `busqueda` when it is not empty, newest first. The query is
+// left closed and its search lines empty.
 QList<Fila> cargar(TSeguridad& db, const QString& busqueda);
 
 // The order is a delivery (entregas_enca), not a prescription.

@@ -112,6 +112,27 @@ private slots:
         QCOMPARE(m->mensajes(), QStringList());
     }
 
+    // The stored text asks each part of its UNION for the newest line first, which the server
+    // ignores: it read the oldest first. The grid lists the newest dispensation first, an order's
+    // lines together.
+    void newestFirst()
+    {
+        dispensarX8C4V(true);
+        tdb->exec("UPDATE ordenes_deta_receta SET FENTREGA = DATE_SUB(NOW(), INTERVAL 5 DAY) WHERE CINTERNO = '" +
+                  kQ2Z7W + "'");
+        tdb->exec("UPDATE ordenes_deta_receta SET FENTREGA = DATE_SUB(NOW(), INTERVAL 2 DAY) WHERE CINTERNO = '" +
+                  kEntrega + "'");
+        abrir();
+        QStringList claves;
+        for (int r = 0; r < grilla()->rowCount(); ++r) {
+            const QString clave = grilla()->item(r, 4)->text();
+            if (claves.isEmpty() || claves.last() != clave)
+                claves << clave;
+        }
+        QCOMPARE(claves, (QStringList{kX8C4V, kEntrega, kQ2Z7W}));
+        QCOMPARE(grilla()->item(0, 0)->text(), RegionalFormat::formatDate(QDate::currentDate()));
+    }
+
     // The program reads the 90 days as a date range instead of the stored DATEDIFF, and an order
     // number also as branch and number: the stored text's rows with the stored search lines,
     // column by column, at the window's edges and with each kind of search.
