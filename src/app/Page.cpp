@@ -27,6 +27,8 @@ QPushButton* Page::button(const QString& name, const QString& text, QWidget* par
 {
     auto* b = new QPushButton(text, parent ? parent : this);
     b->setObjectName(name);
+    // Enter presses the focused button, as Space does.
+    b->setAutoDefault(true);
     return b;
 }
 

@@ -387,6 +387,7 @@ QPushButton* TFMulti::menuEntry(const QString& name, const QString& text)
     auto* b = new QPushButton(text, m_menu);
     b->setObjectName(name);
     b->setFlat(true);
+    b->setAutoDefault(true); // Enter presses the focused entry, as Space does
     m_menu->layout()->addWidget(b);
     return b;
 }

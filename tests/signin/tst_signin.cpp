@@ -156,6 +156,29 @@ private slots:
         QVERIFY(!s->control<QWidget>("lMedicamentos")->isHidden());
     }
 
+    // From the CUIT to the orders screen with the keys alone, each to the focused control: Tab
+    // moves on, Enter presses the focused button as Space does.
+    void theKeyboardAlone()
+    {
+        auto typeHere = [](const QString& text) { Gui::type(QApplication::focusWidget(), text); };
+        QCOMPARE(QApplication::focusWidget()->objectName(), QString("eCuil"));
+        typeHere("20222222223");
+        Gui::key(nullptr, Qt::Key_Tab);
+        typeHere("0321");
+        Gui::key(nullptr, Qt::Key_Return);
+        QCOMPARE(QApplication::focusWidget()->objectName(), QString("ComboBox1"));
+        Gui::key(nullptr, Qt::Key_Down);
+        Gui::key(nullptr, Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget()->objectName(), QString("Button48"));
+        Gui::key(nullptr, Qt::Key_Return);
+        QCOMPARE(currentPage(), QString("tPrincipal"));
+        QCOMPARE(QApplication::focusWidget()->objectName(), QString("bPrincipalAtencion"));
+        Gui::key(nullptr, Qt::Key_Return);
+        QCOMPARE(currentPage(), QString("tOrdenes"));
+        QCOMPARE(QApplication::focusWidget()->objectName(), QString("eDNI"));
+        QCOMPARE(s->dialogs->take(), QStringList());
+    }
+
     // A program installed by the package manager (its file under /usr) never updates itself: it says
     // that another version is published and signs in.
     void versionCheck_data()
