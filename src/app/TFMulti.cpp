@@ -25,6 +25,7 @@
 #include "data/EventLog.h"
 #include "data/TSeguridad.h"
 #include "platform/FileVersion.h"
+#include "platform/RegionalFormat.h"
 #include "signin/TConexion.h"
 #include "signin/TRegistro.h"
 
@@ -59,6 +60,8 @@ void TFMulti::initApplication(QApplication& app)
     auto* qtSpanish = new QTranslator(&app);
     if (qtSpanish->load(QStringLiteral("qtbase_es"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         app.installTranslator(qtSpanish);
+    // The date and time entries and their calendars write as the program's dates do.
+    QLocale::setDefault(RegionalFormat::locale());
     app.setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
     QFile style(QStringLiteral(":/app/style.qss"));
     if (style.open(QIODevice::ReadOnly))

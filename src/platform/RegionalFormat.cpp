@@ -9,9 +9,14 @@ std::optional<QLocale> g_locale;
 
 namespace RegionalFormat {
 
+QLocale regional(const QLocale& system)
+{
+    return system.language() == QLocale::C ? QLocale(QLocale::Spanish, QLocale::Argentina) : system;
+}
+
 QLocale locale()
 {
-    return g_locale ? *g_locale : QLocale::system();
+    return g_locale ? *g_locale : regional(QLocale::system());
 }
 
 void setLocale(const QLocale& l)

@@ -8,7 +8,10 @@
 
 namespace RegionalFormat {
 
-// The locale in use (QLocale::system() unless a test fixes another).
+// The regional settings of a system's locale: that locale, or Spanish (Argentina) where the
+// system names none (the C locale, "13 Dec 2026"), so that dates never show English names.
+QLocale regional(const QLocale& system);
+// The locale in use (regional(QLocale::system()) unless a test fixes another).
 QLocale locale();
 void setLocale(const QLocale& locale);
 

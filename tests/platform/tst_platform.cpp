@@ -115,6 +115,23 @@ private slots:
                  RegionalFormat::formatDate(QDate(2026, 3, 7)) + ' ' + text);
     }
 
+    // A system without regional settings (the C locale) writes as Argentina does, never with
+    // English month names; any other system locale stands.
+    void regionalSettings_data()
+    {
+        QTest::addColumn<QString>("system");
+        QTest::addColumn<QString>("used");
+        QTest::newRow("none") << "C" << "es_AR";
+        QTest::newRow("es_AR") << "es_AR" << "es_AR";
+        QTest::newRow("en_US") << "en_US" << "en_US";
+    }
+    void regionalSettings()
+    {
+        QFETCH(QString, system);
+        QFETCH(QString, used);
+        QCOMPARE(RegionalFormat::regional(QLocale(system)).name(), used);
+    }
+
     // The first FTP test: libcurl is not part of the program as it starts, the first connection
     // loads it.
     void libcurlLoadedWithTheFirstConnection()
