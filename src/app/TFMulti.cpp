@@ -295,6 +295,14 @@ void TFMulti::showPage(QWidget* p)
     const int index = control->indexOf(p);
     control->setTabVisible(index, true);
     control->setCurrentIndex(index);
+    if (QWidget* f = focusWidget(); f && f->isVisibleTo(this))
+        return;
+    for (QWidget* w = p->nextInFocusChain(); w != p; w = w->nextInFocusChain()) {
+        if (p->isAncestorOf(w) && w->isVisibleTo(p) && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus)) {
+            w->setFocus(Qt::OtherFocusReason);
+            return;
+        }
+    }
 }
 
 void TFMulti::showPage(const QString& name)

@@ -56,7 +56,9 @@ public:
 
     // Shows a page: makes it available if hidden and current in its page control; a page of a
     // nested control first makes its holder page current in TabControl1. Every page switch goes
-    // through here: a page not built yet is built first.
+    // through here: a page not built yet is built first. The next key goes to the page shown:
+    // when the focus was left on a control that is no longer on screen, the page's first
+    // control in tab order takes it (a handler may then put it elsewhere).
     void showPage(QWidget* page);
     void showPage(const QString& name);
     // Makes a page unavailable (it keeps its controls' contents).

@@ -262,7 +262,9 @@ void TOrdenes::validacion()
 void TOrdenes::abrirInforme()
 {
     db.disconnectDb();
+    // The line goes in first: the report memo, which takes the focus as the page shows, empties
+    // it as the focus enters.
+    win.informe()->mInforme->appendPlainText(QString::fromUtf8(TInforme::kPlaceholder));
     win.showPage(win.informe());
     win.hidePage(this);
-    win.informe()->mInforme->appendPlainText(QString::fromUtf8(TInforme::kPlaceholder));
 }

@@ -144,6 +144,8 @@ private slots:
                  QString("1"));
         QVERIFY(receta().isEmpty());
         QCOMPARE(paginaActual(), QString("tPrincipal"));
+        // The next key goes to the main menu, not to the report left behind.
+        QCOMPARE(QApplication::focusWidget(), s->control<QPushButton>("bPrincipalAtencion"));
         QVERIFY(s->win->isPageHidden("tInforme"));
         QVERIFY(memo()->toPlainText().isEmpty());
         QVERIFY(s->control<QLineEdit>("eDNI")->text().isEmpty());

@@ -141,8 +141,10 @@ private slots:
         QCOMPARE(paginaActual(), QString("tInforme"));
         QVERIFY(s->win->isPageHidden("tOrdenes"));
         QVERIFY(!pValidacion()->isEnabled());
-        QCOMPARE(s->control<QPlainTextEdit>("mInforme")->toPlainText(),
-                 QString::fromUtf8(TInforme::kPlaceholder));
+        // The next key goes to the report: the memo has the focus, and its placeholder line was
+        // emptied as the focus entered.
+        QCOMPARE(QApplication::focusWidget(), s->control<QPlainTextEdit>("mInforme"));
+        QCOMPARE(s->control<QPlainTextEdit>("mInforme")->toPlainText(), QString());
 
         const auto filas =
             tdb->rows("SELECT CINTERNO, CPERSONA, NDETALLE, CPRESTADOR, CNOMENCLADOR, "
