@@ -3,6 +3,7 @@
 #include "app/TFMulti.h"
 
 #include <QFrame>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -72,6 +73,16 @@ void Page::escapeGoesBack(std::function<void()> back)
         back();
         return true;
     });
+}
+
+bool Page::opens(const QEvent* event)
+{
+    if (event->type() == QEvent::MouseButtonPress)
+        return true;
+    if (event->type() != QEvent::KeyPress)
+        return false;
+    const int key = static_cast<const QKeyEvent*>(event)->key();
+    return key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space;
 }
 
 void Page::focusToCorrect(QLineEdit* entry)

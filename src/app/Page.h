@@ -23,6 +23,9 @@ public:
     // After a refusal: the focus in the entry to correct, its text selected so that typing
     // replaces it.
     static void focusToCorrect(QLineEdit* entry);
+    // A field that opens something when clicked (a search over the screen) opens it from the
+    // keyboard too: true for a mouse press, and for Enter or Space pressed on it.
+    static bool opens(const QEvent* event);
     // Esc while this page is shown runs `back` (the way back to the screen it came from).
     void escapeGoesBack(std::function<void()> back);
 

@@ -3,7 +3,9 @@
 #include "app/BusquedaEnPausa.h"
 #include "data/TSeguridad.h"
 
+#include <QApplication>
 #include <QEvent>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
 
@@ -25,6 +27,8 @@ BuscadorVademecum::BuscadorVademecum(TSeguridad& db, QWidget* capa, QLineEdit* c
         });
     m_capa->hide();
     m_capa->parentWidget()->installEventFilter(this);
+    m_campo->installEventFilter(this);
+    m_lista->installEventFilter(this);
     connect(m_lista, &QListWidget::currentRowChanged, this, &BuscadorVademecum::seleccionar);
     connect(m_lista, &QListWidget::itemDoubleClicked, this, &BuscadorVademecum::aceptar);
 }
@@ -62,7 +66,11 @@ void BuscadorVademecum::cancelar()
 
 void BuscadorVademecum::cerrar()
 {
+    // The focus goes back to the medicine field the search was opened for.
+    const bool conFoco = m_capa->isAncestorOf(QApplication::focusWidget());
     m_capa->hide();
+    if (conFoco)
+        (m_db.esMedicamento1 ? m_medicamento1 : m_medicamento2)->setFocus();
 }
 
 std::optional<Vademecum::Medicamento> BuscadorVademecum::seleccionado() const
@@ -89,6 +97,20 @@ bool BuscadorVademecum::eventFilter(QObject* watched, QEvent* event)
     // The overlay covers the whole screen.
     if (watched == m_capa->parentWidget() && event->type() == QEvent::Resize)
         m_capa->setGeometry(m_capa->parentWidget()->rect());
+    if (event->type() != QEvent::KeyPress)
+        return QObject::eventFilter(watched, event);
+    // From the keyboard: Down goes from the search field to the first line, Enter on a line
+    // accepts it.
+    const int tecla = static_cast<QKeyEvent*>(event)->key();
+    if (watched == m_campo && tecla == Qt::Key_Down && m_lista->count() > 0) {
+        m_lista->setFocus();
+        m_lista->setCurrentRow(0);
+        return true;
+    }
+    if (watched == m_lista && (tecla == Qt::Key_Return || tecla == Qt::Key_Enter)) {
+        aceptar();
+        return true;
+    }
     return QObject::eventFilter(watched, event);
 }
 

@@ -3,9 +3,10 @@
 // result list, for one of the screen's two medicine fields. A change typed in the search
 // field empties the list, and the search runs once typing pauses (one round trip per pause, never
 // blocking the typing); a change of the selected line positions the catalogue query, and a
-// double click on a line accepts it. Accepting puts the line's presentation in the medicine
-// field the search was opened for and its price code in the data module. The screen builds the
-// controls and connects its buttons and fields to abrir, aceptar, cancelar or cerrar.
+// double click on a line, or Enter, accepts it (Down goes from the search field to the first
+// line). Accepting puts the line's presentation in the medicine field the search was opened for
+// and its price code in the data module. The screen builds the controls and connects its
+// buttons and fields to abrir, aceptar, cancelar or cerrar.
 #include "orders/Vademecum.h"
 
 #include <QObject>
@@ -36,7 +37,8 @@ public:
     // Empties the search field and the list and hides the overlay; the medicine fields keep what
     // they had.
     void cancelar();
-    // Hides the overlay, leaving the search as it is.
+    // Hides the overlay, leaving the search as it is; the focus, when it was on the overlay,
+    // goes back to the medicine field.
     void cerrar();
     // A search is still to run for what was typed.
     bool pendiente() const;

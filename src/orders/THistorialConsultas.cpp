@@ -65,6 +65,7 @@ THistorialConsultas::THistorialConsultas(TFMulti& w) : Page(w, QStringLiteral("t
     Label33 = label(QStringLiteral("Label33"), QString::fromUtf8("Informe de la Atención"));
     mHistorialConsultas = new QPlainTextEdit(this);
     mHistorialConsultas->setObjectName(QStringLiteral("mHistorialConsultas"));
+    mHistorialConsultas->setTabChangesFocus(true);
     Label31 = label(QStringLiteral("Label31"), QStringLiteral("Medicamento #1"));
     eHistorialMedicamento1 = edit(QStringLiteral("eHistorialMedicamento1"));
     Label32 = label(QStringLiteral("Label32"), QStringLiteral("Medicamento #2"));
@@ -147,11 +148,15 @@ THistorialConsultas::THistorialConsultas(TFMulti& w) : Page(w, QStringLiteral("t
 
 bool THistorialConsultas::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() == QEvent::MouseButtonPress) {
-        if (watched == eHistorialMedicamento1 || watched == Label31)
+    if (Page::opens(event)) {
+        if (watched == eHistorialMedicamento1 || watched == Label31) {
             eHistorialMedicamento1Click();
-        else if (watched == eHistorialMedicamento2 || watched == Label32)
+            return event->type() == QEvent::KeyPress;
+        }
+        if (watched == eHistorialMedicamento2 || watched == Label32) {
             eHistorialMedicamento2Click();
+            return event->type() == QEvent::KeyPress;
+        }
     }
     return Page::eventFilter(watched, event);
 }

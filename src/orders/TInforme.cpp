@@ -61,6 +61,7 @@ TInforme::TInforme(TFMulti& w) : Page(w, QStringLiteral("tInforme"))
     lInforme = label(QStringLiteral("lInforme"), QStringLiteral("Informe de la Consulta"));
     mInforme = new QPlainTextEdit(this);
     mInforme->setObjectName(QStringLiteral("mInforme"));
+    mInforme->setTabChangesFocus(true);
     lMedicamentos = label(QStringLiteral("lMedicamentos"), QStringLiteral("Medicamentos Prescriptos"));
     Label29 = label(QStringLiteral("Label29"), QStringLiteral("Medicamento #1"));
     eInformeMedicamento1 = edit(QStringLiteral("eInformeMedicamento1"),
@@ -124,11 +125,15 @@ void TInforme::mostrarMedicamentos(bool mostrar)
 
 bool TInforme::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() == QEvent::MouseButtonPress) {
-        if (watched == eInformeMedicamento1 || watched == Label29)
+    if (Page::opens(event)) {
+        if (watched == eInformeMedicamento1 || watched == Label29) {
             eInformeMedicamento1Click();
-        else if (watched == eInformeMedicamento2 || watched == Label30)
+            return event->type() == QEvent::KeyPress;
+        }
+        if (watched == eInformeMedicamento2 || watched == Label30) {
             eInformeMedicamento2Click();
+            return event->type() == QEvent::KeyPress;
+        }
     } else if (event->type() == QEvent::FocusIn && watched == mInforme) {
         mInformeEnter();
     }

@@ -185,6 +185,36 @@ private slots:
         QCOMPARE(consulta()["INFORME"].toString(), QString(texto.left(350)).replace("\n", "\r\n"));
     }
 
+    // The report from the keyboard alone, each key to the focused control: the text, Tab to a
+    // medicine field, Enter opens its search, Down to the first line, Enter accepts it and gives
+    // the focus back to the field; Tab on to "GRABAR INFORME" and Enter saves.
+    void conElTecladoSolo()
+    {
+        alInforme();
+        QCOMPARE(QApplication::focusWidget(), memo());
+        Gui::type(memo(), "Faringitis");
+        Gui::key(nullptr, Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), slot(1));
+        Gui::key(nullptr, Qt::Key_Return);
+        QVERIFY(capa()->isVisible());
+        QCOMPARE(QApplication::focusWidget(), busqueda());
+        OrdersFixture::buscarMedicamento(busqueda(), "amoxi");
+        Gui::key(nullptr, Qt::Key_Down);
+        QCOMPARE(QApplication::focusWidget(), lista());
+        Gui::key(nullptr, Qt::Key_Return);
+        QVERIFY(capa()->isHidden());
+        QCOMPARE(slot(1)->text(), QString("AMOXICILINA 500 MG CAPSULAS X 16"));
+        QCOMPARE(QApplication::focusWidget(), slot(1));
+        Gui::key(nullptr, Qt::Key_Tab);
+        Gui::key(nullptr, Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), s->control<QPushButton>("Button2"));
+        Gui::key(nullptr, Qt::Key_Return);
+        QCOMPARE(s->dialogs->take(), QStringList{kEnviado});
+        QCOMPARE(consulta()["INFORME"].toString(), QString("Faringitis"));
+        QCOMPARE(receta().size(), 1);
+        QCOMPARE(receta()[0]["CMEDICAMENTO_PRECIO"].toString(), QString("50001"));
+    }
+
     void dosMedicamentosDosLineas()
     {
         alInforme();
