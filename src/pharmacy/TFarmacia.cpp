@@ -1,10 +1,13 @@
 #include "pharmacy/TFarmacia.h"
 
+#include "pharmacy/LecturaEnCantidad.h"
+
 #include "app/Mayusculas.h"
 #include "app/TFMulti.h"
 #include "data/TSeguridad.h"
 #include "pharmacy/Dispensacion.h"
 #include "pharmacy/Grabacion.h"
+#include "pharmacy/LecturaEnCantidad.h"
 #include "pharmacy/PrecioMedicamento.h"
 #include "pharmacy/Receta.h"
 #include "pharmacy/TImpFarma.h"
@@ -158,6 +161,16 @@ void TFarmacia::buildForm(QWidget* content)
     v->setSpacing(2);
     static const QRegularExpression digitos(QStringLiteral("[0-9]{0,2}"));
     static const QRegularExpression importe(QStringLiteral("[0-9.,]*"));
+    // A package scanned before Enter in the previous line's quantity goes to the next free line.
+    auto* lectura = new LecturaEnCantidad(
+        [this](QLineEdit* campo) -> QLineEdit* {
+            for (int n = 1; n < 4; ++n) {
+                if (campo == cantidad(n) && barras(n + 1)->text().isEmpty() && !barras(n + 1)->isReadOnly())
+                    return barras(n + 1);
+            }
+            return nullptr;
+        },
+        this);
     for (int n = 1; n <= 4; ++n) {
         const size_t i = size_t(n - 1);
         v->addWidget(new QLabel(QStringLiteral("Medicamento #%1").arg(n), layFarmaciaCarga));
@@ -190,6 +203,7 @@ void TFarmacia::buildForm(QWidget* content)
 
         for (QLineEdit* e : {eFarmaciaBarras[i], eFarmaciaCantidad[i], eFarmaciaPrecio[i]})
             e->installEventFilter(this);
+        lectura->vigilar(eFarmaciaCantidad[i]);
         connect(eFarmaciaCantidad[i], &QLineEdit::textChanged, this,
                 [this, n] { eFarmaciaCantidadChange(n); });
         connect(eFarmaciaPrecio[i], &QLineEdit::textChanged, this, [this, n] { eFarmaciaPrecioChange(n); });

@@ -8,6 +8,7 @@ list(APPEND VELMORA_CORE_SOURCES
 )
 list(APPEND VELMORA_GUI_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/TFarmacia.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/LecturaEnCantidad.cpp
   ${CMAKE_CURRENT_LIST_DIR}/TImpFarma.cpp
   ${CMAKE_CURRENT_LIST_DIR}/TConsultaMedicamentos.cpp
   ${CMAKE_CURRENT_LIST_DIR}/THistorialFarmacia.cpp

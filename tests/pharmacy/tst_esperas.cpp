@@ -46,29 +46,55 @@ private slots:
     void aScannerDuringLookupsFillsEveryLine_data()
     {
         QTest::addColumn<int>("rtt");
-        QTest::newRow("40 ms") << 40;
-        QTest::newRow("150 ms") << 150;
+        QTest::addColumn<QString>("tras");
+        QTest::addColumn<QString>("foco");
+        QTest::newRow("40 ms, Enter in the quantity") << 40 << "\n\n" << "eFarmaciaPrecio4";
+        QTest::newRow("150 ms, Enter in the quantity") << 150 << "\n\n" << "eFarmaciaPrecio4";
+        // The next package scanned with the focus still in the quantity: its digits do not fit
+        // there and go to the next line.
+        QTest::newRow("40 ms, scans only") << 40 << "\n" << "eFarmaciaCantidad4";
+        QTest::newRow("150 ms, scans only") << 150 << "\n" << "eFarmaciaCantidad4";
     }
     void aScannerDuringLookupsFillsEveryLine()
     {
         QFETCH(int, rtt);
+        QFETCH(QString, tras);
+        QFETCH(QString, foco);
         LatencyProxy proxy(tdb->settings().port, rtt);
         Mostrador m(*tdb, true, proxy.through(tdb->settings()));
         m.buscar("33987654", "X8C4V");
         QCOMPARE(m.mensajes(), QStringList());
-        // Four packages back to back: 13 digits and Enter in about 30 ms, then Enter in the
-        // quantity; every scan after the first starts while a lookup runs.
+        // Four packages back to back: 13 digits and Enter in about 30 ms, then (or not) Enter in
+        // the quantity; every scan after the first starts while a lookup runs.
         Gui::KeyStream scanner;
         for (const char* codigo : kCodigo)
-            scanner.add(QString::fromLatin1(codigo) + "\n\n", 2);
+            scanner.add(QString::fromLatin1(codigo) + tras, 2);
         scanner.start();
         QVERIFY(Gui::waitFor([&] { return quieto(scanner) && m.f()->barras(4)->isReadOnly(); }));
         for (int n = 1; n <= 4; ++n) {
             QCOMPARE(m.f()->barras(n)->text(), QString::fromUtf8(kNombre[n - 1]));
             QCOMPARE(m.f()->cantidad(n)->text(), QString("1"));
         }
-        QCOMPARE(QApplication::focusWidget(), m.f()->precio(4));
+        QCOMPARE(QApplication::focusWidget()->objectName(), foco);
         QCOMPARE(m.mensajes(), QStringList());
+    }
+
+    // A person typing a quantity is not a scanner: digits a moment apart stay in the quantity,
+    // however many are typed.
+    void aQuantityTypedByHand()
+    {
+        Mostrador m(*tdb, true);
+        m.buscar("33987654", "X8C4V");
+        m.escanear(1, "7791234500017");
+        QCOMPARE(QApplication::focusWidget(), m.f()->cantidad(1));
+        m.f()->cantidad(1)->selectAll();
+        Gui::KeyStream persona;
+        persona.add("123", 150);
+        persona.start();
+        QVERIFY(Gui::waitFor([&] { return quieto(persona); }));
+        QCOMPARE(m.f()->cantidad(1)->text(), QString("12"));
+        QCOMPARE(QApplication::focusWidget(), m.f()->cantidad(1));
+        QVERIFY(m.f()->barras(2)->text().isEmpty());
     }
 
     void aKeyHandledBeforeAWaitIsNotDeliveredAgain()

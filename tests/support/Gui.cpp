@@ -82,7 +82,10 @@ void KeyStream::tick()
         QWidget* window = QApplication::activeWindow();
         if (!window || !window->windowHandle())
             continue;
-        QCoreApplication::postEvent(window->windowHandle(), new QKeyEvent(e.type, e.key, e.modifiers, e.text));
+        // Stamped with its time, as the window system stamps a key.
+        auto* key = new QKeyEvent(e.type, e.key, e.modifiers, e.text);
+        key->setTimestamp(ulong(e.atMs));
+        QCoreApplication::postEvent(window->windowHandle(), key);
         if (e.character)
             ++m_typed;
     }

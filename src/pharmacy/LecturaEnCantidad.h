@@ -1,0 +1,35 @@
+#pragma once
+// A package scanned while the focus is still in a line's quantity (after the previous package's
+// lookup, before Enter was pressed there). A barcode scanner types its digits a few milliseconds
+// apart; a person types a quantity far slower. Digits that come that fast and do not fit in the
+// quantity (more than its two characters) are a barcode: the quantity gets back the text it had
+// before them, and the digits go on in the next line's free barcode entry, where the scanner's
+// Enter then looks the package up. Without a free next line the reading is dropped and the
+// quantity kept.
+#include <QObject>
+#include <QString>
+#include <functional>
+
+class QLineEdit;
+
+class LecturaEnCantidad : public QObject
+{
+public:
+    // `siguiente(cantidad)`: the free barcode entry after that quantity, or null.
+    LecturaEnCantidad(std::function<QLineEdit*(QLineEdit*)> siguiente, QObject* parent);
+    void vigilar(QLineEdit* cantidad);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    std::function<QLineEdit*(QLineEdit*)> m_siguiente;
+    // The quantity the current run of fast digits is typed in, its text before them, the digits
+    // and when the last one came.
+    QLineEdit* m_campo = nullptr;
+    QString m_antes;
+    QString m_digitos;
+    ulong m_ultima = 0;
+    // A reading with nowhere to go: the rest of its digits are dropped.
+    bool m_descartando = false;
+};
