@@ -36,6 +36,7 @@ TfarmaInformes::TfarmaInformes(TFMulti& w) : Page(w, QStringLiteral("tfarmaInfor
     auto* layout = new QVBoxLayout(this);
     Edit17 = title(QStringLiteral("Edit17"), QString::fromUtf8(kDescargaResumenes));
     grillaresumenes = new QTableWidget(0, 1, this);
+    grillaresumenes->setTabKeyNavigation(false); // Tab leaves the list; the arrows move in it
     grillaresumenes->setObjectName(QStringLiteral("grillaresumenes"));
     auto* columna = new QTableWidgetItem(QStringLiteral("Seleccione el informe que desee descargar"));
     grillaresumenes->setHorizontalHeaderItem(0, columna);

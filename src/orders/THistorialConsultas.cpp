@@ -52,6 +52,7 @@ THistorialConsultas::THistorialConsultas(TFMulti& w) : Page(w, QStringLiteral("t
     Label24 = label(QStringLiteral("Label24"), win.lineaPrestador);
 
     grillaHistorialConsultas = new QTableWidget(0, 4, this);
+    grillaHistorialConsultas->setTabKeyNavigation(false); // Tab leaves the list; the arrows move in it
     grillaHistorialConsultas->setObjectName(QStringLiteral("grillaHistorialConsultas"));
     grillaHistorialConsultas->setHorizontalHeaderLabels(
         {QStringLiteral("Fecha"), QStringLiteral("DNI"), QStringLiteral("Nombre"), QString()});

@@ -41,6 +41,7 @@ THistorialFarmacia::THistorialFarmacia(TFMulti& w) : Page(w, QStringLiteral("tHi
     eBuscarOrden->setValidator(
         new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9-]*")), eBuscarOrden));
     grillaHistorialFarmacia = new QTableWidget(0, 5, this);
+    grillaHistorialFarmacia->setTabKeyNavigation(false); // Tab leaves the list; the arrows move in it
     grillaHistorialFarmacia->setObjectName(QStringLiteral("grillaHistorialFarmacia"));
     grillaHistorialFarmacia->setHorizontalHeaderLabels(
         {QStringLiteral("Fecha"), QStringLiteral("Cant"), QStringLiteral("Medicamento"),

@@ -1,4 +1,5 @@
 // Moving around the window: announcements, help, side menu and log-off.
+#include "app/Page.h"
 #include "support/Session.h"
 
 #include <QApplication>
@@ -6,6 +7,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTableWidget>
 #include <algorithm>
 
 class TstNavigation : public QObject
@@ -170,6 +172,30 @@ private slots:
                  QString(state == "ready" || state == "chooser" ? "tConexion" : "tPrincipal"));
         QTRY_VERIFY2(largestEmptyBand(page) <= page->height() / 5,
                      qPrintable(QStringLiteral("%1 of %2").arg(largestEmptyBand(page)).arg(page->height())));
+    }
+
+    // Tab leaves every list for the next control, so the buttons under it are reached from the
+    // keyboard; the arrows move within the list.
+    void tabLeavesEveryList()
+    {
+        newSession();
+        s->signIn("20222222223", "4321");
+        for (const char* nombre : {"grillaHistorialConsultas", "grillaHistorialFarmacia", "grillaresumenes",
+                                   "grillaPracticas"}) {
+            auto* grilla = s->control<QTableWidget>(nombre);
+            QWidget* page = grilla->parentWidget();
+            while (page && !qobject_cast<Page*>(page))
+                page = page->parentWidget();
+            QVERIFY(page);
+            s->win->showPage(page);
+            // A list with rows: Tab inside an empty one always leaves it.
+            grilla->setRowCount(std::max(2, grilla->rowCount()));
+            grilla->setCurrentCell(0, 0);
+            grilla->setFocus();
+            QCOMPARE(QApplication::focusWidget(), grilla);
+            Gui::key(grilla, Qt::Key_Tab);
+            QVERIFY2(QApplication::focusWidget() != grilla, nombre);
+        }
     }
 
     void sideMenuOpensAndEachEntryClosesIt()
