@@ -447,13 +447,19 @@ void TFMulti::buildSideMenu()
 
 void TFMulti::abrirMenuLateral()
 {
+    m_antesDelMenu = QApplication::focusWidget();
     m_menu->raise();
     m_menu->show();
+    // The next key goes to the menu, on its first entry.
+    m_menu->findChild<QPushButton*>(QStringLiteral("SpeedButton9"))->setFocus();
 }
 
 void TFMulti::cerrarMenuLateral()
 {
+    const bool conFoco = m_menu->isAncestorOf(QApplication::focusWidget());
     m_menu->hide();
+    if (conFoco && m_antesDelMenu)
+        m_antesDelMenu->setFocus();
 }
 
 void TFMulti::logoff()

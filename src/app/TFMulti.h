@@ -3,6 +3,7 @@
 // holding every screen. Switching pages, the window-wide shortcuts and the closing live here.
 #include <QEvent>
 #include <QList>
+#include <QPointer>
 #include <QWidget>
 #include <array>
 #include <functional>
@@ -218,6 +219,8 @@ private:
     std::vector<LazyPage> m_lazy;
     QWidget* m_pageParent = nullptr;
     QFrame* m_menu = nullptr;
+    // Where the focus was when the side menu opened: it goes back there when the menu closes.
+    QPointer<QWidget> m_antesDelMenu;
     bool m_teclado = false;
     bool m_medicamentos = true;
     QList<Shortcut> m_shortcuts;

@@ -210,6 +210,19 @@ private slots:
             Gui::click(s->control<QPushButton>(entry));
             QVERIFY(menu->isHidden());
         }
+        // From the keyboard: Enter on "Menú" puts the focus on the first entry, Tab moves down
+        // the entries, Enter opens one and closes the menu.
+        s->win->showPage(QStringLiteral("tFarmacia"));
+        s->control<QPushButton>("SpeedButton12")->setFocus();
+        Gui::key(nullptr, Qt::Key_Return);
+        QVERIFY(menu->isVisible());
+        QCOMPARE(QApplication::focusWidget(), s->control<QPushButton>("SpeedButton9"));
+        Gui::key(nullptr, Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), s->control<QPushButton>("SpeedButton10"));
+        Gui::key(nullptr, Qt::Key_Return);
+        QVERIFY(menu->isHidden());
+        QCOMPARE(s->win->currentPage()->objectName(), QString("tConsultaMedicamentos"));
+        QVERIFY(QApplication::focusWidget()->isVisible());
     }
 
     void onScreenKeyboardCollapsesTheSuccessPanel()
