@@ -7,6 +7,7 @@
 #include "data/TSeguridad.h"
 #include "documents/TActualizacion.h"
 #include "orders/TOrdenes.h"
+#include "pharmacy/TFarmacia.h"
 #include "platform/Dialogs.h"
 #include "signin/SignIn.h"
 
@@ -187,12 +188,15 @@ void TConexion::bIngresarClick()
         if (eClave->text().size() < 4)
             return refuse(QStringLiteral("Verifique Clave"), eClave);
         NamedQuery& q = db.qPrestadores;
+        retirarSucursales();
         q.close();
         q.setParam(QStringLiteral("cuil"), eCuil->text());
         q.open();
         if (q.isEmpty() || !q.asBoolean(QStringLiteral("VIGENTE")))
             return refuse(QStringLiteral("El CUIT no fue encontrado"), eCuil, true);
-        if (eClave->text().toInt() != q.asInteger(QStringLiteral("CLAVE_APP")))
+        // A provider without a key (an empty CLAVE_APP) has none to type: the insurer gives it one.
+        if (q.isNull(QStringLiteral("CLAVE_APP")) ||
+            eClave->text().toInt() != q.asInteger(QStringLiteral("CLAVE_APP")))
             return refuse(QStringLiteral("Clave Incorrecta"), eClave);
         if (eCuil->text() != QLatin1String(SignIn::kTestCuit)) {
             NamedQuery& v = db.ftp_archivo_actualizar;
@@ -231,9 +235,7 @@ void TConexion::Button48Click()
         if (q.asBoolean(QStringLiteral("ES_CLINICA")))
             db.EsClinica = 1;
         if (db.esFarmacia == 1) {
-            win.showPage(QStringLiteral("tFarmacia"));
-            if (auto* dni = win.findChild<QLineEdit*>(QStringLiteral("eDNIFarmacia")))
-                dni->setFocus();
+            win.farmacia()->mostrar();
         } else {
             if (db.EsClinica != 1) {
                 win.principal()->bPrincipalInternacion->hide();
@@ -254,8 +256,7 @@ void TConexion::Button48Click()
         db.prestador = q.asString(QStringLiteral("PRESTADOR"));
         get_prestador();
         db.disconnectDb();
-        Panel34->hide();
-        ComboBox1->clear();
+        retirarSucursales();
     });
 }
 
@@ -287,6 +288,21 @@ void TConexion::ComboBox1Escape()
     Panel34->hide();
     eCuil->setFocus();
     eClave->clear();
+}
+
+void TConexion::mostrar()
+{
+    win.showPage(this);
+    if (Panel34->isHidden())
+        focusFirstEmpty({eCuil, eClave});
+    else
+        ComboBox1->setFocus();
+}
+
+void TConexion::retirarSucursales()
+{
+    Panel34->hide();
+    ComboBox1->clear();
 }
 
 void TConexion::limpiarIngreso()

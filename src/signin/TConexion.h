@@ -28,6 +28,12 @@ public:
     void ComboBox1Escape();
     // Log-off empties the entries and puts the focus back in the CUIT entry.
     void limpiarIngreso();
+    // Back on this screen from the key change: the focus in the branch list when it is shown,
+    // otherwise in the CUIT or the key, whichever is still to be typed.
+    void mostrar();
+    // The branches listed are rows of qPrestadores as the sign-in left it: reading the query again
+    // for a CUIT withdraws the list, so that no branch is chosen from another provider's rows.
+    void retirarSucursales();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -3,6 +3,7 @@
 #include "app/TFMulti.h"
 #include "data/TSeguridad.h"
 #include "platform/Dialogs.h"
+#include "signin/TConexion.h"
 
 #include <QFrame>
 #include <QLabel>
@@ -79,6 +80,7 @@ void TRegistro::Button5Click()
 {
     runOperation([&] {
         NamedQuery& q = db.qPrestadores;
+        win.conexion()->retirarSucursales();
         q.close();
         q.setParam(QStringLiteral("cuil"), eCuilNuevaClave->text());
         q.open();
@@ -88,10 +90,12 @@ void TRegistro::Button5Click()
             focusToCorrect(eCuilNuevaClave);
             return;
         }
-        // A current key that is not a whole number cannot be the stored one.
+        // A current key that is not a whole number cannot be the stored one, and a provider without
+        // a key (an empty CLAVE_APP) has none to prove: the insurer gives it one.
         bool numeric = false;
         const qint64 anterior = eClaveAnterior->text().toLongLong(&numeric);
-        if (!numeric || anterior != q.asLargeInt(QStringLiteral("CLAVE_APP"))) {
+        if (!numeric || q.isNull(QStringLiteral("CLAVE_APP")) ||
+            anterior != q.asLargeInt(QStringLiteral("CLAVE_APP"))) {
             Dialogs::instance().message(QStringLiteral("La clave actual no es correcta."));
             focusToCorrect(eClaveAnterior);
             return;
@@ -130,7 +134,7 @@ void TRegistro::Button50Click()
 void TRegistro::volver()
 {
     win.hidePage(this);
-    win.showPage(QStringLiteral("tConexion"));
+    win.conexion()->mostrar();
     for (QLineEdit* e : {eCuilNuevaClave, eClaveAnterior, eClave1, eClave2})
         e->clear();
 }

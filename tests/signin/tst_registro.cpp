@@ -37,7 +37,8 @@ private slots:
         tdb->exec("INSERT INTO prestadores (CPRESTADOR, PRESTADOR, CUIL, VIGENTE, CPRESTADOR_TIPO, CLAVE_APP) VALUES "
                   "(500, 'FARMACIA CENTRO', 30711111112, 1, 40, 1234),"
                   "(700, 'ORTOPEDIA CENTRO', 30711111112, 1, 10, 5678),"
-                  "(800, 'VIEJO', 20111111118, 0, 1, 1111)");
+                  "(800, 'VIEJO', 20111111118, 0, 1, 1111),"
+                  "(900, 'SIN CLAVE', 20333333334, 1, 1, NULL)");
         s = std::make_unique<Session>(*tdb);
     }
     void cleanup() { s.reset(); }
@@ -61,6 +62,7 @@ private slots:
         QVERIFY(s->win->isPageHidden("tRegistro"));
         for (const char* e : {"eCuilNuevaClave", "eClaveAnterior", "eClave1", "eClave2"})
             QVERIFY(s->control<QLineEdit>(e)->text().isEmpty());
+        QCOMPARE(QApplication::focusWidget()->objectName(), QString("eCuil"));
         // The new key signs in; a three-digit key is typed with a leading zero.
         s->signIn("30711111112", newKey.rightJustified(4, '0'), 0);
         QCOMPARE(s->db->cprestador, 500);
@@ -78,6 +80,8 @@ private slots:
         QTest::newRow("CUIT not in force") << "20111111118" << "1111" << "9876" << "9876" << "Su CUIT no se ha encontrado." << false;
         QTest::newRow("wrong current key") << "30711111112" << "5678" << "9876" << "9876" << "La clave actual no es correcta." << false;
         QTest::newRow("current key not a number") << "30711111112" << "12a4" << "9876" << "9876" << "La clave actual no es correcta." << false;
+        // A provider without a key has none to prove: the insurer gives it one.
+        QTest::newRow("provider without a key") << "20333333334" << "0" << "9876" << "9876" << "La clave actual no es correcta." << false;
         QTest::newRow("empty current key") << "30711111112" << "" << "9876" << "9876" << "La clave actual no es correcta." << false;
         QTest::newRow("empty new key") << "30711111112" << "1234" << "" << "" << QString::fromUtf8("Ingrese la nueva clave (sólo números).") << false;
         QTest::newRow("leading zero") << "30711111112" << "1234" << "0987" << "0987" << "La clave no puede comenzar en 0." << false;
@@ -109,6 +113,7 @@ private slots:
         QCOMPARE(s->win->currentPage()->objectName(), QString("tConexion"));
         QVERIFY(s->control<QLineEdit>("eCuilNuevaClave")->text().isEmpty());
         QVERIFY(s->dialogs->messages.isEmpty());
+        QCOMPARE(QApplication::focusWidget()->objectName(), QString("eCuil"));
     }
 };
 

@@ -31,7 +31,8 @@ private slots:
                   "(800, 'CONSULTORIO VIEJO', 'Dr.', 20111111118, 0, 1, 'CALLE 3', 0, 1234),"
                   "(900, 'PEREZ JUAN', 'Dr.', 20222222223, 1, 1, 'CALLE 4', 0, 321),"
                   "(950, 'CLINICA NORTE', 'Sres.', 30733333334, 1, 2, 'CALLE 5', 1, 5555),"
-                  "(960, 'PRUEBA', 'Sr.', 20999888776, 1, 1, 'CALLE 6', 0, 1111)");
+                  "(960, 'PRUEBA', 'Sr.', 20999888776, 1, 1, 'CALLE 6', 0, 1111),"
+                  "(970, 'SIN CLAVE', 'Dr.', 20333333334, 1, 1, 'CALLE 7', 0, NULL)");
     }
     void init()
     {
@@ -52,6 +53,8 @@ private slots:
         QTest::newRow("unknown CUIT") << "30799999999" << "1234" << "El CUIT no fue encontrado" << "eCuil";
         QTest::newRow("CUIT not in force") << "20111111118" << "1234" << "El CUIT no fue encontrado" << "eCuil";
         QTest::newRow("wrong key") << "30711111112" << "9999" << "Clave Incorrecta" << "eClave";
+        // A provider without a key has none to type: the insurer gives it one.
+        QTest::newRow("provider without a key") << "20333333334" << "0000" << "Clave Incorrecta" << "eClave";
     }
     void refusals()
     {
@@ -114,6 +117,49 @@ private slots:
         list->setCurrentIndex(0);
         Gui::key(list, Qt::Key_Return);
         QCOMPARE(s->db->cprestador, 500);
+    }
+
+    // The branches listed are the signed-in CUIT's: reading the providers again for another CUIT
+    // (a second sign-in, or a key change) withdraws the list, and no branch of it can be chosen.
+    void anotherReadingWithdrawsTheBranchList_data()
+    {
+        QTest::addColumn<bool>("keyChange");
+        QTest::newRow("another CUIT with a wrong key") << false;
+        QTest::newRow("a key change") << true;
+    }
+    void anotherReadingWithdrawsTheBranchList()
+    {
+        QFETCH(bool, keyChange);
+        auto* cuit = s->control<QLineEdit>("eCuil");
+        Gui::type(cuit, "30711111112");
+        Gui::type(s->control<QLineEdit>("eClave"), "1234");
+        Gui::click(s->control<QPushButton>("bIngresar"));
+        auto* list = s->control<QComboBox>("ComboBox1");
+        QCOMPARE(list->count(), 2);
+        if (keyChange) {
+            Gui::click(s->control<QPushButton>("Button4"));
+            Gui::type(s->control<QLineEdit>("eCuilNuevaClave"), "30733333334");
+            Gui::type(s->control<QLineEdit>("eClaveAnterior"), "5555");
+            Gui::type(s->control<QLineEdit>("eClave1"), "5556");
+            Gui::type(s->control<QLineEdit>("eClave2"), "5556");
+            Gui::click(s->control<QPushButton>("Button5"));
+            tdb->exec("UPDATE prestadores SET CLAVE_APP = 5555 WHERE CPRESTADOR = 950");
+            QCOMPARE(s->dialogs->take(), QStringList{QString::fromUtf8("Registrado con éxito")});
+            QCOMPARE(currentPage(), QString("tConexion"));
+        } else {
+            cuit->clear();
+            Gui::type(cuit, "30733333334");
+            Gui::type(s->control<QLineEdit>("eClave"), "1234");
+            Gui::click(s->control<QPushButton>("bIngresar"));
+            QCOMPARE(s->dialogs->take(), QStringList{"Clave Incorrecta"});
+        }
+        QVERIFY(s->control<QWidget>("Panel34")->isHidden());
+        QCOMPARE(list->count(), 0);
+        QCOMPARE(s->db->cprestador, 0);
+        QCOMPARE(tdb->value("SELECT COUNT(*) FROM apk_prestadores_eventos").toInt(), 0);
+        // The CUIT and its key still sign in, from a list read again.
+        s->signIn("30711111112", "1234", 1);
+        QCOMPARE(s->db->cprestador, 700);
     }
 
     void landings_data()
