@@ -62,7 +62,8 @@ TAfiliados::TAfiliados(TFMulti& w) : Page(w, QStringLiteral("tAfiliados"))
 void TAfiliados::abrir()
 {
     win.showPage(this);
-    eAfiliadosDNI->setFocus();
+    // The DNI of the last lookup stays, selected: the next one typed replaces it.
+    focusToCorrect(eAfiliadosDNI);
 }
 
 void TAfiliados::bNoPoseeOrdenClick()

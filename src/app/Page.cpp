@@ -90,3 +90,18 @@ void Page::focusToCorrect(QLineEdit* entry)
     entry->setFocus();
     entry->selectAll();
 }
+
+void Page::focusFirstEmpty(std::initializer_list<QLineEdit*> entries)
+{
+    QLineEdit* first = nullptr;
+    for (QLineEdit* e : entries) {
+        if (!e->isVisibleTo(e->window()))
+            continue;
+        if (e->text().isEmpty())
+            return e->setFocus();
+        if (!first)
+            first = e;
+    }
+    if (first)
+        focusToCorrect(first);
+}

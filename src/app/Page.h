@@ -3,6 +3,7 @@
 // its controls named as the system names them.
 #include <QWidget>
 #include <functional>
+#include <initializer_list>
 
 class TFMulti;
 class TSeguridad;
@@ -23,6 +24,9 @@ public:
     // After a refusal: the focus in the entry to correct, its text selected so that typing
     // replaces it.
     static void focusToCorrect(QLineEdit* entry);
+    // Back on a screen of entries: the focus in the first one shown and still empty (where the
+    // next keystroke belongs), or in the first one shown, its text selected, when all are filled.
+    static void focusFirstEmpty(std::initializer_list<QLineEdit*> entries);
     // A field that opens something when clicked (a search over the screen) opens it from the
     // keyboard too: true for a mouse press, and for Enter or Space pressed on it.
     static bool opens(const QEvent* event);

@@ -2,6 +2,8 @@
 
 #include "app/TFMulti.h"
 #include "data/TSeguridad.h"
+#include "orders/TOrdenes.h"
+#include "pharmacy/TFarmacia.h"
 
 #include <QLabel>
 #include <QPainter>
@@ -54,6 +56,9 @@ TAyuda::TAyuda(TFMulti& w) : Page(w, QStringLiteral("tAyuda"))
 
 void TAyuda::Button3Click()
 {
-    win.showPage(db.esFarmacia == 1 ? QStringLiteral("tFarmacia") : QStringLiteral("tOrdenes"));
+    if (db.esFarmacia == 1)
+        win.farmacia()->mostrar();
+    else
+        win.ordenes()->mostrar();
     win.hidePage(this);
 }

@@ -378,29 +378,43 @@ void TFMulti::addShortcut(Qt::Key key, QEvent::Type when, std::function<bool()> 
 bool TFMulti::eventFilter(QObject* watched, QEvent* event)
 {
     const QEvent::Type type = event->type();
-    if ((type == QEvent::KeyPress || type == QEvent::KeyRelease) && watched->isWidgetType() &&
-        static_cast<QWidget*>(watched)->window() == this) {
-        const auto* key = static_cast<QKeyEvent*>(event);
-        if (!key->isAutoRepeat()) {
-            // A copy: a handler that builds a page adds that page's keys to the list meanwhile.
-            const QList<Shortcut> shortcuts = m_shortcuts;
-            for (const Shortcut& s : shortcuts) {
-                if (s.key == key->key() && s.when == type && s.handler())
-                    return true;
-            }
+    if ((type != QEvent::KeyPress && type != QEvent::KeyRelease) || !watched->isWidgetType())
+        return QWidget::eventFilter(watched, event);
+    const auto* key = static_cast<QKeyEvent*>(event);
+    if (key->isAutoRepeat())
+        return QWidget::eventFilter(watched, event);
+    const bool here = static_cast<QWidget*>(watched)->window() == this;
+    if (type == QEvent::KeyPress) {
+        if (here)
+            m_releaseMayAct.insert(key->key());
+        else
+            m_releaseMayAct.remove(key->key());
+    } else if (!m_releaseMayAct.remove(key->key())) {
+        return QWidget::eventFilter(watched, event); // pressed elsewhere, or the press acted
+    }
+    if (!here)
+        return QWidget::eventFilter(watched, event);
+    // A copy: a handler that builds a page adds that page's keys to the list meanwhile.
+    const QList<Shortcut> shortcuts = m_shortcuts;
+    for (const Shortcut& s : shortcuts) {
+        if (s.key == key->key() && s.when == type && s.handler()) {
+            m_releaseMayAct.remove(key->key());
+            return true;
         }
     }
     return QWidget::eventFilter(watched, event);
 }
 
-QPushButton* TFMulti::menuEntry(const QString& name, const QString& text)
+void TFMulti::menuEntry(const QString& name, const QString& text, std::function<void()> operation)
 {
     auto* b = new QPushButton(text, m_menu);
     b->setObjectName(name);
     b->setFlat(true);
     b->setAutoDefault(true); // Enter presses the focused entry, as Space does
     m_menu->layout()->addWidget(b);
-    return b;
+    // Each operation closes the menu itself, on the click: an entry hidden on the press, while
+    // the mouse button is down, would never be clicked.
+    connect(b, &QPushButton::clicked, this, std::move(operation));
 }
 
 void TFMulti::connectMainMenu()
@@ -431,18 +445,22 @@ void TFMulti::buildSideMenu()
     auto* title = new QLabel(QString::fromUtf8("Menú"), m_menu);
     title->setObjectName(QStringLiteral("lMenuTitulo"));
     layout->addWidget(title);
-    connect(menuEntry(QStringLiteral("SpeedButton9"), QStringLiteral("Ver Historial")), &QPushButton::clicked,
-            this, [this] { historialFarmacia()->bFarmaciaHistorialClick(); });
-    connect(menuEntry(QStringLiteral("SpeedButton10"), QStringLiteral("Consultar Medicamento")),
-            &QPushButton::clicked, this, [this] { consultaMedicamentos()->SpeedButton10Click(); });
-    connect(menuEntry(QStringLiteral("SpeedButton11"), QStringLiteral("Cierres Mensuales")),
-            &QPushButton::clicked, this, [this] { farmaInformes()->bResumenesClick(); });
-    connect(menuEntry(QStringLiteral("speLogoff"), QString::fromUtf8("Cerrar Sesión")), &QPushButton::clicked, this,
-            &TFMulti::logoff);
-    for (auto* entry : m_menu->findChildren<QPushButton*>())
-        connect(entry, &QPushButton::pressed, this, &TFMulti::cerrarMenuLateral);
+    menuEntry(QStringLiteral("SpeedButton9"), QStringLiteral("Ver Historial"),
+              [this] { historialFarmacia()->bFarmaciaHistorialClick(); });
+    menuEntry(QStringLiteral("SpeedButton10"), QStringLiteral("Consultar Medicamento"),
+              [this] { consultaMedicamentos()->SpeedButton10Click(); });
+    menuEntry(QStringLiteral("SpeedButton11"), QStringLiteral("Cierres Mensuales"),
+              [this] { farmaInformes()->bResumenesClick(); });
+    menuEntry(QStringLiteral("speLogoff"), QString::fromUtf8("Cerrar Sesión"), [this] { logoff(); });
     layout->addStretch(1);
     m_menu->hide();
+    // Esc closes the menu without choosing; the page behind it sees no Esc.
+    addShortcut(Qt::Key_Escape, QEvent::KeyPress, [this] {
+        if (m_menu->isHidden())
+            return false;
+        cerrarMenuLateral();
+        return true;
+    });
 }
 
 void TFMulti::abrirMenuLateral()

@@ -4,6 +4,7 @@
 #include <QEvent>
 #include <QList>
 #include <QPointer>
+#include <QSet>
 #include <QWidget>
 #include <array>
 #include <functional>
@@ -153,7 +154,9 @@ public:
     // Window-wide keys, handled whatever control has the focus: the page that owns the
     // operation registers it for a key press (QEvent::KeyPress) or release (QEvent::KeyRelease).
     // A handler returns true when it acted; the key then goes no further. Handlers of one key run
-    // in the order they were registered until one acts.
+    // in the order they were registered until one acts. A release acts only when its key was
+    // pressed in this window and the press did nothing here: the release of an Esc that closed a
+    // message box, or that already left a page, is not a second Esc.
     void addShortcut(Qt::Key key, QEvent::Type when, std::function<bool()> handler);
 
 protected:
@@ -208,7 +211,8 @@ private:
     QWidget* placeholder(const QString& name);
     void connectMainMenu();
     void buildSideMenu();
-    QPushButton* menuEntry(const QString& name, const QString& text);
+    // An entry of the side menu and the operation it runs (which closes the menu first).
+    void menuEntry(const QString& name, const QString& text, std::function<void()> operation);
 
     TSeguridad& m_db;
     QTabWidget* m_tabs = nullptr;
@@ -224,4 +228,6 @@ private:
     bool m_teclado = false;
     bool m_medicamentos = true;
     QList<Shortcut> m_shortcuts;
+    // Keys pressed in this window whose press no shortcut used: their release may act.
+    QSet<int> m_releaseMayAct;
 };

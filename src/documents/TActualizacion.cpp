@@ -163,6 +163,7 @@ void TActualizacion::terminarDescarga(const Actualizacion& actualizacion)
     Label65->setText(QString::fromUtf8(kReinicie));
     Label65->show();
     SpeedButton7->show();
+    SpeedButton7->setFocus(); // the page's only way on: Enter restarts
 }
 
 void TActualizacion::mostrarFallo(const QString& motivo)
@@ -171,6 +172,7 @@ void TActualizacion::mostrarFallo(const QString& motivo)
     Label65->setText(motivo);
     Label65->show();
     bActualizacionCerrar->show();
+    bActualizacionCerrar->setFocus(); // where the message gives the focus back
     Dialogs::instance().message(motivo);
 }
 

@@ -2,6 +2,7 @@
 
 #include "app/TFMulti.h"
 #include "data/TSeguridad.h"
+#include "pharmacy/TFarmacia.h"
 #include "platform/Dialogs.h"
 #include "platform/RegionalFormat.h"
 
@@ -83,7 +84,7 @@ void TfarmaInformes::bResumenesClick()
         if (db.ftpSettingsMissing())
             db.loadFtpSettings();
         if (!abrirLista(Liquidaciones::lotesFarmacia(db)))
-            win.showPage(QStringLiteral("tFarmacia"));
+            win.farmacia()->mostrar();
     });
 }
 
@@ -196,5 +197,8 @@ void TfarmaInformes::terminarDescarga()
 
 void TfarmaInformes::Button52Click()
 {
-    win.showPage(db.esFarmacia == 1 ? QStringLiteral("tFarmacia") : QStringLiteral("tPrincipal"));
+    if (db.esFarmacia == 1)
+        win.farmacia()->mostrar();
+    else
+        win.showPage(QStringLiteral("tPrincipal"));
 }

@@ -19,10 +19,12 @@
 
 namespace {
 
+// A row is free while nothing was added to it: a medicine without a barcode has an empty code,
+// and its row is still taken.
 bool filaLibre(const QTableWidget* g, int fila)
 {
-    const QTableWidgetItem* codigo = g->item(fila, TPracticas::Codigo);
-    return !codigo || codigo->text().isEmpty();
+    const QTableWidgetItem* nombre = g->item(fila, TPracticas::Nombre);
+    return !nombre || nombre->text().isEmpty();
 }
 
 bool filaMarcada(const QTableWidget* g, int fila)
@@ -173,20 +175,20 @@ std::function<void()> TPracticas::buscar(const QString& texto)
     };
 }
 
-void TPracticas::listaPracticasItemClick()
+bool TPracticas::listaPracticasItemClick()
 {
     const int linea = listaPracticas->currentRow();
     const bool medicamentos = radioMedicamentos->isChecked();
     const qsizetype encontradas = medicamentos ? m_medicamentos.size() : m_practicas.size();
     if (linea < 0 || linea >= encontradas)
-        return;
+        return false;
     QTableWidget* g = medicamentos ? grillaMedicamentos : grillaPracticas;
     const int fila = primeraLibre(g);
     if (fila < 0) {
         Dialogs::instance().message(medicamentos ? QStringLiteral("Ha llegado al límite de 10 medicamentos.")
                                                  : QString::fromUtf8("Ha llegado al límite de 10 prácticas."));
         listaPracticas->setFocus();
-        return;
+        return false;
     }
     if (medicamentos) {
         const Vademecum::Medicamento& m = m_medicamentos[linea];
@@ -195,6 +197,7 @@ void TPracticas::listaPracticasItemClick()
         const Ordenes61::Practica& p = m_practicas[linea];
         llenarFila(g, fila, p.cpractica, p.practica, p.cnomenclador);
     }
+    return true;
 }
 
 bool TPracticas::eventFilter(QObject* watched, QEvent* event)
@@ -202,14 +205,17 @@ bool TPracticas::eventFilter(QObject* watched, QEvent* event)
     if (event->type() != QEvent::KeyPress)
         return Page::eventFilter(watched, event);
     const int key = static_cast<QKeyEvent*>(event)->key();
-    // Enter on a line adds it; Down from the search goes to the results.
+    // Enter on a line adds it and goes back to the search, its text selected for the next one;
+    // Down from the search goes to the results, on the line added last when it is still listed.
     if (watched == listaPracticas && (key == Qt::Key_Return || key == Qt::Key_Enter)) {
-        listaPracticasItemClick();
+        if (listaPracticasItemClick())
+            focusToCorrect(eBuscaPractica);
         return true;
     }
     if (watched == eBuscaPractica && key == Qt::Key_Down && listaPracticas->count() > 0) {
         listaPracticas->setFocus();
-        listaPracticas->setCurrentRow(0);
+        if (listaPracticas->currentRow() < 0)
+            listaPracticas->setCurrentRow(0);
         return true;
     }
     return Page::eventFilter(watched, event);

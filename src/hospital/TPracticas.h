@@ -20,8 +20,9 @@ public:
     void abrir(const Internaciones::Internado& internado);
     // Either radio button: the other kind's search and grid.
     void radioChange();
-    // A line of the list chosen: into the first free row of the grid of its kind.
-    void listaPracticasItemClick();
+    // A line of the list chosen: into the first free row of the grid of its kind; false when
+    // nothing was added.
+    bool listaPracticasItemClick();
     void Button15Click();
     void Button16Click();
 

@@ -122,6 +122,12 @@ void TOrdenes::Button1Click()
     win.showPage(QStringLiteral("tAyuda"));
 }
 
+void TOrdenes::mostrar()
+{
+    win.showPage(this);
+    focusFirstEmpty({eDNI, eValidacion});
+}
+
 void TOrdenes::bMenuPrincipalClick()
 {
     eDNI->clear();

@@ -11,6 +11,10 @@ class TOrdenes : public Page
 public:
     explicit TOrdenes(TFMulti& win);
 
+    // Back on this screen from the help picture: the focus in the DNI or the code, whichever is
+    // still to be typed.
+    void mostrar();
+
     QLineEdit* Edit1;
     QLabel* lDatosPrestadorOrdenes;
     QLineEdit* eDNI;

@@ -3,6 +3,7 @@
 #include "app/TFMulti.h"
 #include "data/TSeguridad.h"
 #include "pharmacy/PrecioMedicamento.h"
+#include "pharmacy/TFarmacia.h"
 #include "platform/Dialogs.h"
 
 #include <QLabel>
@@ -61,5 +62,5 @@ void TConsultaMedicamentos::Edit18KeyDown()
 
 void TConsultaMedicamentos::SpeedButton13Click()
 {
-    win.showPage(QStringLiteral("tFarmacia"));
+    win.farmacia()->mostrar();
 }

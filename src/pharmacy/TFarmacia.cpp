@@ -610,6 +610,18 @@ void TFarmacia::BotonClick(int n)
     bFarmaciaValidaClick();
 }
 
+void TFarmacia::mostrar()
+{
+    win.showPage(this);
+    if (layFarmaciaCarga->isHidden())
+        return focusFirstEmpty({eDNIFarmacia, eValidacionFarmacia});
+    for (int n = 1; n <= 4; ++n) {
+        if (barras(n)->text().isEmpty() && !barras(n)->isReadOnly())
+            return barras(n)->setFocus();
+    }
+    cantidad(4)->setFocus();
+}
+
 void TFarmacia::SalirValPorOrden()
 {
     lDatosPersonaRecetario->clear();

@@ -22,6 +22,10 @@ class TFarmacia : public Page
 public:
     explicit TFarmacia(TFMulti& win);
 
+    // Back on this screen from another one, with the focus where the pharmacist's next keystroke
+    // or scan belongs: the DNI or the code, or the first free barcode line of an open dispensation.
+    void mostrar();
+
     // Finding the prescription.
     void bFarmaciaValidaClick();
     bool ValidaConCodigoDeBarrasExecute();

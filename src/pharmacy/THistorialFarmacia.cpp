@@ -58,13 +58,14 @@ THistorialFarmacia::THistorialFarmacia(TFMulti& w) : Page(w, QStringLiteral("tHi
     columnas->resizeSection(CodInterno, 70);
     grillaHistorialFarmacia->setWordWrap(false);
 
+    // Created in the order they stand, which is the order Tab goes through them.
     Button35 = button(QStringLiteral("Button35"), QString::fromUtf8("Atrás"));
-    Button42 = button(QStringLiteral("Button42"), QStringLiteral("Anular Receta"));
-    Button43 = button(QStringLiteral("Button43"), QStringLiteral("?"));
-    Button43->setFixedWidth(40);
     Image8 = button(QStringLiteral("Image8"), QStringLiteral("Reimprimir"));
     Image8->setIcon(style()->standardIcon(QStyle::SP_FileDialogContentsView));
     Image8->setToolTip(QStringLiteral("Reimprimir recetario"));
+    Button42 = button(QStringLiteral("Button42"), QStringLiteral("Anular Receta"));
+    Button43 = button(QStringLiteral("Button43"), QStringLiteral("?"));
+    Button43->setFixedWidth(40);
     for (QWidget* c : std::initializer_list<QWidget*>{lHistorialFarmacia, Edit10, Label40, eBuscarOrden})
         layout->addWidget(c);
     layout->addWidget(grillaHistorialFarmacia, 1);
@@ -116,9 +117,13 @@ std::optional<int> THistorialFarmacia::cargar(const QString& busqueda)
 
 void THistorialFarmacia::eBuscarOrdenKeyDown()
 {
-    const QString busqueda = eBuscarOrden->text();
+    // The text is emptied once the search has an answer, found or not; a search that failed keeps
+    // it for another try.
+    const std::optional<int> encontradas = cargar(eBuscarOrden->text());
+    if (!encontradas)
+        return focusToCorrect(eBuscarOrden);
     eBuscarOrden->clear();
-    if (cargar(busqueda) != 0)
+    if (*encontradas != 0)
         return;
     mensaje(QStringLiteral("No se encontraron registros"));
     cargar(QString());
@@ -183,6 +188,5 @@ void THistorialFarmacia::Button43Click()
 void THistorialFarmacia::Button35Click()
 {
     grillaHistorialFarmacia->setRowCount(0);
-    win.showPage(win.farmacia());
-    win.farmacia()->eDNIFarmacia->setFocus();
+    win.farmacia()->mostrar();
 }

@@ -105,6 +105,5 @@ void TImpFarma::FarmaciaCancelarImpresionClick()
     m_comprobante = {};
     TFarmacia* f = win.farmacia();
     runOperation([f] { f->bFarmaciaCancelarGrabadoClick(); });
-    win.showPage(f);
-    f->eDNIFarmacia->setFocus();
+    f->mostrar();
 }

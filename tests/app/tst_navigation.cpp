@@ -196,6 +196,15 @@ private slots:
             Gui::key(grilla, Qt::Key_Tab);
             QVERIFY2(QApplication::focusWidget() != grilla, nombre);
         }
+        // Under the pharmacy history, Tab goes through the buttons in the order they stand.
+        s->win->showPage(QStringLiteral("tHistorialFarmacia"));
+        s->control<QPushButton>("Button35")->setFocus();
+        QStringList botones{QApplication::focusWidget()->objectName()};
+        for (int i = 0; i < 3; ++i) {
+            Gui::key(nullptr, Qt::Key_Tab);
+            botones << QApplication::focusWidget()->objectName();
+        }
+        QCOMPARE(botones, (QStringList{"Button35", "Image8", "Button42", "Button43"}));
     }
 
     void sideMenuOpensAndEachEntryClosesIt()
@@ -210,10 +219,24 @@ private slots:
             Gui::click(s->control<QPushButton>(entry));
             QVERIFY(menu->isHidden());
         }
-        // From the keyboard: Enter on "Menú" puts the focus on the first entry, Tab moves down
-        // the entries, Enter opens one and closes the menu.
+        // With the mouse, a press and a release: the entry opens its screen.
+        s->win->showPage(QStringLiteral("tFarmacia"));
+        QTest::mouseClick(s->control<QPushButton>("SpeedButton12"), Qt::LeftButton);
+        QVERIFY(menu->isVisible());
+        QTest::mouseClick(s->control<QPushButton>("SpeedButton10"), Qt::LeftButton);
+        QVERIFY(menu->isHidden());
+        QCOMPARE(s->win->currentPage()->objectName(), QString("tConsultaMedicamentos"));
+        // From the keyboard: Enter on "Menú" puts the focus on the first entry, Esc closes the
+        // menu and gives the focus back, Tab moves down the entries, Enter opens one and closes
+        // the menu.
         s->win->showPage(QStringLiteral("tFarmacia"));
         s->control<QPushButton>("SpeedButton12")->setFocus();
+        Gui::key(nullptr, Qt::Key_Return);
+        QVERIFY(menu->isVisible());
+        Gui::key(nullptr, Qt::Key_Escape);
+        QVERIFY(menu->isHidden());
+        QCOMPARE(QApplication::focusWidget(), s->control<QPushButton>("SpeedButton12"));
+        QCOMPARE(s->win->currentPage()->objectName(), QString("tFarmacia"));
         Gui::key(nullptr, Qt::Key_Return);
         QVERIFY(menu->isVisible());
         QCOMPARE(QApplication::focusWidget(), s->control<QPushButton>("SpeedButton9"));

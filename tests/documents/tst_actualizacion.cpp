@@ -193,8 +193,9 @@ class TstActualizacion : public QObject
         QCOMPARE(pagina()->bActualizacionCerrar->text(), QStringLiteral("CERRAR APP"));
         QVERIFY(pagina()->SpeedButton7->isHidden());
         QVERIFY(pagina()->pbActualizacion->isHidden());
-        // The close button ends the program.
-        Gui::click(pagina()->bActualizacionCerrar);
+        // The close button, which has the focus, ends the program.
+        QCOMPARE(QApplication::focusWidget(), pagina()->bActualizacionCerrar);
+        Gui::key(nullptr, Qt::Key_Return);
         QVERIFY(!s->win->isVisible());
     }
 
@@ -308,7 +309,9 @@ private slots:
             return true;
         });
         QVERIFY(actualizar());
-        Gui::click(pagina()->SpeedButton7);
+        // The focus is on the restart button: Enter restarts.
+        QCOMPARE(QApplication::focusWidget(), pagina()->SpeedButton7);
+        Gui::key(nullptr, Qt::Key_Return);
         QCOMPARE(iniciados, QStringList{ruta(kLocal)});
         QCOMPARE(VerVersion(iniciados.first()), kVersionNueva);
         QCOMPARE(s->dialogs->messages, QStringList());

@@ -161,6 +161,12 @@ private slots:
         QCOMPARE(r[0].value("DIAGNOSTICO").toString(), QString("APENDICITIS"));
         QVERIFY(r[0].value("FECHA_ALTA").isNull());
         QCOMPARE(r[0].value("USUALTA").toInt(), 7104);
+
+        // The next notice: the DNI typed replaces the one of the last lookup.
+        Gui::click(w().internaciones()->bCargarInternacion);
+        QCOMPARE(QApplication::focusWidget(), w().afiliados()->eAfiliadosDNI);
+        Gui::type(w().afiliados()->eAfiliadosDNI, "28456789");
+        QCOMPARE(w().afiliados()->eAfiliadosDNI->text(), QString("28456789"));
     }
 
     // Reopening the list when the reading fails shows no rows of the earlier reading.
@@ -316,6 +322,39 @@ private slots:
         QCOMPARE(m[0].value("CMEDICAMENTO").toInt(), 30005);
         QCOMPARE(m[0].value("CBARRA").toString(), QString("7791234500055"));
         QCOMPARE(m[0].value("MEDICAMENTO").toString(), QString("PARACETAMOL 500 MG COMPRIMIDOS X 20"));
+    }
+
+    // From the keyboard alone: the search, Down to the results, Enter adds the line and goes back
+    // to the search for the next one. A medicine without a barcode takes its row, and is saved.
+    void medicinesFromTheKeyboard()
+    {
+        tdb->exec("INSERT INTO vademecum (CVADEMECUM, CMEDICAMENTO_PRECIO, DROGA, PRESENTACION, VIGENTE, CBARRA) "
+                  "VALUES (39001, NULL, 'CLORURO DE SODIO', 'SUERO FISIOLOGICO 500 ML', 1, NULL)");
+        detalleDe(QString::fromUtf8("LÓPEZ"));
+        Gui::click(w().internacionDetalle()->SpeedButton5);
+        auto* p = w().practicas();
+        p->radioMedicamentos->setChecked(true);
+        p->eBuscaPractica->setFocus();
+        for (const char* texto : {"SUERO", "PARACETAMOL"}) {
+            Gui::type(p->eBuscaPractica, texto);
+            QVERIFY(Gui::waitFor([&] { return p->listaPracticas->count() > 0; }));
+            Gui::key(nullptr, Qt::Key_Down);
+            Gui::key(nullptr, Qt::Key_Return);
+            QCOMPARE(QApplication::focusWidget(), p->eBuscaPractica);
+            QCOMPARE(p->eBuscaPractica->selectedText(), QString(texto));
+        }
+        QCOMPARE(p->grillaMedicamentos->item(0, TPracticas::Nombre)->text(), QString("SUERO FISIOLOGICO 500 ML"));
+        QCOMPARE(p->grillaMedicamentos->item(1, TPracticas::Nombre)->text(),
+                 QString("PARACETAMOL 500 MG COMPRIMIDOS X 20"));
+        Gui::click(p->Button15);
+        QCOMPARE(mensajes(), QStringList{kGrabados});
+        const auto m = tdb->rows("SELECT IDINFORME, CMEDICAMENTO, CBARRA, MEDICAMENTO FROM internaciones_medicamentos "
+                                 "WHERE CINTERNO = '250610064000345616' ORDER BY IDINFORME");
+        QCOMPARE(m.size(), 2);
+        QCOMPARE(m[0].value("CMEDICAMENTO").toInt(), 39001);
+        QCOMPARE(m[0].value("MEDICAMENTO").toString(), QString("SUERO FISIOLOGICO 500 ML"));
+        QVERIFY(m[0].value("CBARRA").toString().isEmpty());
+        QCOMPARE(m[1].value("CBARRA").toString(), QString("7791234500055"));
     }
 
     // Medicines without practices: no order, the medication rows alone, all or none.

@@ -5,6 +5,8 @@
 #include "pharmacy/TConsultaMedicamentos.h"
 #include "platform/RegionalFormat.h"
 
+#include <QDialog>
+
 class TstConsultaPrecio : public QObject
 {
     Q_OBJECT
@@ -94,6 +96,59 @@ private slots:
         Gui::key(nullptr, Qt::Key_Escape);
         QCOMPARE(m->paginaActual(), QString("tFarmacia"));
         QCOMPARE(m->mensajes(), QStringList());
+    }
+
+    // A price asked in the middle of a dispensation: the side menu used with the mouse, the
+    // enquiry left with its button or with Esc, and the dispensation found as it was, the focus
+    // on its next free line for the next package.
+    void inTheMiddleOfADispensation_data()
+    {
+        QTest::addColumn<bool>("conEsc");
+        QTest::newRow("Volver") << false;
+        QTest::newRow("Esc") << true;
+    }
+    void inTheMiddleOfADispensation()
+    {
+        QFETCH(bool, conEsc);
+        m->buscar("33987654", "X8C4V");
+        m->escanear(1, "7791234500017");
+        QCOMPARE(m->mensajes(), QStringList());
+        QTest::mouseClick(m->f()->SpeedButton12, Qt::LeftButton);
+        QTest::mouseClick(m->s.control<QPushButton>("SpeedButton10"), Qt::LeftButton);
+        QCOMPARE(m->paginaActual(), QString("tConsultaMedicamentos"));
+        QVERIFY(m->s.control<QWidget>("MultiView1")->isHidden());
+        Gui::type(c()->Edit18, "7791234500024");
+        Gui::key(c()->Edit18, Qt::Key_Return);
+        QVERIFY(c()->Label71->text().contains("IBUPROFENO"));
+        if (conEsc)
+            Gui::key(nullptr, Qt::Key_Escape);
+        else
+            Gui::click(c()->SpeedButton13);
+        QCOMPARE(m->paginaActual(), QString("tFarmacia"));
+        QVERIFY(m->f()->layFarmaciaCarga->isVisible());
+        QCOMPARE(m->f()->barras(1)->text(), QString::fromUtf8("AMOXICILINA 500 MG CÁPSULAS X 16"));
+        QCOMPARE(QApplication::focusWidget(), m->f()->barras(2));
+        QCOMPARE(m->mensajes(), QStringList());
+    }
+
+    // The Esc that closes a message box is pressed in the box and released in the window behind
+    // it: that release is not an Esc of the window, and the dispensation stays.
+    void anEscapeThatClosedAMessage()
+    {
+        m->buscar("33987654", "X8C4V");
+        m->escanear(1, "7791234500017");
+        QDialog mensaje;
+        mensaje.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&mensaje));
+        QTest::keyPress(&mensaje, Qt::Key_Escape);
+        QVERIFY(mensaje.isHidden());
+        QTest::keyRelease(m->f()->cantidad(1), Qt::Key_Escape);
+        QVERIFY(m->f()->layFarmaciaCarga->isVisible());
+        QCOMPARE(m->f()->barras(1)->text(), QString::fromUtf8("AMOXICILINA 500 MG CÁPSULAS X 16"));
+        // An Esc of the window still cancels it.
+        Gui::key(m->f()->cantidad(1), Qt::Key_Escape);
+        QVERIFY(m->f()->layFarmaciaCarga->isHidden());
+        QVERIFY(m->f()->barras(1)->text().isEmpty());
     }
 };
 

@@ -7,6 +7,7 @@
 #include "pharmacy/THistorialFarmacia.h"
 #include "platform/RegionalFormat.h"
 
+#include <QScopeGuard>
 #include <QTableWidget>
 
 namespace {
@@ -231,6 +232,25 @@ private slots:
         // The next search starts from the whole history again.
         buscar("3-5098");
         QCOMPARE(ordenes(), QStringList{"3-5098 " + kEntrega});
+    }
+
+    // A search the database cannot answer keeps its text for another try.
+    void aFailedSearchKeepsItsText()
+    {
+        abrir();
+        tdb->exec("RENAME TABLE entregas_enca TO entregas_enca_fuera");
+        auto devolver = qScopeGuard([&] { tdb->exec("RENAME TABLE entregas_enca_fuera TO entregas_enca"); });
+        buscar("1-204350");
+        QCOMPARE(m->mensajes(), (QStringList{QString::fromUtf8("Error, revise su conexión a internet."),
+                                             "No se ha podido realizar la consulta. Por favor reintente mas tarde."}));
+        QCOMPARE(h()->eBuscarOrden->text(), QString("1-204350"));
+        QCOMPARE(QApplication::focusWidget(), h()->eBuscarOrden);
+        devolver.dismiss();
+        tdb->exec("RENAME TABLE entregas_enca_fuera TO entregas_enca");
+        Gui::key(h()->eBuscarOrden, Qt::Key_Return);
+        QCOMPARE(m->mensajes(), QStringList());
+        QCOMPARE(ordenes(), QStringList{"1-204350 " + kQ2Z7W});
+        QVERIFY(h()->eBuscarOrden->text().isEmpty());
     }
 
     void annulment_data()
