@@ -560,8 +560,9 @@ void TFarmacia::bNoTieneCodigoClick()
     runOperation([this] {
         db.qOrdenesSinValidacion.close();
         const QString titulo = QString::fromUtf8("Validación por DNI y número de orden");
-        const auto dni =
-            Dialogs::instance().input(titulo, QStringLiteral("Ingrese DNI del afiliado"), QString());
+        // The DNI already typed on the screen is offered, selected: Enter takes it, typing replaces it.
+        const auto dni = Dialogs::instance().input(titulo, QStringLiteral("Ingrese DNI del afiliado"),
+                                                   eDNIFarmacia->text());
         if (!dni)
             return;
         const auto orden =

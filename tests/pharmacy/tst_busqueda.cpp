@@ -359,9 +359,12 @@ private slots:
 
     void deliveryOrderWithoutCode()
     {
+        // The DNI typed on the screen is offered; the order number starts empty.
+        Gui::type(f()->eDNIFarmacia, "14567890");
         m->s.dialogs->inputs << QString("14567890") << QString("3-5120");
         Gui::click(f()->bNoTieneCodigo);
         QCOMPARE(m->mensajes(), QStringList({"Ingrese DNI del afiliado", "Ingrese el n\u00famero de orden"}));
+        QCOMPARE(m->s.dialogs->inputValues, QStringList({"14567890", ""}));
         QVERIFY(enCarga());
         QCOMPARE(db().ValidacionSinCodigo, 1);
         QCOMPARE(db().farmaciaORDEN, QString("3-5120"));

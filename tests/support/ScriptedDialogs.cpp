@@ -27,9 +27,10 @@ bool ScriptedDialogs::question(const QString& text, const QString& caption)
     return answers.dequeue();
 }
 
-std::optional<QString> ScriptedDialogs::input(const QString&, const QString& prompt, const QString&)
+std::optional<QString> ScriptedDialogs::input(const QString&, const QString& prompt, const QString& value)
 {
     messages << prompt;
+    inputValues << value;
     if (inputs.isEmpty()) {
         unexpected << prompt;
         return std::nullopt;

@@ -29,6 +29,7 @@ public:
     bool question(const QString& text, const QString& caption) override;
     QStringList captions; // of every question, in order
     std::optional<QString> input(const QString& caption, const QString& prompt, const QString& value) override;
+    QStringList inputValues; // the text each input started with, in order
     QString chooseFolder(const QString& caption, const QString& start) override;
     QStringList folderStarts; // where each folder chooser started, in order
     bool choosePrinter(QPrinter& printer) override;
