@@ -30,6 +30,9 @@ QPushButton* Page::button(const QString& name, const QString& text, QWidget* par
     b->setObjectName(name);
     // Enter presses the focused button, as Space does.
     b->setAutoDefault(true);
+    // Tab reaches it; a click does not take the focus from the entry where the next keystroke or
+    // scan goes.
+    b->setFocusPolicy(Qt::TabFocus);
     return b;
 }
 

@@ -131,6 +131,21 @@ private slots:
         QCOMPARE(m->mensajes(), QStringList());
     }
 
+    // A button clicked with the mouse leaves the focus where the next scan goes: here the side
+    // menu, opened and closed again.
+    void theMouseLeavesTheFocusInTheForm()
+    {
+        m->buscar("33987654", "X8C4V");
+        m->escanear(1, "7791234500017");
+        QWidget* antes = QApplication::focusWidget();
+        QCOMPARE(antes, m->f()->cantidad(1));
+        QTest::mouseClick(m->f()->SpeedButton12, Qt::LeftButton);
+        QVERIFY(m->s.control<QWidget>("MultiView1")->isVisible());
+        Gui::key(nullptr, Qt::Key_Escape);
+        QVERIFY(m->s.control<QWidget>("MultiView1")->isHidden());
+        QCOMPARE(QApplication::focusWidget(), antes);
+    }
+
     // The Esc that closes a message box is pressed in the box and released in the window behind
     // it: that release is not an Esc of the window, and the dispensation stays.
     void anEscapeThatClosedAMessage()
