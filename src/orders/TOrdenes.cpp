@@ -89,6 +89,8 @@ bool TOrdenes::eventFilter(QObject* watched, QEvent* event)
 void TOrdenes::bPrincipalAtencionClick()
 {
     win.showPage(this);
+    // A new patient: the DNI left from the last one is selected, and typing replaces it.
+    focusToCorrect(eDNI);
 }
 
 void TOrdenes::eDNIKeyDown(int key)
@@ -216,6 +218,12 @@ void TOrdenes::validacion()
 {
     constexpr auto kError = "Ha ocurrido un error al validar. Intente Nuevamente. ERR2211";
     pValidacion->setEnabled(false);
+    // Disabling the code's panel took the focus from the code: when the validation fails and this
+    // screen stays, the DNI takes it, selected, since loading it again is the way on.
+    const auto foco = qScopeGuard([this] {
+        if (isVisible())
+            focusToCorrect(eDNI);
+    });
     const NamedQuery& q = db.qorden;
     const QString codigo = eValidacion->text();
     const bool existe = Consultas::existeConsulta(db, win.cinterno);

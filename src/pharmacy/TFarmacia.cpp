@@ -63,6 +63,8 @@ TFarmacia::TFarmacia(TFMulti& w) : Page(w, QStringLiteral("tFarmacia"))
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // A click on the form's blank space, a label or a button leaves the focus in its entry.
+    scroll->setFocusPolicy(Qt::NoFocus);
     auto* content = new QWidget;
     auto* contentLayout = new QVBoxLayout(content);
     contentLayout->setContentsMargins(0, 0, 0, 0);
@@ -238,6 +240,7 @@ void TFarmacia::buildForm(QWidget* content)
     pmi->setContentsMargins(0, 0, 0, 0);
     CheckPMI = new QCheckBox(QStringLiteral("P.M.I"), layPMI);
     CheckPMI->setObjectName(QStringLiteral("CheckPMI"));
+    CheckPMI->setFocusPolicy(Qt::TabFocus); // a click leaves the focus where the next scan goes
     Label61 = label(
         QStringLiteral("Label61"),
         QString::fromUtf8("Si considera que a la paciente le corresponde PMI por estar cursando embarazo, le "
@@ -404,7 +407,7 @@ void TFarmacia::mostrarCarga()
     pFarmaciaValidacion->hide();
     layFarmaciaCarga->show();
     Layout27->show();
-    barras(1)->setFocus();
+    enfocar();
 }
 
 void TFarmacia::bFarmaciaValidaClick()
@@ -417,8 +420,10 @@ void TFarmacia::bFarmaciaValidaClick()
     prepararCarga();
     // A database error leaves the search button usable again.
     const auto consultar = [this](void (TFarmacia::*busqueda)()) {
-        if (!runGuarded([&] { (this->*busqueda)(); }))
+        if (!runGuarded([&] { (this->*busqueda)(); })) {
             restaurarBuscar();
+            enfocar();
+        }
     };
     switch (decidirBusqueda(eDNIFarmacia->text(), eValidacionFarmacia->text())) {
     case Busqueda::ListadoPorDni:
@@ -427,12 +432,12 @@ void TFarmacia::bFarmaciaValidaClick()
     case Busqueda::DniNoValido:
         mensaje("DNI no válido");
         restaurarBuscar();
-        focusToCorrect(eDNIFarmacia);
+        corregir(eDNIFarmacia);
         break;
     case Busqueda::CodigoNoValido:
         mensaje("Código no válido");
         restaurarBuscar();
-        focusToCorrect(eValidacionFarmacia);
+        corregir(eValidacionFarmacia);
         break;
     case Busqueda::PorCodigo:
         consultar(&TFarmacia::busquedaPorCodigo);
@@ -458,12 +463,13 @@ void TFarmacia::listadoPorDni()
     if (r.vacio) {
         mensaje("No se encontraron recetas asociadas al DNI.");
         SalirValPorOrden();
-        focusToCorrect(eDNIFarmacia);
+        corregir(eDNIFarmacia);
         return;
     }
     lDatosPersonaRecetario->setText(r.persona);
     recRecetasPorDNI->raise();
     recRecetasPorDNI->show();
+    enfocar();
 }
 
 void TFarmacia::busquedaPorCodigo()
@@ -474,13 +480,13 @@ void TFarmacia::busquedaPorCodigo()
     if (r.estado == Receta::Estado::NoEncontrada) {
         mensaje("Búsqueda sin resultados. Revise los datos y reintente por favor.");
         restaurarBuscar();
-        focusToCorrect(eValidacionFarmacia);
+        corregir(eValidacionFarmacia);
         return;
     }
     if (r.estado == Receta::Estado::YaEntregada) {
         mensaje("La medicación ya fue entregada al afiliado.");
         restaurarBuscar();
-        focusToCorrect(eDNIFarmacia);
+        corregir(eDNIFarmacia);
         return;
     }
 
@@ -572,12 +578,12 @@ void TFarmacia::bNoTieneCodigoClick()
         const Entrega e = buscarEntrega(db, *dni, *orden);
         if (e.estado == Entrega::Estado::NoEncontrada) {
             mensaje("Orden no encontrada");
-            focusToCorrect(eDNIFarmacia);
+            corregir(eDNIFarmacia);
             return;
         }
         if (e.estado == Entrega::Estado::YaEntregada) {
             mensaje("Esta medicación ya fue entregada, gracias.");
-            focusToCorrect(eDNIFarmacia);
+            corregir(eDNIFarmacia);
             return;
         }
 
@@ -614,13 +620,35 @@ void TFarmacia::BotonClick(int n)
 void TFarmacia::mostrar()
 {
     win.showPage(this);
-    if (layFarmaciaCarga->isHidden())
-        return focusFirstEmpty({eDNIFarmacia, eValidacionFarmacia});
-    for (int n = 1; n <= 4; ++n) {
-        if (barras(n)->text().isEmpty() && !barras(n)->isReadOnly())
-            return barras(n)->setFocus();
+    enfocar();
+}
+
+void TFarmacia::enfocar()
+{
+    if (!isVisible())
+        return;
+    if (!layFarmaciaCarga->isHidden()) {
+        for (int n = 1; n <= 4; ++n) {
+            if (barras(n)->text().isEmpty() && !barras(n)->isReadOnly())
+                return barras(n)->setFocus();
+        }
+        return cantidad(4)->setFocus();
     }
-    cantidad(4)->setFocus();
+    if (!recRecetasPorDNI->isHidden()) {
+        for (QPushButton* b : Boton) {
+            if (!b->isHidden())
+                return b->setFocus();
+        }
+    }
+    focusFirstEmpty({eDNIFarmacia, eValidacionFarmacia});
+}
+
+void TFarmacia::corregir(QLineEdit* entrada)
+{
+    if (entrada->isVisibleTo(this) && isVisible())
+        focusToCorrect(entrada);
+    else
+        enfocar();
 }
 
 void TFarmacia::SalirValPorOrden()
@@ -694,7 +722,7 @@ void TFarmacia::eFarmaciaBarrasKeyDown(int n)
         {
             const auto bloquear = qScopeGuard([&] {
                 e->setReadOnly(true);
-                cantidad(n)->setFocus();
+                focusToCorrect(cantidad(n)); // the quantity typed replaces the 1
             });
             e->setText(encontrado->nombre);
             e->setCursorPosition(0); // a long name shows its beginning
@@ -775,10 +803,15 @@ void TFarmacia::bFarmaciaGrabarClick()
     if (m_grabando || layFarmaciaCarga->isHidden())
         return;
     m_grabando = true;
+    const bool desdeElBoton = bFarmaciaGrabar->hasFocus();
     bFarmaciaGrabar->setEnabled(false);
-    const auto fin = qScopeGuard([this] {
+    const auto fin = qScopeGuard([this, desdeElBoton] {
         m_grabando = false;
         bFarmaciaGrabar->setEnabled(true);
+        // Disabling the focused button moved the focus on to "ESC - Cancelar": a recording that
+        // failed and kept the form gives it back, so that Enter tries again rather than cancels.
+        if (desdeElBoton && !layFarmaciaCarga->isHidden() && isVisible())
+            bFarmaciaGrabar->setFocus();
     });
     runOperation([this] {
         db.qPorcentajeCobertura.close();

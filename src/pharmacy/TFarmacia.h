@@ -23,7 +23,7 @@ public:
     explicit TFarmacia(TFMulti& win);
 
     // Back on this screen from another one, with the focus where the pharmacist's next keystroke
-    // or scan belongs: the DNI or the code, or the first free barcode line of an open dispensation.
+    // or scan belongs (enfocar).
     void mostrar();
 
     // Finding the prescription.
@@ -105,6 +105,13 @@ private:
     void listadoPorDni();
     void busquedaPorCodigo();
     void restaurarBuscar();
+    // While this screen is shown, the focus where the next keystroke or scan belongs: the first
+    // free barcode line of an open dispensation, the first prescription of the chooser, or the DNI
+    // or the code, whichever is empty. F1 and F9 also work over other screens, whose focus stays.
+    void enfocar();
+    // After a refusal: the entry to correct, or where the next keystroke belongs when that entry is
+    // not on screen (a search by F1 or F9 over an open dispensation).
+    void corregir(QLineEdit* entrada);
     void prepararCarga();
     void mostrarCarga();
     void ValidacionSinCodigo();

@@ -247,6 +247,15 @@ private slots:
         QCOMPARE(consultas(), 0);
         QCOMPARE(paginaActual(), QString("tOrdenes"));
         QVERIFY(!pValidacion()->isEnabled());
+        // The code's panel is disabled: the DNI takes the focus, selected, to be loaded again.
+        QCOMPARE(QApplication::focusWidget(), eDNI());
+        QCOMPARE(eDNI()->selectedText(), eDNI()->text());
+        // Back on the screen from the main menu, the DNI left is selected too: typing replaces it.
+        Gui::click(s->control<QPushButton>("bMenuPrincipal"));
+        Gui::click(s->control<QPushButton>("bPrincipalAtencion"));
+        QCOMPARE(QApplication::focusWidget(), eDNI());
+        Gui::type(QApplication::focusWidget(), "27123456");
+        QCOMPARE(eDNI()->text(), QString("27123456"));
         QCOMPARE(tdb->value("SELECT EVENTO_DETALLES FROM apk_prestadores_eventos WHERE EVENTO = 'VALIDACION'")
                      .toString(),
                  QString("100000000000000001"));

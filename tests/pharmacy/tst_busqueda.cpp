@@ -238,7 +238,9 @@ private slots:
         Mostrador::receta(*tdb, "260101000000000001", 300001, 1, "NXT01", 3);
         m->buscar("33987654", "");
         QCOMPARE(botonesVisibles(), QStringList({"-", "Boton2", "-", "-"}));
-        Gui::click(f()->Boton[1]);
+        // The focus is on the first prescription listed: Enter takes it.
+        QCOMPARE(QApplication::focusWidget(), f()->Boton[1]);
+        Gui::key(nullptr, Qt::Key_Return);
         QCOMPARE(m->mensajes(), QStringList());
         QCOMPARE(f()->eValidacionFarmacia->text(), QString("NXT01"));
         QVERIFY(enCarga());
@@ -382,6 +384,19 @@ private slots:
         QVERIFY(f()->Label62->text().isEmpty());
         QVERIFY(f()->layPMI->isHidden()); // a man of 60
         QCOMPARE(QApplication::focusWidget(), f()->barras(1));
+    }
+
+    // F1 over an open dispensation with a wrong order number changes nothing on the screen, and
+    // the focus stays in the form: the next scan goes to its next free line.
+    void aRefusedDeliveryOrderOverTheForm()
+    {
+        m->buscar("33987654", "X8C4V");
+        m->escanear(1, "7791234500017");
+        m->s.dialogs->inputs << QString("14567890") << QString("3-9999");
+        m->tecla(Qt::Key_F1);
+        QCOMPARE(m->mensajes().last(), QString("Orden no encontrada"));
+        QVERIFY(enCarga());
+        QCOMPARE(QApplication::focusWidget(), f()->barras(2));
     }
 
     void deliveryOrderRefusals()

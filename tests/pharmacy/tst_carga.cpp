@@ -124,7 +124,7 @@ private slots:
         QCOMPARE(m->s.win->prKairos1(), 6420.5);
         QCOMPARE(db().CMedicamentoPrecio1(), 50001);
         QCOMPARE(QApplication::focusWidget(), f()->cantidad(1));
-        f()->cantidad(1)->selectAll();
+        // The quantity typed replaces the 1.
         Gui::type(f()->cantidad(1), "3");
         QCOMPARE(f()->eFarmaciaPrecioTotal->text(), QString("19261,5"));
         Gui::type(f()->cantidad(1), "x7");

@@ -144,6 +144,10 @@ private slots:
         Gui::key(nullptr, Qt::Key_Escape);
         QVERIFY(m->s.control<QWidget>("MultiView1")->isHidden());
         QCOMPARE(QApplication::focusWidget(), antes);
+        // The P.M.I box too.
+        QTest::mouseClick(m->f()->CheckPMI, Qt::LeftButton, {}, QPoint(8, m->f()->CheckPMI->height() / 2));
+        QVERIFY(m->f()->CheckPMI->isChecked());
+        QCOMPARE(QApplication::focusWidget(), antes);
     }
 
     // The Esc that closes a message box is pressed in the box and released in the window behind

@@ -327,14 +327,18 @@ private slots:
         m->tecla(Qt::Key_F1);
         m->mensajes();
         llenar("12");
-        m->tecla(Qt::Key_F10);
+        // Enter on "F10 - Grabar"; after the failure the focus is on it again, not on the
+        // cancelling button next to it, and Enter tries again.
+        f()->bFarmaciaGrabar->setFocus();
+        Gui::key(nullptr, Qt::Key_Return);
         QCOMPARE(m->mensajes(), QStringList({kError, kNoGrabadoSinCodigo}));
         QVERIFY(lineas(kEntrega).isEmpty());
         QVERIFY(!f()->layFarmaciaCarga->isHidden());
         QCOMPARE(f()->barras(2)->text(), QString(kPaquete[1].nombre));
+        QCOMPARE(QApplication::focusWidget(), f()->bFarmaciaGrabar);
 
         tdb->exec("DROP TRIGGER falla_INSERT; DROP TRIGGER falla_UPDATE");
-        m->tecla(Qt::Key_F10);
+        Gui::key(nullptr, Qt::Key_Return);
         QCOMPARE(m->mensajes(), QStringList{kExitoSinCodigo});
         QCOMPARE(lineas(kEntrega).size(), 2);
         QVERIFY(lineas(kX8C4V).at(0)["CFARMACIA_ENTREGA"].isNull());
