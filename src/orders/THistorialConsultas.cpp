@@ -183,6 +183,8 @@ void THistorialConsultas::SpeedButton1Click()
         // here it would read all the doctor's consultations with their reports for no screen.
         rellenaGrillaConsultas();
         db.qHistorialConsultas.close();
+        // The arrows go to the consultations, whatever had the focus on the last visit.
+        grillaHistorialConsultas->setFocus();
     });
 }
 

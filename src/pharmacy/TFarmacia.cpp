@@ -163,12 +163,16 @@ void TFarmacia::buildForm(QWidget* content)
     v->setSpacing(2);
     static const QRegularExpression digitos(QStringLiteral("[0-9]{0,2}"));
     static const QRegularExpression importe(QStringLiteral("[0-9.,]*"));
-    // A package scanned before Enter in the previous line's quantity goes to the next free line.
+    // A package scanned while the focus is in a quantity goes to the first line after it that has
+    // no package yet (the lines are filled in order, none skipped).
     auto* lectura = new LecturaEnCantidad(
         [this](QLineEdit* campo) -> QLineEdit* {
-            for (int n = 1; n < 4; ++n) {
-                if (campo == cantidad(n) && barras(n + 1)->text().isEmpty() && !barras(n + 1)->isReadOnly())
-                    return barras(n + 1);
+            int n = 1;
+            while (n < 4 && campo != cantidad(n))
+                ++n;
+            for (int siguiente = n + 1; siguiente <= 4; ++siguiente) {
+                if (barras(siguiente)->text().isEmpty())
+                    return barras(siguiente)->isReadOnly() ? nullptr : barras(siguiente);
             }
             return nullptr;
         },

@@ -122,8 +122,13 @@ private slots:
         QVERIFY(grilla()->isColumnHidden(3));
         QCOMPARE(QStringList({celda(0, 0), celda(0, 1), celda(0, 2), celda(0, 3)}),
                  QStringList({fecha(1), "30111222", kAna, "100000000000000001"}));
-        Gui::click(s->control<QPushButton>("Button19"));
+        QCOMPARE(QApplication::focusWidget(), grilla());
+        // "Volver" from the keyboard, and back: the focus is on the list again, not on "Volver".
+        s->control<QPushButton>("Button19")->setFocus();
+        Gui::key(nullptr, Qt::Key_Return);
         QCOMPARE(s->win->currentPage()->objectName(), QString("tPrincipal"));
+        Gui::click(s->control<QPushButton>("SpeedButton1"));
+        QCOMPARE(QApplication::focusWidget(), grilla());
     }
 
     // The grid takes the height the window leaves: with more consultations than fit, at least

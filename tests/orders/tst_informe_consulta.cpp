@@ -198,6 +198,13 @@ private slots:
         Gui::key(nullptr, Qt::Key_Return);
         QVERIFY(capa()->isVisible());
         QCOMPARE(QApplication::focusWidget(), busqueda());
+        // Tab and Shift+Tab go round the search's own controls, never to the screen's under it.
+        for (const Qt::Key tecla :
+             {Qt::Key_Backtab, Qt::Key_Tab, Qt::Key_Tab, Qt::Key_Tab, Qt::Key_Tab, Qt::Key_Tab}) {
+            Gui::key(nullptr, tecla);
+            QVERIFY(capa()->isAncestorOf(QApplication::focusWidget()));
+        }
+        QCOMPARE(QApplication::focusWidget(), busqueda());
         OrdersFixture::buscarMedicamento(busqueda(), "amoxi");
         Gui::key(nullptr, Qt::Key_Down);
         QCOMPARE(QApplication::focusWidget(), lista());

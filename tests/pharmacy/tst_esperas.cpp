@@ -79,6 +79,26 @@ private slots:
         QCOMPARE(m.mensajes(), QStringList());
     }
 
+    // A package scanned with the focus back in an earlier line's quantity goes to the first line
+    // without a package, past the filled ones.
+    void aScanInAnEarlierQuantity()
+    {
+        Mostrador m(*tdb, true);
+        m.buscar("33987654", "X8C4V");
+        m.escanear(1, QString::fromLatin1(kCodigo[0]));
+        m.escanear(2, QString::fromLatin1(kCodigo[1]));
+        m.f()->cantidad(1)->setFocus();
+        Gui::KeyStream scanner;
+        scanner.add(QString::fromLatin1(kCodigo[2]) + "\n", 2);
+        scanner.start();
+        QVERIFY(Gui::waitFor([&] { return quieto(scanner) && m.f()->barras(3)->isReadOnly(); }));
+        for (int n = 1; n <= 3; ++n) {
+            QCOMPARE(m.f()->barras(n)->text(), QString::fromUtf8(kNombre[n - 1]));
+            QCOMPARE(m.f()->cantidad(n)->text(), QString("1"));
+        }
+        QCOMPARE(m.mensajes(), QStringList());
+    }
+
     // A person typing a quantity is not a scanner: digits a moment apart stay in the quantity,
     // however many are typed.
     void aQuantityTypedByHand()
