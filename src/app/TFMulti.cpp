@@ -25,6 +25,7 @@
 #include "data/EventLog.h"
 #include "data/TSeguridad.h"
 #include "platform/FileVersion.h"
+#include "platform/QtSpanish.h"
 #include "platform/RegionalFormat.h"
 #include "signin/TConexion.h"
 #include "signin/TRegistro.h"
@@ -56,7 +57,8 @@ void TFMulti::initApplication(QApplication& app)
 {
     // No display name: the desktop would append it to the window caption.
     app.setApplicationName(QString::fromUtf8(kCaption));
-    // Qt's own dialogs and buttons speak Spanish.
+    // Qt's own dialogs and buttons speak Spanish: Qt's translation, and what it leaves in English.
+    app.installTranslator(new QtSpanish(&app));
     auto* qtSpanish = new QTranslator(&app);
     if (qtSpanish->load(QStringLiteral("qtbase_es"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         app.installTranslator(qtSpanish);

@@ -2,11 +2,16 @@
 // local configuration file, including a server that never answers.
 #include "app/TFMulti.h"
 #include "platform/FileVersion.h"
+#include "platform/QtDialogs.h"
 #include "support/Session.h"
 #include "support/LatencyProxy.h"
 #include "support/SilentServer.h"
 
+#include <QAbstractButton>
+#include <QComboBox>
+#include <QGroupBox>
 #include <QLabel>
+#include <QPrinter>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabBar>
@@ -17,6 +22,42 @@
 namespace {
 const QString kError = QString::fromUtf8("Error, revise su conexión a internet.");
 const QString kSinConectividad = QStringLiteral("No se ha podido comprobar la conectividad de su dispositivo.");
+
+} // namespace
+
+namespace {
+
+// What a window shows in words: its labels, buttons, group and tab titles, list entries and tips.
+QStringList textsOf(QWidget* window)
+{
+    QStringList texts;
+    for (QWidget* w : window->findChildren<QWidget*>()) {
+        texts << w->toolTip();
+        if (auto* l = qobject_cast<QLabel*>(w))
+            texts << l->text();
+        else if (auto* b = qobject_cast<QAbstractButton*>(w))
+            texts << b->text().remove('&');
+        else if (auto* g = qobject_cast<QGroupBox*>(w))
+            texts << g->title();
+        else if (auto* t = qobject_cast<QTabWidget*>(w)) {
+            for (int i = 0; i < t->count(); ++i)
+                texts << t->tabText(i).remove('&');
+        } else if (auto* c = qobject_cast<QComboBox*>(w)) {
+            for (int i = 0; i < c->count(); ++i)
+                texts << c->itemText(i);
+        }
+    }
+    return texts;
+}
+
+void clickButton(QWidget* window, const QString& text)
+{
+    for (QAbstractButton* b : window->findChildren<QAbstractButton*>()) {
+        if (b->text().remove('&') == text)
+            return b->click();
+    }
+    QFAIL(qPrintable("no button " + text));
+}
 
 } // namespace
 
@@ -126,6 +167,37 @@ private slots:
         QCOMPARE(QCoreApplication::translate("QPlatformTheme", "Cancel"), QString("Cancelar"));
         QCOMPARE(QCoreApplication::translate("QPrintDialog", "Print"), QString("Imprimir"));
         QCOMPARE(QGuiApplication::applicationDisplayName(), QCoreApplication::applicationName());
+    }
+
+    // The print dialog with its options shown, and its printer properties: the texts Qt's own
+    // translation leaves in English are Spanish too.
+    void printDialogInSpanish()
+    {
+        TFMulti::initApplication(*qApp);
+        QStringList dialogTexts, propertiesTexts;
+        QTimer::singleShot(0, [&] {
+            QWidget* dialog = QApplication::activeModalWidget();
+            QVERIFY(dialog && dialog->inherits("QPrintDialog"));
+            clickButton(dialog, QString("Opciones >>"));
+            dialogTexts = textsOf(dialog);
+            QTimer::singleShot(0, [&, dialog] {
+                QWidget* properties = QApplication::activeModalWidget();
+                QVERIFY(properties && properties != dialog);
+                propertiesTexts = textsOf(properties);
+                properties->close();
+                QTimer::singleShot(0, dialog, [dialog] { dialog->close(); });
+            });
+            clickButton(dialog, QString("Propiedades"));
+        });
+        QPrinter printer;
+        QVERIFY(!QtDialogs().choosePrinter(printer));
+        for (const char* text : {"Impresión a doble cara", "Desactivada", "Encuadernado por el lado largo",
+                                 "Encuadernado por el lado corto", "Páginas",
+                                 "Indique páginas o intervalos separados por comas. Un intervalo son dos números "
+                                 "separados por un guion. Por ejemplo: 3,5-7,9 imprime las páginas 3, 5, 6, 7 y 9."})
+            QVERIFY2(dialogTexts.contains(QString::fromUtf8(text)), text);
+        QVERIFY(propertiesTexts.contains(QString("Avanzado")));
+        QVERIFY(propertiesTexts.contains(QString("Hay opciones en conflicto. Corríjalas.")));
     }
 
     void readyWithoutConfigurationFile()
