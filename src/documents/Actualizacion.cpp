@@ -16,6 +16,7 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QTemporaryFile>
 #include <filesystem>
 
 namespace {
@@ -209,9 +210,15 @@ Actualizacion actualizar(const DbSettings& settings, const QString& programa, co
     if (!QFileInfo(rutas->PathCompleto).isFile())
         return fin(ResultadoActualizacion::SinPrograma);
 
-    // The file beside the program, then its signature away from the program's folder. A failed
-    // transfer leaves PathNuevo as it was; a signature that is not published is an invalid one.
-    if (!ftp.download(archivoActualizado, rutas->PathNuevo, progreso))
+    // The file is received beside the program under a name of its own, then its signature away
+    // from the program's folder; a signature that is not published is an invalid one. The file
+    // takes the published name only once it was checked: a file already at PathNuevo stays as it
+    // was on every failure, and nothing unchecked ever lies there.
+    QTemporaryFile recibido(QFileInfo(rutas->PathNuevo).dir().filePath(QStringLiteral("XXXXXX.descarga")));
+    if (!recibido.open())
+        return fin(ResultadoActualizacion::DescargaFallida);
+    recibido.close();
+    if (!ftp.download(archivoActualizado, recibido.fileName(), progreso))
         return fin(ResultadoActualizacion::DescargaFallida);
     const QTemporaryDir temporal;
     const QString firma = temporal.filePath(QStringLiteral("firma"));
@@ -219,15 +226,15 @@ Actualizacion actualizar(const DbSettings& settings, const QString& programa, co
         temporal.isValid() && ftp.download(archivoActualizado + QLatin1String(kSufijoFirma), firma);
     const bool transferenciaFallida = !conFirma && ftp.errorCode() != kArchivoRemotoInexistente;
     ftp.disconnectFromHost();
-    if (transferenciaFallida) {
-        QFile::remove(rutas->PathNuevo);
+    if (transferenciaFallida)
         return fin(ResultadoActualizacion::DescargaFallida);
-    }
-    if (cancelar || !descargaValida(rutas->PathNuevo, leerFirma(firma), a.version,
-                                    primerTexto(publicada, QStringLiteral("SHA256")))) {
-        QFile::remove(rutas->PathNuevo);
+    if (cancelar || !descargaValida(recibido.fileName(), leerFirma(firma), a.version,
+                                    primerTexto(publicada, QStringLiteral("SHA256"))))
         return fin(ResultadoActualizacion::DescargaInvalida);
-    }
+    std::error_code error;
+    std::filesystem::rename(nativePath(recibido.fileName()), nativePath(rutas->PathNuevo), error);
+    if (error)
+        return fin(ResultadoActualizacion::DescargaFallida);
     switch (reemplazarPrograma(*rutas, renombrar)) {
     case ResultadoReemplazo::Hecho:
         a.resultado = ResultadoActualizacion::Instalada;

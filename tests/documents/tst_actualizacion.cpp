@@ -372,6 +372,19 @@ private slots:
         verificarFallo(kInvalida);
     }
 
+    // A file already at the download's name beside the program stays as it was when the download
+    // is refused: the transfer went to a name of its own.
+    void descargaRechazadaDejaElArchivoDeSuNombre()
+    {
+        escribir(ruta(kNuevo), "anterior");
+        publicar(nuevo, QByteArray(), kVersionNueva, QVariant());
+        QVERIFY(actualizar());
+        verificarPaginaFallida(kInvalida);
+        QCOMPARE(archivos(carpetaPrograma()), QStringList({kLocal, kNuevo}));
+        QCOMPARE(leer(ruta(kNuevo)), QByteArray("anterior"));
+        QVERIFY(leer(ruta(kLocal)) == programa);
+    }
+
     void falla_data()
     {
         QTest::addColumn<QString>("sql");
