@@ -7,6 +7,7 @@
 #include <curl/curl.h>
 #include <dlfcn.h>
 #include <mutex>
+#include <optional>
 
 namespace {
 
@@ -92,6 +93,15 @@ struct FtpClient::Impl
                QLatin1Char('/') + (fromRoot ? QStringLiteral("%2F") : QString()) + path.mid(1);
     }
 
+    // A path with ".." fails before anything is sent.
+    bool refusePath(const QString& what)
+    {
+        errorCode = int(CURLE_URL_MALFORMAT);
+        errorText = QStringLiteral("a path with \"..\" is not sent to the server");
+        DiagnosticLog::record(what, errorCode);
+        return false;
+    }
+
     bool perform(const QString& target, bool listOnly)
     {
         errorBuffer[0] = 0;
@@ -123,16 +133,16 @@ size_t writeToFile(char* data, size_t size, size_t count, void* file)
     return n < 0 ? 0 : size_t(n);
 }
 
-QStringList splitPath(const QString& path)
+// The folders and name of a path. A ".." is never resolved nor sent: the paths are built from
+// the database's texts, and one of them must not lead out of the folder the others name.
+std::optional<QStringList> splitPath(const QString& path)
 {
     QStringList out;
     for (const QString& s : path.split(QLatin1Char('/'), Qt::SkipEmptyParts)) {
-        if (s == u"..") {
-            if (!out.isEmpty())
-                out.removeLast();
-        } else if (s != u".") {
+        if (s == u"..")
+            return std::nullopt;
+        if (s != u".")
             out << s;
-        }
     }
     return out;
 }
@@ -207,7 +217,10 @@ bool FtpClient::changeDir(const QString& folder)
     if (!d->connected)
         return false;
     const bool absolute = folder.startsWith(QLatin1Char('/'));
-    const QStringList target = absolute ? splitPath(folder) : splitPath((d->folder + QStringList{folder}).join(u'/'));
+    const auto path = splitPath(folder);
+    if (!path)
+        return d->refusePath(QStringLiteral("ftp carpeta"));
+    const QStringList target = absolute ? *path : d->folder + *path;
     const bool wasAbsolute = d->absolute;
     d->absolute = d->absolute || absolute;
     d->api->easy_setopt(d->curl, CURLOPT_WRITEFUNCTION, discard);
@@ -224,6 +237,9 @@ bool FtpClient::download(const QString& remoteName, const QString& localPath, co
 {
     if (!d->connected)
         return false;
+    const auto path = splitPath(remoteName);
+    if (!path)
+        return d->refusePath(QStringLiteral("ftp descarga"));
     QSaveFile file(localPath);
     if (!file.open(QIODevice::WriteOnly)) {
         d->errorCode = int(CURLE_WRITE_ERROR);
@@ -235,7 +251,7 @@ bool FtpClient::download(const QString& remoteName, const QString& localPath, co
     d->api->easy_setopt(d->curl, CURLOPT_WRITEDATA, &file);
     d->progress = &progress;
     const bool fromRoot = remoteName.startsWith(QLatin1Char('/'));
-    const QStringList target = fromRoot ? splitPath(remoteName) : d->folder + splitPath(remoteName);
+    const QStringList target = fromRoot ? *path : d->folder + *path;
     const bool ok = d->perform(d->url(target, fromRoot || d->absolute), false);
     d->progress = nullptr;
     d->api->easy_setopt(d->curl, CURLOPT_WRITEFUNCTION, discard);

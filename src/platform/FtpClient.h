@@ -33,6 +33,8 @@ public:
 
     // Logs in; false with errorText set on failure.
     bool connectToHost();
+    // A path holding a ".." folder is refused (errorCode 3) without being sent: no call leads
+    // above the folders its path names.
     // Changes the current folder (absolute, or relative to the current one).
     bool changeDir(const QString& folder);
     // Downloads remoteName (from the root when it starts with "/", else relative to the current

@@ -208,8 +208,6 @@ private slots:
                                    << par(kFarmacia + " a_b", "");
         QTest::newRow("prestador :*?, lote CON") << "CON" << ":*?" << par(f + "CON/:*? ", "")
                                                  << par("___ CON", "");
-        // The server resolves the ".." of the name; the local file stays in the chosen folder.
-        QTest::newRow("prestador ../x") << "12" << "../x" << par(f + "x ", "") << par(".._x 12", "");
         QTest::newRow("prestador a\\b") << "12" << "a\\b" << par(f + "12/a\\b ", "") << par("a_b 12", "");
     }
     void descargaDeLaFarmacia()
@@ -235,6 +233,35 @@ private slots:
         QCOMPARE(archivos(destino->path()), esperados);
         for (int i = 0; i < locales.size(); ++i)
             QCOMPARE(leer(enDestino(locales[i])), "contenido de " + remotos[i].toUtf8());
+        verificarReposo();
+    }
+
+    // A ".." folder in the provider's name or in the settlement's key never reaches the server:
+    // nothing is downloaded, not even the files of the folder it would lead to (another
+    // provider's), and the failure is told.
+    void unaCarpetaPuntoPuntoNoSeDescarga_data()
+    {
+        QTest::addColumn<QString>("clote");
+        QTest::addColumn<QString>("prestador");
+        QTest::addColumn<QString>("alcanzado");
+        QTest::newRow("prestador ../x") << "12" << "../x" << "Farmacia_informes/10450/x ";
+        QTest::newRow("lote a/../../10451/K")
+            << "a/../../10451/K" << kFarmacia << "Farmacia_informes/10451/K/" + kFarmacia + " ";
+    }
+    void unaCarpetaPuntoPuntoNoSeDescarga()
+    {
+        QFETCH(QString, clote);
+        QFETCH(QString, prestador);
+        QFETCH(QString, alcanzado);
+        tdb->exec(QStringLiteral("UPDATE prestadores SET PRESTADOR = %1 WHERE CPRESTADOR = 10450").arg(tdb->literal(prestador)));
+        lote(clote, "2023-05-01");
+        escribir(remoto(alcanzado + "-Resumen.pdf"), "resumen ajeno");
+        escribir(remoto(alcanzado + "-Detalle.pdf"), "detalle ajeno");
+        entrar(true);
+        abrir(true);
+        descargarFila(0);
+        QCOMPARE(s->dialogs->messages, QStringList({kElija, kNoDisponible}));
+        QCOMPARE(archivos(destino->path()), QStringList());
         verificarReposo();
     }
 
