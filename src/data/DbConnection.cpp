@@ -79,6 +79,10 @@ bool DbConnection::open(const DbSettings& s, DbError* error)
         mysql_options(m, MYSQL_OPT_SSL_VERIFY_SERVER_CERT, &on);
         if (!caFile.isEmpty())
             mysql_options(m, MYSQL_OPT_SSL_CA, caFile.constData());
+    } else {
+        // Without TLS nothing vouches for the server, so only the methods that prove the password
+        // without handing it over: no clear text, and no encryption with a key the server sends.
+        mysql_optionsv(m, MARIADB_OPT_RESTRICTED_AUTH, "mysql_native_password,client_ed25519");
     }
     const QByteArray host = s.host.toUtf8(), user = s.user.toUtf8(), pass = s.password.toUtf8(),
                      db = s.database.toUtf8();

@@ -17,6 +17,11 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <thread>
+#include <unistd.h>
 
 namespace {
 
@@ -24,6 +29,106 @@ const QString kError = QString::fromUtf8("Error, revise su conexión a internet.
 const QString kSinConectividad = QStringLiteral("No se ha podido comprobar la conectividad de su dispositivo.");
 const QString kListo = QString::fromUtf8("Conectividad comprobada con éxito");
 constexpr unsigned kTlsRefused = 2026; // CR_SSL_CONNECTION_ERROR
+
+// A server that greets as MariaDB, takes the client's login, then asks it to log in again with
+// the authentication method `plugin`; it keeps everything the client sends after that request.
+class AuthSwitchServer
+{
+public:
+    explicit AuthSwitchServer(QByteArray plugin) : m_plugin(std::move(plugin))
+    {
+        m_listener = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in a{};
+        a.sin_family = AF_INET;
+        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        ::bind(m_listener, reinterpret_cast<sockaddr*>(&a), sizeof a);
+        ::listen(m_listener, 1);
+        socklen_t len = sizeof a;
+        ::getsockname(m_listener, reinterpret_cast<sockaddr*>(&a), &len);
+        port = ntohs(a.sin_port);
+        m_thread = std::thread([this] { serve(); });
+    }
+    ~AuthSwitchServer()
+    {
+        if (m_thread.joinable())
+            m_thread.join();
+        ::close(m_listener);
+    }
+
+    // What the client sent after the request, once it closed the connection.
+    QByteArray afterSwitch()
+    {
+        m_thread.join();
+        return m_after;
+    }
+
+    int port = 0;
+
+private:
+    static QByteArray packet(quint8 sequence, const QByteArray& payload)
+    {
+        QByteArray p(4, '\0');
+        p[0] = char(payload.size() & 0xff);
+        p[1] = char((payload.size() >> 8) & 0xff);
+        p[2] = char((payload.size() >> 16) & 0xff);
+        p[3] = char(sequence);
+        return p + payload;
+    }
+
+    // Up to `size` bytes, waiting at most 10 s in all; fewer when the client closed.
+    static QByteArray receive(int fd, qsizetype size)
+    {
+        QByteArray in;
+        while (in.size() < size) {
+            pollfd p{fd, POLLIN, 0};
+            if (::poll(&p, 1, 10000) <= 0)
+                break;
+            char buffer[4096];
+            const ssize_t n = ::recv(fd, buffer, size_t(qMin<qsizetype>(size - in.size(), sizeof buffer)), 0);
+            if (n <= 0)
+                break;
+            in.append(buffer, n);
+        }
+        return in;
+    }
+
+    void serve()
+    {
+        pollfd p{m_listener, POLLIN, 0};
+        if (::poll(&p, 1, 10000) <= 0)
+            return;
+        const int fd = ::accept(m_listener, nullptr, nullptr);
+        const QByteArray salt("abcdefghijklmnopqrst");
+        const quint32 caps = 0x1 | 0x8 | 0x200 | 0x2000 | 0x8000 | 0x10000 | 0x20000 | 0x80000;
+        QByteArray greeting;
+        greeting += char(10);
+        greeting += QByteArray("5.5.5-10.11.0-MariaDB") + '\0';
+        greeting += QByteArray("\1\0\0\0", 4) + salt.left(8) + '\0';
+        greeting += char(caps & 0xff);
+        greeting += char((caps >> 8) & 0xff);
+        greeting += char(0x2d);
+        greeting += QByteArray("\2\0", 2);
+        greeting += char((caps >> 16) & 0xff);
+        greeting += char((caps >> 24) & 0xff);
+        greeting += char(21);
+        greeting += QByteArray(10, '\0') + salt.mid(8) + '\0';
+        greeting += QByteArray("mysql_native_password") + '\0';
+        ::send(fd, packet(0, greeting).constData(), size_t(packet(0, greeting).size()), 0);
+        const QByteArray header = receive(fd, 4);
+        if (header.size() == 4) {
+            receive(fd, quint8(header[0]) | quint8(header[1]) << 8 | quint8(header[2]) << 16);
+            const QByteArray request = packet(quint8(header[3]) + 1, '\xfe' + m_plugin + '\0' + salt + '\0');
+            ::send(fd, request.constData(), size_t(request.size()), 0);
+            m_after = receive(fd, 65536);
+        }
+        ::close(fd);
+    }
+
+    QByteArray m_plugin;
+    int m_listener = -1;
+    std::thread m_thread;
+    QByteArray m_after;
+};
 
 enum class Server { Tls, Plain };
 enum class Authority { Own, Other, System };
@@ -117,6 +222,37 @@ private slots:
         QVERIFY(conn.execute(s, Statement("SHOW SESSION STATUS LIKE 'Ssl_version'"), &status, &failure));
         QCOMPARE(status.rows.size(), 1);
         QCOMPARE(status.rows[0][1].toString().startsWith("TLSv1."), tls);
+    }
+
+    // Without TLS nothing vouches for the server: a server that asks for a method that would hand
+    // it the password (in clear, or encrypted with a key the server itself sends) gets nothing.
+    void noPasswordToAServerWithoutTls_data()
+    {
+        QTest::addColumn<QByteArray>("plugin");
+        QTest::addColumn<bool>("answered");
+        QTest::newRow("clear text") << QByteArray("mysql_clear_password") << false;
+        QTest::newRow("dialog") << QByteArray("dialog") << false;
+        QTest::newRow("SHA-256 with the server's key") << QByteArray("sha256_password") << false;
+        QTest::newRow("cached SHA-2 with the server's key") << QByteArray("caching_sha2_password") << false;
+        // A method that proves the password without sending it is answered.
+        QTest::newRow("challenge and response") << QByteArray("mysql_native_password") << true;
+    }
+    void noPasswordToAServerWithoutTls()
+    {
+        QFETCH(QByteArray, plugin);
+        QFETCH(bool, answered);
+        AuthSwitchServer server(plugin);
+        DbSettings s = tdb->settings();
+        s.host = QStringLiteral("127.0.0.1");
+        s.port = server.port;
+        s.tls = false;
+        DbConnection conn;
+        DbError failure;
+        QVERIFY(!conn.open(s, &failure));
+        const QByteArray sent = server.afterSwitch();
+        QCOMPARE(!sent.isEmpty(), answered);
+        QVERIFY(!sent.contains(s.password.toUtf8()));
+        checkNoPassword({failure.message}, s.password);
     }
 
     // The window's connectivity check with Tls on: a refused server is a failed check with the
