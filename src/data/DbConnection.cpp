@@ -121,6 +121,16 @@ void DbConnection::interrupt()
         ::shutdown(m_socket, SHUT_RDWR);
 }
 
+namespace {
+
+// A date or time written out, quoted; NULL when it is empty (an invalid one writes nothing).
+QString dateLiteral(const QString& text)
+{
+    return text.isEmpty() ? QStringLiteral("NULL") : QLatin1Char('\'') + text + QLatin1Char('\'');
+}
+
+} // namespace
+
 QString DbConnection::literal(const QVariant& v) const
 {
     if (!v.isValid() || v.isNull())
@@ -144,12 +154,14 @@ QString DbConnection::literal(const QVariant& v) const
     case QMetaType::Double:
     case QMetaType::Float:
         return QString::number(v.toDouble(), 'g', 17);
+    // An empty date or time (Qt 6 does not count it as null) is no date: NULL, as the server
+    // refuses '' for a date.
     case QMetaType::QDate:
-        return QLatin1Char('\'') + v.toDate().toString(QStringLiteral("yyyy-MM-dd")) + QLatin1Char('\'');
+        return dateLiteral(v.toDate().toString(QStringLiteral("yyyy-MM-dd")));
     case QMetaType::QDateTime:
-        return QLatin1Char('\'') + v.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")) + QLatin1Char('\'');
+        return dateLiteral(v.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
     case QMetaType::QTime:
-        return QLatin1Char('\'') + v.toTime().toString(QStringLiteral("HH:mm:ss")) + QLatin1Char('\'');
+        return dateLiteral(v.toTime().toString(QStringLiteral("HH:mm:ss")));
     default:
         break;
     }

@@ -139,6 +139,28 @@ private slots:
         QCOMPARE(rows[2]["NOTE"].toString(), QString("c"));
     }
 
+    // An empty date, date and time or time (read from a NULL column, say) is written as NULL:
+    // the server refuses '' for a date.
+    void emptyDatesAreWrittenAsNull_data()
+    {
+        QTest::addColumn<QVariant>("empty");
+        QTest::newRow("date") << QVariant(QDate());
+        QTest::newRow("date and time") << QVariant(QDateTime());
+        QTest::newRow("time") << QVariant(QTime());
+    }
+    void emptyDatesAreWrittenAsNull()
+    {
+        QFETCH(QVariant, empty);
+        NamedQuery& q = db->qAux;
+        q.setSql("UPDATE items SET FROM_DATE = :d, NOTE = 'con fecha vacia' WHERE ID = 1");
+        q.setParam("d", empty);
+        q.execSql();
+        QCOMPARE(dialogs->messages, QStringList());
+        const auto rows = tdb->rows("SELECT NOTE, FROM_DATE FROM items WHERE ID = 1");
+        QCOMPARE(rows[0]["NOTE"].toString(), QString("con fecha vacia"));
+        QVERIFY(rows[0]["FROM_DATE"].isNull());
+    }
+
     void reconnectsAfterCloseWithoutAMessage()
     {
         db->connectDb();
