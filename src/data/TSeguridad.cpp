@@ -175,6 +175,8 @@ bool Batch::runQuietly(DbError* error)
     for (qsizetype i = 0; i < m_results.size(); ++i) {
         if (NamedQuery* q = m_targets[i].query)
             m_targets[i].rows ? q->takeRows(m_results[i]) : q->takeCounts(m_results[i]);
+        if (m_targets[i].ran)
+            *m_targets[i].ran = true;
     }
     return ok;
 }
@@ -200,8 +202,7 @@ Transaction::Transaction(TSeguridad& db, Batch& batch) : m_db(db)
 // opened for it.
 Transaction::~Transaction()
 {
-    const bool committed = m_done || (m_commitBatch && m_commitBatch->ran(m_commitIndex));
-    if (!committed && m_db.connected())
+    if (!m_done && m_db.connected())
         m_db.executeQuietly(Statement(QStringLiteral("ROLLBACK")));
 }
 
@@ -213,7 +214,7 @@ void Transaction::commit()
 
 int Transaction::commitIn(Batch& batch)
 {
-    m_commitBatch = &batch;
-    m_commitIndex = batch.add(Statement(QStringLiteral("COMMIT")));
-    return m_commitIndex;
+    const int index = batch.add(Statement(QStringLiteral("COMMIT")));
+    batch.markWhenRan(index, &m_done);
+    return index;
 }

@@ -245,12 +245,15 @@ public:
     int failed() const { return m_failed; }
     // The statement ran without error (the batch got past it).
     bool ran(int index) const { return index < m_results.size(); }
+    // Sets *flag when a run gets past the statement at `index`; *flag must outlive the batch's runs.
+    void markWhenRan(int index, bool* flag) { m_targets[index].ran = flag; }
 
 private:
     struct Target
     {
         NamedQuery* query = nullptr;
         bool rows = false;
+        bool* ran = nullptr;
     };
 
     int opening(NamedQuery& query, Statement statement);
@@ -275,12 +278,11 @@ public:
     Transaction& operator=(const Transaction&) = delete;
     void commit();
     // Queues the COMMIT in `batch` (with what belongs after it in the same round trip); the
-    // transaction ends when the batch has run past it.
+    // transaction ends when the batch has run past it. The batch runs while the transaction lives
+    // (it may be destroyed first).
     int commitIn(Batch& batch);
 
 private:
     TSeguridad& m_db;
-    bool m_done = false;
-    Batch* m_commitBatch = nullptr;
-    int m_commitIndex = -1;
+    bool m_done = false; // committed
 };
