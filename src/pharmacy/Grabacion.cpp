@@ -21,6 +21,15 @@ int encolar(TSeguridad& db, Batch& batch, const Sentencia& sentencia)
     return batch.execSql(q);
 }
 
+// The voucher is composed only once the lines are recorded: a COMMIT that fails leaves no
+// voucher of them to print.
+void commitThenCompose(TSeguridad& db, Transaction& t, const ComponerComprobante& comprobante)
+{
+    const Comprobante::Afiliado afiliado = Comprobante::afiliado(db);
+    t.commit();
+    comprobante(afiliado);
+}
+
 } // namespace
 
 Grabado grabarReceta(TSeguridad& db, const Receta& receta, const std::array<Linea, 4>& lineas,
@@ -53,8 +62,7 @@ Grabado grabarReceta(TSeguridad& db, const Receta& receta, const std::array<Line
     }
     if (!conComprobante)
         return Grabado::No;
-    comprobante(Comprobante::afiliado(db));
-    t.commit();
+    commitThenCompose(db, t, comprobante);
     return Grabado::Si;
 }
 
@@ -71,8 +79,7 @@ bool grabarEntrega(TSeguridad& db, const QString& cinterno, const std::array<Lin
     b.run();
     if (!conComprobante)
         return false;
-    comprobante(Comprobante::afiliado(db));
-    t.commit();
+    commitThenCompose(db, t, comprobante);
     return true;
 }
 

@@ -3,6 +3,7 @@
 // None leaves part of its lines, none reports a success, and each succeeds when done again.
 #include "Mostrador.h"
 #include "pharmacy/THistorialFarmacia.h"
+#include "pharmacy/TImpFarma.h"
 #include "support/Cortes.h"
 
 #include <QTableWidget>
@@ -10,6 +11,9 @@
 namespace {
 const QString kExito = QString::fromUtf8("Grabado realizado con éxito. Gracias.");
 const QString kExitoSinCodigo = QString::fromUtf8("Grabado realizado con éxito, gracias.");
+const QString kError = QString::fromUtf8("Error, revise su conexión a internet.");
+const QString kNoGrabado =
+    QStringLiteral("No se ha podido grabar. De persistir el problema por favor contacte a Velmora.");
 const char* const kCodigos[] = {"7791234500017", "7791234500024", "7791234500031"};
 const QString kX8C4V = QStringLiteral("250609101500333607");
 } // namespace
@@ -74,6 +78,23 @@ private slots:
                                   Cortes::conMensaje(kExito)};
         // Two round trips: the start, lines and voucher lookup together, then the COMMIT.
         QCOMPARE(Cortes::cortarEnCadaComando(*proxy, e), 2);
+    }
+
+    // The COMMIT is lost on the way: no voucher is composed for the dispensation that was not
+    // recorded, so F5 has nothing of it to print.
+    void aLostCommitComposesNoVoucher()
+    {
+        mostrador();
+        m->buscar("33987654", "X8C4V");
+        escanear(3);
+        m->mensajes();
+        const QString antes = filas(kX8C4V);
+        proxy->cutAtCommand(2); // the lines and the voucher's lookup, then the COMMIT
+        m->tecla(Qt::Key_F10);
+        proxy->cutAtCommand(0);
+        QCOMPARE(m->mensajes(), QStringList({kError, kNoGrabado}));
+        QCOMPARE(filas(kX8C4V), antes);
+        QCOMPARE(m->s.win->impFarma()->mImpFarma->toPlainText(), QString());
     }
 
     // A delivery order: after a failure the form stays filled, and F10 again records it.
