@@ -479,8 +479,6 @@ void TFarmacia::listadoPorDni()
 void TFarmacia::busquedaPorCodigo()
 {
     const Receta r = buscarReceta(db, eDNIFarmacia->text(), eValidacionFarmacia->text());
-    db.cinternoafiliado = r.cafiliado;
-    db.farmaciaORDEN = r.orden;
     if (r.estado == Receta::Estado::NoEncontrada) {
         mensaje("Búsqueda sin resultados. Revise los datos y reintente por favor.");
         restaurarBuscar();
@@ -494,6 +492,10 @@ void TFarmacia::busquedaPorCodigo()
         return;
     }
 
+    // The affiliate and order the voucher names change only with the prescription: a refused
+    // search over an open dispensation leaves them its own.
+    db.cinternoafiliado = r.cafiliado;
+    db.farmaciaORDEN = r.orden;
     CheckPMI->setChecked(false);
     if (!r.ofrecePmi)
         layPMI->hide();

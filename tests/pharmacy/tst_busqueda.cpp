@@ -344,6 +344,22 @@ private slots:
         }
     }
 
+    // A prescription already dispensed, read over an open dispensation, is refused and leaves
+    // the dispensation its own order and affiliate: what is recorded next, and its voucher, are
+    // the open prescription's.
+    void aRefusedReadingKeepsTheOpenPrescriptionsKeys()
+    {
+        m->buscar("33987654", "X8C4V");
+        const QString orden = db().farmaciaORDEN, afiliado = db().cinternoafiliado;
+        m->s.dialogs->inputs << QString("250605083000666910");
+        m->tecla(Qt::Key_F9);
+        QCOMPARE(m->mensajes().last(), QString::fromUtf8("La medicación ya fue entregada al afiliado."));
+        QCOMPARE(db().farmaciaCInterno, QString("250609101500333607"));
+        QCOMPARE(db().farmaciaORDEN, orden);
+        QCOMPARE(db().cinternoafiliado, afiliado);
+        QVERIFY(enCarga());
+    }
+
     void barcodeCancelledOrOnAnotherScreen()
     {
         m->buscar("33987654", "X8C4V");
