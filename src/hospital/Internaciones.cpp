@@ -207,6 +207,11 @@ void grabarAlta(TSeguridad& db, const Internado& i, const QString& medico, const
         q.setParam(QStringLiteral("horaAlta"), alta.time().toString(QStringLiteral("HH:mm:ss")));
         q.setParam(QStringLiteral("cinternacion"), i.cinternacion);
         q.execSql();
+        // The discharge closes the admission: one that is no longer there is not discharged, and
+        // its signed note goes with the rollback.
+        if (q.rowsAffected() == 0)
+            db.fail({0, QStringLiteral("the admission to discharge no longer exists")},
+                    QStringLiteral("qInternadosAlta"));
         t.commit();
     });
 }

@@ -258,6 +258,22 @@ private slots:
         QCOMPARE(i[0].value("USUMODI").toInt(), 7104);
     }
 
+    // The admission is gone from the central database before "Grabar Alta": nothing is written,
+    // not even the signed note, and the clerk is not told of a discharge.
+    void theDischargeOfAnAdmissionNoLongerThere()
+    {
+        detalleDe(QString::fromUtf8("SÁNCHEZ"));
+        Gui::click(w().internacionDetalle()->SpeedButton6);
+        auto* a = w().alta();
+        Gui::type(a->eMedicoAlta, "DR. ACOSTA");
+        Gui::type(a->mInformeAlta, "ESTABLE");
+        tdb->exec("DELETE FROM internaciones WHERE CINTERNACION = 2");
+        Gui::click(a->Button22);
+        QCOMPARE(mensajes(), QStringList{kError});
+        QCOMPARE(tdb->value("SELECT COUNT(*) FROM internaciones_enfermeria WHERE CINTERNO = '2'").toInt(), 1);
+        QCOMPARE(paginaActual(), QString("tAlta"));
+    }
+
     void practicesAndMedicines()
     {
         detalleDe(QString::fromUtf8("LÓPEZ"));
