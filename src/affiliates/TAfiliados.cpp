@@ -83,11 +83,11 @@ void TAfiliados::eAfiliadosDNIKeyDown()
             focusToCorrect(eAfiliadosDNI);
             return;
         }
-        if (busqueda->titular) {
-            ltitdni->setText(busqueda->titular->dni);
-            ltitcuil->setText(busqueda->titular->cuil);
-            ltitNombre->setText(busqueda->titular->nombre);
-        }
+        // A group listed without its holder's row shows no holder, never the previous family's.
+        const Afiliados::Titular titular = busqueda->titular.value_or(Afiliados::Titular{});
+        ltitdni->setText(titular.dni);
+        ltitcuil->setText(titular.cuil);
+        ltitNombre->setText(titular.nombre);
         pAfiliadosTitular->setVisible(busqueda->mostrarTitular);
         mostrar(busqueda->afiliado);
         const Afiliados::AfiliadoActual& a = busqueda->actual;

@@ -98,6 +98,21 @@ private slots:
         QVERIFY(!s->db->qGrupo.isOpen());
     }
 
+    // A group the central database lists without its holder's row shows no holder: not the one
+    // of the family looked up before.
+    void aGroupWithoutItsHolderShowsNoneOfAnother()
+    {
+        tdb->exec("UPDATE afiliados SET CGRUPO = 9002 WHERE CPERSONA = "
+                  "(SELECT CPERSONA FROM personas WHERE NRO_DOC = 14567890)");
+        buscar("48765432");
+        QCOMPARE(af()->ltitNombre->text(), QString::fromUtf8("  NOMBRE: GONZÁLEZ, MARÍA LAURA"));
+        buscar("16234567");
+        QCOMPARE(s->dialogs->take(), QStringList());
+        QCOMPARE(etiquetas()[0], QString("  AFILIADO    DNI: 16234567"));
+        for (QLabel* l : {af()->ltitdni, af()->ltitcuil, af()->ltitNombre})
+            QVERIFY2(l->text().isEmpty(), qPrintable(l->text()));
+    }
+
     void attentionSaved()
     {
         buscar("33987654");
