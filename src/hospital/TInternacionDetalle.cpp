@@ -115,10 +115,12 @@ void TInternacionDetalle::mostrar()
     detalleDiagnostico->setText(i.textoDiagnostico);
     detalleMedico->setText(Internaciones::lineaMedico(i));
     detalleFechayHoraEgreso->setText(Internaciones::lineaEgreso(i));
-    runOperation([&] {
-        listaInternadoDetalle->setPlainText(Internaciones::practicas(db, i).join(QLatin1Char('\n')));
-        Memo2->setPlainText(Internaciones::medicacion(db, i).join(QLatin1Char('\n')));
-    });
+    // A reading that failed stops here: the detail is not shown as if the patient had nothing.
+    if (!runGuarded([&] {
+            listaInternadoDetalle->setPlainText(Internaciones::practicas(db, i).join(QLatin1Char('\n')));
+            Memo2->setPlainText(Internaciones::medicacion(db, i).join(QLatin1Char('\n')));
+        }))
+        return;
     win.showPage(this);
     SpeedButton5->setFocus();
 }

@@ -183,6 +183,24 @@ private slots:
         QCOMPARE(internados(), antes);
     }
 
+    // The detail's medication cannot be read: the detail is not shown as if the patient had none.
+    void aFailedReadingShowsNoDetail()
+    {
+        auto* lista = w().internaciones()->listaInt;
+        for (int i = 0; i < lista->count(); ++i) {
+            if (texto(lista, i).startsWith(QString::fromUtf8("SÁNCHEZ")))
+                lista->setCurrentRow(i);
+        }
+        tdb->exec("RENAME TABLE internaciones_medicamentos TO internaciones_medicamentos_fuera");
+        Gui::click(w().internaciones()->SpeedButton2);
+        tdb->exec("RENAME TABLE internaciones_medicamentos_fuera TO internaciones_medicamentos");
+        QCOMPARE(mensajes(), QStringList{kError});
+        QCOMPARE(paginaActual(), QString("tInternaciones"));
+        Gui::click(w().internaciones()->SpeedButton2);
+        QCOMPARE(paginaActual(), QString("tInternacionDetalle"));
+        QCOMPARE(lineas(w().internacionDetalle()->Memo2).size(), 2);
+    }
+
     void detail()
     {
         detalleDe(QString::fromUtf8("SÁNCHEZ"));
