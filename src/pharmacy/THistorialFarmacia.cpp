@@ -119,7 +119,9 @@ void THistorialFarmacia::eBuscarOrdenKeyDown()
 {
     // The text is emptied once the search has an answer, found or not; a search that failed keeps
     // it for another try.
-    const std::optional<int> encontradas = cargar(eBuscarOrden->text());
+    // An empty text searches for a DNI that nobody has: nothing is found.
+    const QString texto = eBuscarOrden->text();
+    const std::optional<int> encontradas = texto.isEmpty() ? std::optional<int>(0) : cargar(texto);
     if (!encontradas)
         return focusToCorrect(eBuscarOrden);
     eBuscarOrden->clear();

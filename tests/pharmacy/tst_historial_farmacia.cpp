@@ -216,6 +216,8 @@ private slots:
         QTest::newRow("another pharmacy's order")
             << "1-204390" << QStringList{"1-204350 " + kQ2Z7W, "3-5098 " + kEntrega}
             << QStringList{kSinRegistros};
+        QTest::newRow("an empty text")
+            << "" << QStringList{"1-204350 " + kQ2Z7W, "3-5098 " + kEntrega} << QStringList{kSinRegistros};
     }
     void search()
     {
