@@ -420,7 +420,6 @@ void TFarmacia::bFarmaciaValidaClick()
     bFarmaciaValida->setText(QStringLiteral("Aguarde..."));
     bFarmaciaValida->setEnabled(false);
     bFarmaciaValida->repaint();
-    layPMI->show();
     prepararCarga();
     // A database error leaves the search button usable again.
     const auto consultar = [this](void (TFarmacia::*busqueda)()) {
@@ -492,13 +491,12 @@ void TFarmacia::busquedaPorCodigo()
         return;
     }
 
-    // The affiliate and order the voucher names change only with the prescription: a refused
-    // search over an open dispensation leaves them its own.
+    // The affiliate and order the voucher names, and whether P.M.I. is offered, change only with
+    // the prescription: a refused search over an open dispensation leaves them its own.
     db.cinternoafiliado = r.cafiliado;
     db.farmaciaORDEN = r.orden;
     CheckPMI->setChecked(false);
-    if (!r.ofrecePmi)
-        layPMI->hide();
+    layPMI->setVisible(r.ofrecePmi);
     db.farmaciaCInterno = r.cinterno;
     db.farmaciaPersona = QStringLiteral("Afiliado: ") + r.persona + QStringLiteral("\nDNI: ") + r.dni;
     lFarmaciaMedicamentos->clear();

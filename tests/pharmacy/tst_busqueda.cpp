@@ -346,10 +346,13 @@ private slots:
 
     // A prescription already dispensed, read over an open dispensation, is refused and leaves
     // the dispensation its own order and affiliate: what is recorded next, and its voucher, are
-    // the open prescription's.
+    // the open prescription's. Nor is P.M.I. offered to a patient it was not offered to.
     void aRefusedReadingKeepsTheOpenPrescriptionsKeys()
     {
+        tdb->exec("UPDATE personas SET SEXO = 'M', FEC_NAC = DATE_SUB(CURDATE(), INTERVAL 40 YEAR) "
+                  "WHERE CPERSONA = 900008");
         m->buscar("33987654", "X8C4V");
+        QVERIFY(f()->layPMI->isHidden());
         const QString orden = db().farmaciaORDEN, afiliado = db().cinternoafiliado;
         m->s.dialogs->inputs << QString("250605083000666910");
         m->tecla(Qt::Key_F9);
@@ -358,6 +361,7 @@ private slots:
         QCOMPARE(db().farmaciaORDEN, orden);
         QCOMPARE(db().cinternoafiliado, afiliado);
         QVERIFY(enCarga());
+        QVERIFY(f()->layPMI->isHidden());
     }
 
     void barcodeCancelledOrOnAnotherScreen()
