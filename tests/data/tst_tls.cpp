@@ -9,6 +9,7 @@
 #include "support/Gui.h"
 #include "support/LogCapture.h"
 #include "support/ScriptedDialogs.h"
+#include "support/SilentServer.h"
 #include "support/TestDatabase.h"
 
 #include <QDir>
@@ -17,7 +18,6 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
-#include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <thread>
@@ -37,22 +37,12 @@ class AuthSwitchServer
 public:
     explicit AuthSwitchServer(QByteArray plugin) : m_plugin(std::move(plugin))
     {
-        m_listener = ::socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in a{};
-        a.sin_family = AF_INET;
-        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        ::bind(m_listener, reinterpret_cast<sockaddr*>(&a), sizeof a);
-        ::listen(m_listener, 1);
-        socklen_t len = sizeof a;
-        ::getsockname(m_listener, reinterpret_cast<sockaddr*>(&a), &len);
-        port = ntohs(a.sin_port);
         m_thread = std::thread([this] { serve(); });
     }
     ~AuthSwitchServer()
     {
         if (m_thread.joinable())
             m_thread.join();
-        ::close(m_listener);
     }
 
     // What the client sent after the request, once it closed the connection.
@@ -62,7 +52,7 @@ public:
         return m_after;
     }
 
-    int port = 0;
+    int port() const { return m_listener.port; }
 
 private:
     static QByteArray packet(quint8 sequence, const QByteArray& payload)
@@ -94,10 +84,10 @@ private:
 
     void serve()
     {
-        pollfd p{m_listener, POLLIN, 0};
+        pollfd p{m_listener.fd, POLLIN, 0};
         if (::poll(&p, 1, 10000) <= 0)
             return;
-        const int fd = ::accept(m_listener, nullptr, nullptr);
+        const int fd = ::accept(m_listener.fd, nullptr, nullptr);
         const QByteArray salt("abcdefghijklmnopqrst");
         const quint32 caps = 0x1 | 0x8 | 0x200 | 0x2000 | 0x8000 | 0x10000 | 0x20000 | 0x80000;
         QByteArray greeting;
@@ -124,8 +114,8 @@ private:
         ::close(fd);
     }
 
+    SilentServer m_listener; // takes the connection; serve() does the speaking
     QByteArray m_plugin;
-    int m_listener = -1;
     std::thread m_thread;
     QByteArray m_after;
 };
@@ -244,7 +234,7 @@ private slots:
         AuthSwitchServer server(plugin);
         DbSettings s = tdb->settings();
         s.host = QStringLiteral("127.0.0.1");
-        s.port = server.port;
+        s.port = server.port();
         s.tls = false;
         DbConnection conn;
         DbError failure;
