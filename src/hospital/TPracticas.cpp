@@ -263,6 +263,8 @@ void TPracticas::Button15Click()
         Button15->setFocus();
         return;
     }
+    // Stored: should the detail not be read back, nothing is left here to store twice.
+    vaciarGrillas();
     Dialogs::instance().message(QString::fromUtf8("Se han grabado los registros con éxito."));
     win.internacionDetalle()->mostrar();
 }

@@ -420,6 +420,31 @@ private slots:
         QCOMPARE(lineas(w().internacionDetalle()->Memo2).size(), 2);
     }
 
+    // The rows were stored but the detail could not be read back: the clerk stays on the screen,
+    // and "Grabar" again must not store the same medicines a second time.
+    void aFailedReadingAfterSavingKeepsNothingToSaveAgain()
+    {
+        detalleDe(QString::fromUtf8("LÓPEZ"));
+        Gui::click(w().internacionDetalle()->SpeedButton5);
+        w().practicas()->radioMedicamentos->setChecked(true);
+        buscarEnPracticas("PARACETAMOL");
+        agregar(0);
+        s->dialogs->whileShown = [this](const QString& m) {
+            if (m == kGrabados)
+                tdb->exec("RENAME TABLE internaciones_medicamentos TO internaciones_medicamentos_fuera");
+        };
+        Gui::click(w().practicas()->Button15);
+        s->dialogs->whileShown = nullptr;
+        tdb->exec("RENAME TABLE internaciones_medicamentos_fuera TO internaciones_medicamentos");
+        QCOMPARE(mensajes(), (QStringList{kGrabados, kError}));
+        const QString filas = "SELECT COUNT(*) FROM internaciones_medicamentos WHERE CINTERNO = '250610064000345616'";
+        QCOMPARE(tdb->value(filas).toInt(), 1);
+
+        Gui::click(w().practicas()->Button15);
+        QCOMPARE(mensajes(), QStringList{QString::fromUtf8("No ha seleccionado prácticas ni medicamentos.")});
+        QCOMPARE(tdb->value(filas).toInt(), 1);
+    }
+
     // The search text travels bound: a quote in it finds the practice that holds one.
     void aQuoteInThePracticeSearch()
     {
