@@ -177,6 +177,7 @@ void THistorialConsultas::SpeedButton1Click()
         eHistorialMedicamento1->clear();
         eHistorialMedicamento2->clear();
         mHistorialConsultas->clear();
+        vaciarGrilla();
         win.showPage(this);
         db.qHistorialConsultas.open();
         // qHistorialMedicamentos runs when a row is chosen, for that consultation only: opened
@@ -198,7 +199,7 @@ void THistorialConsultas::rellenaGrillaConsultas()
     NamedQuery& q = db.qHistorialConsultas;
     // Filling the grid selects nothing: a consultation is shown when the user picks a row.
     const QSignalBlocker bloqueo(grilla);
-    grilla->setRowCount(0);
+    vaciarGrilla();
     grilla->setRowCount(q.recordCount());
     if (q.isEmpty()) {
         mensaje(QStringLiteral("Sin consultas en los últimos 3 meses."));
@@ -213,6 +214,13 @@ void THistorialConsultas::rellenaGrillaConsultas()
     }
 }
 
+// Empties the grid without choosing a consultation.
+void THistorialConsultas::vaciarGrilla()
+{
+    const QSignalBlocker bloqueo(grillaHistorialConsultas);
+    grillaHistorialConsultas->setRowCount(0);
+}
+
 void THistorialConsultas::grillaHistorialConsultasSelChanged(int fila)
 {
     runOperation([&] {
@@ -222,10 +230,14 @@ void THistorialConsultas::grillaHistorialConsultasSelChanged(int fila)
         eHistorialMedicamento1->clear();
         eHistorialMedicamento2->clear();
         mHistorialConsultas->clear();
-        m_cinterno = celda(grilla, fila, Cinterno);
+        // Until its reading succeeds, no consultation is chosen: empty fields after a failure
+        // must not pass for a report without medicines, open to editing.
+        m_cinterno.clear();
+        const QString cinterno = celda(grilla, fila, Cinterno);
         NamedQuery& q = db.qHistorialMedicamentos;
-        fijarCondicion(q, kCondicionConsulta, QStringLiteral("cinterno"), m_cinterno);
+        fijarCondicion(q, kCondicionConsulta, QStringLiteral("cinterno"), cinterno);
         q.open();
+        m_cinterno = cinterno;
         q.first();
         eHistorialMedicamento1->setText(q.asString(QStringLiteral("MEDICAMENTO")));
         if (q.recordCount() > 1) {

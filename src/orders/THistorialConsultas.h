@@ -42,6 +42,7 @@ public:
 
     void SpeedButton1Click();
     void rellenaGrillaConsultas();
+    void vaciarGrilla();
     void grillaHistorialConsultasSelChanged(int fila);
     void Button26Click();
     void bCancelarEdicionInformeClick();

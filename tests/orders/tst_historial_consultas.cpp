@@ -227,6 +227,46 @@ private slots:
         QCOMPARE(memo()->toPlainText(), QString("Gripe"));
     }
 
+    // A consultation whose reading failed shows empty fields: they must not pass for a report
+    // without medicines that editing would then overwrite.
+    void unaLecturaFallidaNoSeEdita()
+    {
+        orden(*tdb, 1, 1001, "100000000000000001", 1001, "AAAAA", 3);
+        consultaValidada(*tdb, "100000000000000001", "AAAAA", 2, "Faringitis");
+        tdb->exec("INSERT INTO ordenes_deta_receta (CINTERNO, NDETALLE, MEDICAMENTO) "
+                  "VALUES ('100000000000000001', 1, 'AMOXICILINA 500 MG')");
+        orden(*tdb, 1, 1002, "100000000000000002", 1002, "BBBBB", 1);
+        consultaValidada(*tdb, "100000000000000002", "BBBBB", 1, "Gripe");
+        abrirHistorial();
+        grilla()->setCurrentCell(0, 0);
+        QCOMPARE(memo()->toPlainText(), QString("Gripe"));
+        tdb->exec("RENAME TABLE ordenes_deta_receta TO ordenes_deta_receta_fuera");
+        grilla()->setCurrentCell(1, 0);
+        tdb->exec("RENAME TABLE ordenes_deta_receta_fuera TO ordenes_deta_receta");
+        QCOMPARE(s->dialogs->take(), QStringList{kError});
+        QCOMPARE(campo(1)->text(), QString());
+        Gui::click(Button26());
+        QCOMPARE(Button26()->text(), kEditar);
+        QVERIFY(!memo()->isEnabled());
+        QCOMPARE(tdb->value("SELECT INFORME FROM hc_consultas WHERE CINTERNO = '100000000000000001'").toString(),
+                 QString("Faringitis"));
+    }
+
+    // Opening the history again when its reading fails shows none of the last visit's rows.
+    void unaLecturaFallidaVaciaLaLista()
+    {
+        orden(*tdb, 1, 1001, "100000000000000001", 1001, "AAAAA", 3);
+        consultaValidada(*tdb, "100000000000000001", "AAAAA", 2, "Faringitis");
+        abrirHistorial();
+        QCOMPARE(grilla()->rowCount(), 1);
+        Gui::click(s->control<QPushButton>("Button19"));
+        tdb->exec("RENAME TABLE hc_consultas TO hc_consultas_fuera");
+        Gui::click(s->control<QPushButton>("SpeedButton1"));
+        tdb->exec("RENAME TABLE hc_consultas_fuera TO hc_consultas");
+        QCOMPARE(s->dialogs->take(), QStringList{kError});
+        QCOMPARE(grilla()->rowCount(), 0);
+    }
+
     void largoDeLaEdicion_data()
     {
         QTest::addColumn<QString>("texto");
