@@ -48,6 +48,41 @@ QHBoxLayout* fila(QWidget* parent)
     return l;
 }
 
+// An amount's entry, as wide as `muestra` needs in the entry's own font and style (whatever
+// style the window takes), with room for the wider border of the focus. A longer amount shows
+// its leading digits: the cursor goes to its start on every change.
+class CampoImporte : public QLineEdit
+{
+public:
+    CampoImporte(const QString& muestra, QWidget* parent) : QLineEdit(parent), m_muestra(muestra)
+    {
+        setSizePolicy(QSizePolicy::Fixed, sizePolicy().verticalPolicy());
+        connect(this, &QLineEdit::textChanged, this, [this] { setCursorPosition(0); });
+    }
+    QSize sizeHint() const override
+    {
+        // Qt's own hint is room for 17 'x' plus the frame, padding and margins.
+        constexpr int kBordeConFoco = 2;
+        const QFontMetrics fm = fontMetrics();
+        QSize s = QLineEdit::sizeHint();
+        s.rwidth() += fm.horizontalAdvance(m_muestra) - 17 * fm.horizontalAdvance(QLatin1Char('x')) + 2 * kBordeConFoco;
+        return s;
+    }
+    QSize minimumSizeHint() const override { return sizeHint(); }
+
+private:
+    QString m_muestra;
+};
+
+CampoImporte* campoImporte(const QString& name, const QString& prompt, const QString& muestra, QWidget* parent)
+{
+    auto* e = new CampoImporte(muestra, parent);
+    e->setObjectName(name);
+    e->setPlaceholderText(prompt);
+    e->setReadOnly(true);
+    return e;
+}
+
 } // namespace
 
 TFarmacia::TFarmacia(TFMulti& w) : Page(w, QStringLiteral("tFarmacia"))
@@ -190,10 +225,9 @@ void TFarmacia::buildForm(QWidget* content)
         eFarmaciaCantidad[i]->setFixedWidth(36);
         eFarmaciaCantidad[i]->setValidator(new QRegularExpressionValidator(digitos, eFarmaciaCantidad[i]));
         eFarmaciaCantidad[i]->setInputMethodHints(Qt::ImhDigitsOnly);
-        eFarmaciaPrecio[i] =
-            edit(QStringLiteral("eFarmaciaPrecio%1").arg(n), QStringLiteral("Precio x U."), layFarmaciaCarga);
-        eFarmaciaPrecio[i]->setReadOnly(true);
-        eFarmaciaPrecio[i]->setFixedWidth(84);
+        // Seven figures and their cents show whole.
+        eFarmaciaPrecio[i] = campoImporte(QStringLiteral("eFarmaciaPrecio%1").arg(n), QStringLiteral("Precio x U."),
+                                          QStringLiteral("0000000,00"), layFarmaciaCarga);
         eFarmaciaPrecio[i]->setValidator(new QRegularExpressionValidator(importe, eFarmaciaPrecio[i]));
         borra[i] = new QToolButton(layFarmaciaCarga);
         borra[i]->setObjectName(QStringLiteral("borra%1").arg(n));
@@ -219,10 +253,9 @@ void TFarmacia::buildForm(QWidget* content)
     auto* total = fila(nullptr);
     total->addStretch(1);
     total->addWidget(new QLabel(QStringLiteral("TOTAL"), layFarmaciaCarga));
-    eFarmaciaPrecioTotal =
-        edit(QStringLiteral("eFarmaciaPrecioTotal"), QStringLiteral("TOTAL"), layFarmaciaCarga);
-    eFarmaciaPrecioTotal->setReadOnly(true);
-    eFarmaciaPrecioTotal->setFixedWidth(120);
+    // The total of four lines of 99 packages at such prices.
+    eFarmaciaPrecioTotal = campoImporte(QStringLiteral("eFarmaciaPrecioTotal"), QStringLiteral("TOTAL"),
+                                        QStringLiteral("0000000000,00"), layFarmaciaCarga);
     total->addWidget(eFarmaciaPrecioTotal);
     v->addLayout(total);
 

@@ -131,6 +131,41 @@ private slots:
         QCOMPARE(f()->cantidad(1)->text(), QString("37"));
     }
 
+    // A price of seven figures and its total for 99 packages show every digit; a price longer
+    // than its field shows its leading digits, never its end alone.
+    void aLargePriceShowsItsLeadingDigits()
+    {
+        tdb->exec("INSERT INTO medicamentos_precios (CMEDICAMENTO_PRECIO, CBARRA, NOMBRE, PR_VENTA, CODIGO_VENTA) "
+                  "VALUES (60004, '1523456000001', 'INSULINA DE PRUEBA', 1523456.75, '2'), "
+                  "(60005, '1523456000002', 'ONCOLOGICO DE PRUEBA', 9876543.123456789, '2')");
+        // Whether the field shows the whole of its text: the cursor moves from its start to its
+        // end by the text's whole width (a field too narrow scrolls on the way).
+        const auto entero = [](QLineEdit* e) {
+            const auto cursor = [e](int posicion) {
+                e->setCursorPosition(posicion);
+                e->grab();
+                return e->inputMethodQuery(Qt::ImCursorRectangle).toRect().center().x();
+            };
+            const int recorrido = -cursor(0) + cursor(e->text().length());
+            cursor(0);
+            return recorrido >= e->fontMetrics().horizontalAdvance(e->text());
+        };
+        m->escanear(1, "1523456000001");
+        Gui::type(f()->cantidad(1), "99");
+        QCOMPARE(f()->precio(1)->text(), QString("1523456,75"));
+        QCOMPARE(f()->eFarmaciaPrecioTotal->text(), QString("150822218,25"));
+        QCOMPARE(f()->precio(1)->cursorPosition(), 0);
+        QCOMPARE(f()->eFarmaciaPrecioTotal->cursorPosition(), 0);
+        // In the program's own look (its style sheet's padding), once it has settled.
+        TFMulti::initApplication(*qApp);
+        QTRY_VERIFY(entero(f()->precio(1)));
+        QVERIFY(entero(f()->eFarmaciaPrecioTotal));
+
+        m->escanear(2, "1523456000002");
+        QCOMPARE(f()->precio(2)->text(), QString("9876543,12345679"));
+        QCOMPARE(f()->precio(2)->cursorPosition(), 0);
+    }
+
     void aFreeSaleMedicineIsRefused()
     {
         m->escanear(1, "7791234500017");
