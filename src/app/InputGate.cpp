@@ -24,6 +24,9 @@ void InputGate::waitBegins()
 {
     // First in line, before the window's own shortcuts.
     qApp->installEventFilter(this);
+    // An Esc that cancelled an earlier wait has nothing to do with this one, even if its release
+    // has not come yet: an Esc pressed now is held like any key until "Cancelar" is offered.
+    m_escapeCancelled = false;
 }
 
 void InputGate::waitEnds()

@@ -47,7 +47,7 @@ private:
     QWidget* m_indicator;
     QAbstractButton* m_cancel;
     bool m_cancellable = false;
-    // Esc cancelled the wait: its release is dropped too.
+    // Esc cancelled this wait: its release is dropped too, while the wait lasts.
     bool m_escapeCancelled = false;
     bool m_cursorSet = false;
     bool m_deliveryAsked = false;

@@ -274,6 +274,53 @@ private slots:
         QCOMPARE(lineas(), antes);
     }
 
+    // Esc cancels the wait that offers "Cancelar"; the finger leaves the key after that wait has
+    // ended. An Esc pressed later, during a short wait that offers nothing, is a key like any
+    // other: it arrives after the wait and cancels the dispensation, not the lookup.
+    void anEscapeThatCancelledAWaitCancelsNoOther()
+    {
+        auto proxy = std::make_unique<LatencyProxy>(tdb->settings().port, 0);
+        Mostrador m(*tdb, true, proxy->through(tdb->settings()));
+        m.buscar("33987654", "X8C4V");
+        QCOMPARE(m.mensajes(), QStringList());
+        const auto esc = [](QEvent::Type tipo) {
+            QCoreApplication::postEvent(QApplication::activeWindow()->windowHandle(),
+                                        new QKeyEvent(tipo, Qt::Key_Escape, Qt::NoModifier, QStringLiteral("\x1b")));
+        };
+        proxy->stallOn(kCodigo[0]);
+        auto* cancelar = m.s.control<QPushButton>("bCancelarEspera");
+        bool pulsada = false;
+        QTimer usuario;
+        QObject::connect(&usuario, &QTimer::timeout, [&] {
+            if (!pulsada && IoThread::busy() && cancelar->isVisible()) {
+                pulsada = true;
+                esc(QEvent::KeyPress);
+            }
+        });
+        usuario.start(50);
+        m.escanear(1, kCodigo[0]);
+        usuario.stop();
+        QVERIFY(pulsada);
+        QVERIFY(Gui::waitFor([] { return IoThread::settled(); }));
+        esc(QEvent::KeyRelease);
+        QVERIFY(Gui::waitFor([] { return IoThread::settled(); }));
+        QCOMPARE(m.mensajes(), QStringList{kError});
+        QVERIFY(m.f()->layFarmaciaCarga->isVisible());
+        QCOMPARE(m.f()->barras(1)->text(), QString(kCodigo[0]));
+
+        proxy->resume();
+        proxy->setRtt(150);
+        Gui::KeyStream teclas;
+        teclas.add(QString::fromLatin1(kCodigo[0]) + "\n", 2);
+        teclas.add(QStringLiteral("\x1b"), 60);
+        m.f()->barras(1)->clear();
+        m.f()->barras(1)->setFocus();
+        teclas.start();
+        QVERIFY(Gui::waitFor([&] { return quieto(teclas); }));
+        QCOMPARE(m.mensajes(), QStringList());
+        QVERIFY(m.f()->layFarmaciaCarga->isHidden());
+    }
+
     void theErrorMessageComesAfterTheRollback()
     {
         tdb->exec("CREATE TRIGGER falla BEFORE UPDATE ON ordenes_deta_receta FOR EACH ROW BEGIN IF "

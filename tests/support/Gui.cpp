@@ -49,6 +49,8 @@ void KeyStream::add(const QString& text, int intervalMs)
         Qt::Key key = Qt::Key_unknown;
         if (enter)
             key = Qt::Key_Return;
+        else if (ch == u'\x1b')
+            key = Qt::Key_Escape;
         else if (ch.isDigit())
             key = Qt::Key(Qt::Key_0 + ch.digitValue());
         else if (ch.toUpper() >= u'A' && ch.toUpper() <= u'Z')

@@ -30,7 +30,7 @@ bool waitFor(const std::function<bool()>& condition, int timeoutMs = 15000);
 
 // Keys as the window system delivers them while the program may be busy: each press and release
 // is posted from a timer, at its time, to the active window, which hands it to the widget that has
-// the focus when it is delivered, possibly in the middle of a wait. '\n' is Enter; a capital letter is typed with Shift (pressed before the
+// the focus when it is delivered, possibly in the middle of a wait. '\n' is Enter, '\x1b' is Esc; a capital letter is typed with Shift (pressed before the
 // letter, released after it), so each event of it arrives at a moment of its own.
 class KeyStream : public QObject
 {
