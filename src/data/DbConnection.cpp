@@ -57,6 +57,13 @@ DbConnection::~DbConnection()
 bool DbConnection::open(const DbSettings& s, DbError* error)
 {
     close();
+    // Nothing stands in for a server, port or database left unnamed (by a configuration file
+    // that lacks one): not the local server, not the default port, not a session without a
+    // database.
+    if (s.host.isEmpty() || s.port <= 0 || s.database.isEmpty()) {
+        *error = {CR_CONN_HOST_ERROR, QStringLiteral("no server, port or database named")};
+        return false;
+    }
     MYSQL* m = mysql_init(nullptr);
     if (!m) {
         *error = {CR_OUT_OF_MEMORY, QStringLiteral("out of memory")};
@@ -89,8 +96,8 @@ bool DbConnection::open(const DbSettings& s, DbError* error)
     // CLIENT_FOUND_ROWS: an UPDATE reports the rows it matched, so "no row" means the row is gone.
     // CLIENT_MULTI_STATEMENTS: statements that do not depend on each other travel in one round
     // trip (no value is ever part of a statement's text, so no value can add a statement).
-    if (!mysql_real_connect(m, host.isEmpty() ? nullptr : host.constData(), user.constData(), pass.constData(),
-                            db.isEmpty() ? nullptr : db.constData(), unsigned(s.port), nullptr,
+    if (!mysql_real_connect(m, host.constData(), user.constData(), pass.constData(), db.constData(), unsigned(s.port),
+                            nullptr,
                             CLIENT_FOUND_ROWS | CLIENT_MULTI_STATEMENTS)) {
         *error = {mysql_errno(m), QString::fromUtf8(mysql_error(m))};
         mysql_close(m);

@@ -253,6 +253,34 @@ private slots:
         checkFailedState();
     }
 
+    // One key missing, the other two naming the working server: nothing takes the missing one's
+    // place (no local server, no default port, no connection without a database).
+    void oneMissingKeyFailsTheCheck_data()
+    {
+        QTest::addColumn<QString>("missing");
+        QTest::newRow("bd") << "bd";
+        QTest::newRow("Servidor") << "Servidor";
+        QTest::newRow("Puerto") << "Puerto";
+    }
+    void oneMissingKeyFailsTheCheck()
+    {
+        QFETCH(QString, missing);
+        const QMap<QString, QString> keys{{"Servidor", tdb->settings().host},
+                                          {"Puerto", QString::number(tdb->settings().port)},
+                                          {"bd", tdb->name()}};
+        QFile f(workDir.filePath("VELMORA_Prestadores.ini"));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("[Donde]\r\n");
+        for (auto k = keys.begin(); k != keys.end(); ++k) {
+            if (k.key() != missing)
+                f.write(QString("%1=%2\r\n").arg(k.key(), k.value()).toUtf8());
+        }
+        f.close();
+        start();
+        QVERIFY(Gui::waitFor([&] { return failed() || ready(); }));
+        checkFailedState();
+    }
+
     void silentServerKeepsTheWindowAlive()
     {
         SilentServer silent;

@@ -138,7 +138,7 @@ class TstTls : public QObject
         DbSettings s = tdb->settings();
         if (server == Server::Plain) {
             s.port = tdb->plainServerPort();
-            s.database.clear(); // it has no test database
+            s.database = QStringLiteral("information_schema"); // it has no test database
         }
         s.tls = tls;
         s.tlsCaFile = authority == Authority::Own     ? tdb->tlsCaFile()
