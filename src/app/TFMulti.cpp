@@ -2,6 +2,7 @@
 
 #include "affiliates/TAfiliados.h"
 #include "affiliates/TSinOrden.h"
+#include "app/CirculoDeTab.h"
 #include "app/InputGate.h"
 #include "app/TAyuda.h"
 #include "app/TPrincipal.h"
@@ -455,6 +456,8 @@ void TFMulti::buildSideMenu()
               [this] { farmaInformes()->bResumenesClick(); });
     menuEntry(QStringLiteral("speLogoff"), QString::fromUtf8("Cerrar Sesión"), [this] { logoff(); });
     layout->addStretch(1);
+    // While it is open, Tab goes round its entries, never to the screen under it.
+    new CirculoDeTab(m_menu);
     m_menu->hide();
     // Esc closes the menu without choosing; the page behind it sees no Esc.
     addShortcut(Qt::Key_Escape, QEvent::KeyPress, [this] {

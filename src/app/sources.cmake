@@ -1,5 +1,6 @@
 list(APPEND VELMORA_GUI_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/BusquedaEnPausa.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/CirculoDeTab.cpp
   ${CMAKE_CURRENT_LIST_DIR}/InputGate.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Page.cpp
   ${CMAKE_CURRENT_LIST_DIR}/LocalConfig.cpp

@@ -1,5 +1,6 @@
 #include "orders/BuscadorVademecum.h"
 
+#include "app/CirculoDeTab.h"
 #include "app/BusquedaEnPausa.h"
 #include "data/TSeguridad.h"
 
@@ -27,14 +28,11 @@ BuscadorVademecum::BuscadorVademecum(TSeguridad& db, QWidget* capa, QLineEdit* c
         });
     m_capa->hide();
     m_capa->parentWidget()->installEventFilter(this);
-    // The search's own controls, in the order Tab goes round them (the field, the list, the
-    // buttons): the screen's controls under the overlay are out of the keyboard's reach.
-    for (QWidget* w : m_capa->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
-        if (w->focusPolicy() & Qt::TabFocus) {
-            w->installEventFilter(this);
-            m_paradas.append(w);
-        }
-    }
+    // Tab goes round the search's own controls (the field, the list, the buttons): the screen's
+    // controls under the overlay are out of the keyboard's reach.
+    new CirculoDeTab(m_capa);
+    m_campo->installEventFilter(this);
+    m_lista->installEventFilter(this);
     connect(m_lista, &QListWidget::currentRowChanged, this, &BuscadorVademecum::seleccionar);
     connect(m_lista, &QListWidget::itemDoubleClicked, this, &BuscadorVademecum::aceptar);
 }
@@ -108,10 +106,6 @@ bool BuscadorVademecum::eventFilter(QObject* watched, QEvent* event)
     // From the keyboard: Down goes from the search field to the first line, Enter on a line
     // accepts it.
     const int tecla = static_cast<QKeyEvent*>(event)->key();
-    if (tecla == Qt::Key_Tab || tecla == Qt::Key_Backtab) {
-        recorrer(static_cast<QWidget*>(watched), tecla == Qt::Key_Tab ? 1 : -1);
-        return true;
-    }
     if (watched == m_campo && tecla == Qt::Key_Down && m_lista->count() > 0) {
         m_lista->setFocus();
         m_lista->setCurrentRow(0);
@@ -122,17 +116,6 @@ bool BuscadorVademecum::eventFilter(QObject* watched, QEvent* event)
         return true;
     }
     return QObject::eventFilter(watched, event);
-}
-
-void BuscadorVademecum::recorrer(QWidget* desde, int paso)
-{
-    const qsizetype cuantas = m_paradas.size();
-    const qsizetype desdeAqui = m_paradas.indexOf(desde);
-    for (qsizetype k = 1; k <= cuantas; ++k) {
-        QWidget* w = m_paradas[((desdeAqui + paso * k) % cuantas + cuantas) % cuantas];
-        if (w->isVisible() && w->isEnabled())
-            return w->setFocus(Qt::TabFocusReason);
-    }
 }
 
 void BuscadorVademecum::seleccionar(int linea)

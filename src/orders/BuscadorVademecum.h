@@ -50,8 +50,6 @@ private:
     std::optional<Vademecum::Medicamento> seleccionado() const;
     void vaciar();
     void seleccionar(int linea);
-    // Tab (paso 1) or Shift+Tab (-1) from one of the search's controls to the next one shown.
-    void recorrer(QWidget* desde, int paso);
 
     TSeguridad& m_db;
     QWidget* m_capa;
@@ -60,8 +58,6 @@ private:
     QLineEdit* m_medicamento1;
     QLineEdit* m_medicamento2;
     BusquedaEnPausa* m_busqueda;
-    // The search's controls that Tab stops at, in order.
-    QList<QWidget*> m_paradas;
     // The rows the list was filled from, line by line.
     QList<Vademecum::Medicamento> m_filas;
 };

@@ -227,7 +227,7 @@ private slots:
         QVERIFY(menu->isHidden());
         QCOMPARE(s->win->currentPage()->objectName(), QString("tConsultaMedicamentos"));
         // From the keyboard: Enter on "Menú" puts the focus on the first entry, Esc closes the
-        // menu and gives the focus back, Tab moves down the entries, Enter opens one and closes
+        // menu and gives the focus back, Tab goes round the entries, Enter opens one and closes
         // the menu.
         s->win->showPage(QStringLiteral("tFarmacia"));
         s->control<QPushButton>("SpeedButton12")->setFocus();
@@ -240,6 +240,14 @@ private slots:
         Gui::key(nullptr, Qt::Key_Return);
         QVERIFY(menu->isVisible());
         QCOMPARE(QApplication::focusWidget(), s->control<QPushButton>("SpeedButton9"));
+        // Tab goes round the entries, never to the screen under the menu.
+        for (const char* entry : {"SpeedButton10", "SpeedButton11", "speLogoff", "SpeedButton9"}) {
+            Gui::key(nullptr, Qt::Key_Tab);
+            QCOMPARE(QApplication::focusWidget(), s->control<QPushButton>(entry));
+        }
+        Gui::key(nullptr, Qt::Key_Backtab);
+        QCOMPARE(QApplication::focusWidget(), s->control<QPushButton>("speLogoff"));
+        Gui::key(nullptr, Qt::Key_Tab);
         Gui::key(nullptr, Qt::Key_Tab);
         QCOMPARE(QApplication::focusWidget(), s->control<QPushButton>("SpeedButton10"));
         Gui::key(nullptr, Qt::Key_Return);
