@@ -9,8 +9,8 @@ namespace {
 constexpr ulong kPausaDeLectura = 60;
 } // namespace
 
-LecturaEnCantidad::LecturaEnCantidad(std::function<QLineEdit*(QLineEdit*)> siguiente, QObject* parent)
-    : QObject(parent), m_siguiente(std::move(siguiente))
+LecturaEnCantidad::LecturaEnCantidad(std::function<QLineEdit*()> libre, QObject* parent)
+    : QObject(parent), m_libre(std::move(libre))
 {
 }
 
@@ -42,7 +42,7 @@ bool LecturaEnCantidad::eventFilter(QObject* watched, QEvent* event)
     if (m_digitos.size() <= campo->maxLength())
         return false;
     campo->setText(m_antes);
-    QLineEdit* barras = m_siguiente(campo);
+    QLineEdit* barras = m_libre();
     if (!barras) {
         m_descartando = true;
         return true;

@@ -3,9 +3,8 @@
 // lookup, before Enter was pressed there). A barcode scanner types its digits a few milliseconds
 // apart; a person types a quantity far slower. Digits that come that fast and do not fit in the
 // quantity (more than its two characters) are a barcode: the quantity gets back the text it had
-// before them, and the digits go on in the next line's free barcode entry, where the scanner's
-// Enter then looks the package up. Without a free next line the reading is dropped and the
-// quantity kept.
+// before them, and the digits go on in the first free barcode entry, where the scanner's Enter
+// then looks the package up. Without a free line the reading is dropped and the quantity kept.
 #include <QObject>
 #include <QString>
 #include <functional>
@@ -15,15 +14,15 @@ class QLineEdit;
 class LecturaEnCantidad : public QObject
 {
 public:
-    // `siguiente(cantidad)`: the free barcode entry after that quantity, or null.
-    LecturaEnCantidad(std::function<QLineEdit*(QLineEdit*)> siguiente, QObject* parent);
+    // `libre()`: the barcode entry a reading goes to, or null.
+    LecturaEnCantidad(std::function<QLineEdit*()> libre, QObject* parent);
     void vigilar(QLineEdit* cantidad);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    std::function<QLineEdit*(QLineEdit*)> m_siguiente;
+    std::function<QLineEdit*()> m_libre;
     // The quantity the current run of fast digits is typed in, its text before them, the digits
     // and when the last one came.
     QLineEdit* m_campo = nullptr;

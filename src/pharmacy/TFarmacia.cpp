@@ -198,16 +198,13 @@ void TFarmacia::buildForm(QWidget* content)
     v->setSpacing(2);
     static const QRegularExpression digitos(QStringLiteral("[0-9]{0,2}"));
     static const QRegularExpression importe(QStringLiteral("[0-9.,]*"));
-    // A package scanned while the focus is in a quantity goes to the first line after it that has
-    // no package yet (the lines are filled in order, none skipped).
+    // A package scanned while the focus is in a quantity goes to the first line that has no
+    // package yet (the lines are filled in order, none skipped).
     auto* lectura = new LecturaEnCantidad(
-        [this](QLineEdit* campo) -> QLineEdit* {
-            int n = 1;
-            while (n < 4 && campo != cantidad(n))
-                ++n;
-            for (int siguiente = n + 1; siguiente <= 4; ++siguiente) {
-                if (barras(siguiente)->text().isEmpty())
-                    return barras(siguiente)->isReadOnly() ? nullptr : barras(siguiente);
+        [this]() -> QLineEdit* {
+            for (int n = 1; n <= 4; ++n) {
+                if (barras(n)->text().isEmpty())
+                    return barras(n)->isReadOnly() ? nullptr : barras(n);
             }
             return nullptr;
         },

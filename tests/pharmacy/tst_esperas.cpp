@@ -79,23 +79,39 @@ private slots:
         QCOMPARE(m.mensajes(), QStringList());
     }
 
-    // A package scanned with the focus back in an earlier line's quantity goes to the first line
-    // without a package, past the filled ones.
-    void aScanInAnEarlierQuantity()
+    // A package scanned with the focus in a quantity goes to the first line without a package
+    // (the lines are filled in order): past the filled ones, to a line erased before it, or to
+    // the quantity's own line when that has none.
+    void aScanInAQuantity_data()
     {
+        QTest::addColumn<QString>("llenas");  // lines filled first
+        QTest::addColumn<int>("borrada");     // a line erased after that (0: none)
+        QTest::addColumn<int>("foco");        // the quantity the scan is typed in
+        QTest::addColumn<int>("linea");       // the line that takes the package
+        QTest::newRow("an earlier quantity") << "12" << 0 << 1 << 3;
+        QTest::newRow("its own empty line") << "" << 0 << 1 << 1;
+        QTest::newRow("a line erased before it") << "123" << 2 << 3 << 2;
+    }
+    void aScanInAQuantity()
+    {
+        QFETCH(QString, llenas);
+        QFETCH(int, borrada);
+        QFETCH(int, foco);
+        QFETCH(int, linea);
         Mostrador m(*tdb, true);
         m.buscar("33987654", "X8C4V");
-        m.escanear(1, QString::fromLatin1(kCodigo[0]));
-        m.escanear(2, QString::fromLatin1(kCodigo[1]));
-        m.f()->cantidad(1)->setFocus();
+        for (QChar c : llenas)
+            m.escanear(c.digitValue(), QString::fromLatin1(kCodigo[c.digitValue() - 1]));
+        if (borrada)
+            Gui::click(m.f()->borra[size_t(borrada - 1)]);
+        m.f()->cantidad(foco)->setFocus();
         Gui::KeyStream scanner;
-        scanner.add(QString::fromLatin1(kCodigo[2]) + "\n", 2);
+        scanner.add(QString::fromLatin1(kCodigo[3]) + "\n", 2);
         scanner.start();
-        QVERIFY(Gui::waitFor([&] { return quieto(scanner) && m.f()->barras(3)->isReadOnly(); }));
-        for (int n = 1; n <= 3; ++n) {
-            QCOMPARE(m.f()->barras(n)->text(), QString::fromUtf8(kNombre[n - 1]));
+        QVERIFY(Gui::waitFor([&] { return quieto(scanner) && m.f()->barras(linea)->isReadOnly(); }));
+        QCOMPARE(m.f()->barras(linea)->text(), QString::fromUtf8(kNombre[3]));
+        for (int n = 1; n <= 4; ++n)
             QCOMPARE(m.f()->cantidad(n)->text(), QString("1"));
-        }
         QCOMPARE(m.mensajes(), QStringList());
     }
 
