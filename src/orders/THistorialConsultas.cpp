@@ -11,6 +11,7 @@
 #include "platform/Dialogs.h"
 #include "platform/ShellOpen.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QDir>
 #include <QFrame>
 #include <QHBoxLayout>
@@ -22,8 +23,11 @@
 #include <QPushButton>
 #include <QSaveFile>
 #include <QTableWidget>
+#include <QTextBlock>
 #include <QTextDocument>
 #include <QVBoxLayout>
+#include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -67,6 +71,10 @@ THistorialConsultas::THistorialConsultas(TFMulti& w) : Page(w, QStringLiteral("t
     mHistorialConsultas = new QPlainTextEdit(this);
     mHistorialConsultas->setObjectName(QStringLiteral("mHistorialConsultas"));
     mHistorialConsultas->setTabChangesFocus(true);
+    connect(mHistorialConsultas, &QPlainTextEdit::textChanged, this, [this] {
+        if (!mHistorialConsultas->isEnabled())
+            ajustarInforme();
+    });
     Label31 = label(QStringLiteral("Label31"), QStringLiteral("Medicamento #1"));
     eHistorialMedicamento1 = edit(QStringLiteral("eHistorialMedicamento1"));
     Label32 = label(QStringLiteral("Label32"), QStringLiteral("Medicamento #2"));
@@ -311,14 +319,32 @@ void THistorialConsultas::bCancelarEdicionInformeClick()
 
 void THistorialConsultas::habilitarEdicion(bool habilitar)
 {
-    constexpr int kLineasInforme = 5;
-    const int alto =
-        mHistorialConsultas->fontMetrics().lineSpacing() * kLineasInforme +
-        2 * (mHistorialConsultas->frameWidth() + int(mHistorialConsultas->document()->documentMargin()));
-    mHistorialConsultas->setMaximumHeight(habilitar ? QWIDGETSIZE_MAX : alto);
     mHistorialConsultas->setEnabled(habilitar);
+    if (habilitar) {
+        mHistorialConsultas->setMinimumHeight(0);
+        mHistorialConsultas->setMaximumHeight(QWIDGETSIZE_MAX);
+    } else {
+        ajustarInforme();
+    }
     eHistorialMedicamento1->setEnabled(habilitar);
     eHistorialMedicamento2->setEnabled(habilitar);
+}
+
+// Outside editing the report is disabled, and a disabled memo does not scroll: it shows five
+// lines, or all the lines its report takes (a report is a few lines long).
+void THistorialConsultas::ajustarInforme()
+{
+    // Up to as many lines as leave the grid a few rows and the buttons in the window.
+    constexpr int kLineasInforme = 5, kLineasMaximas = 14;
+    QPlainTextEdit* m = mHistorialConsultas;
+    const QTextDocument* d = m->document();
+    qreal alto = 0;
+    for (QTextBlock b = d->begin(); b.isValid(); b = b.next())
+        alto += d->documentLayout()->blockBoundingRect(b).height();
+    const qreal linea = QFontMetricsF(m->font()).lineSpacing();
+    alto = std::clamp(alto, linea * kLineasInforme, linea * kLineasMaximas);
+    // The memo counts a pixel more than its margins as hidden.
+    m->setFixedHeight(int(std::ceil(alto + 2 * d->documentMargin())) + 2 * m->frameWidth() + 1);
 }
 
 void THistorialConsultas::eHistorialMedicamento1Click()

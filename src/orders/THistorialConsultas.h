@@ -58,6 +58,7 @@ private:
     void editarInforme();
     void grabarEdicion();
     void habilitarEdicion(bool habilitar);
+    void ajustarInforme();
     void abrirBusqueda(bool medicamento1);
 
     BuscadorVademecum* m_buscador;

@@ -227,6 +227,26 @@ private slots:
         QCOMPARE(memo()->toPlainText(), QString("Gripe"));
     }
 
+    // A disabled report does not scroll: a long one, which cannot be edited for its medicine,
+    // still shows whole.
+    void unInformeLargoSeLeeEntero()
+    {
+        QStringList lineas;
+        for (int i = 1; i <= 8; ++i)
+            lineas << QStringLiteral("Línea %1 del informe, con su texto de prueba.").arg(i);
+        const QString informe = lineas.join("\r\n");
+        orden(*tdb, 1, 1001, "100000000000000001", 1001, "AAAAA", 3);
+        consultaValidada(*tdb, "100000000000000001", "AAAAA", 2, informe);
+        tdb->exec("INSERT INTO ordenes_deta_receta (CINTERNO, NDETALLE, MEDICAMENTO) "
+                  "VALUES ('100000000000000001', 1, 'AMOXICILINA 500 MG')");
+        abrirHistorial();
+        grilla()->setCurrentCell(0, 0);
+        QCOMPARE(memo()->toPlainText(), lineas.join('\n'));
+        QVERIFY(!memo()->isEnabled());
+        QTRY_COMPARE(memo()->verticalScrollBar()->maximum(), 0);
+        QVERIFY(memo()->isVisible());
+    }
+
     // A consultation whose reading failed shows empty fields: they must not pass for a report
     // without medicines that editing would then overwrite.
     void unaLecturaFallidaNoSeEdita()
