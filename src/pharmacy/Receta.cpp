@@ -3,6 +3,8 @@
 #include "data/TSeguridad.h"
 #include "pharmacy/Dispensacion.h"
 
+#include <QScopeGuard>
+
 namespace Dispensacion {
 
 Receta buscarReceta(TSeguridad& db, const QString& dni, const QString& codigo)
@@ -49,7 +51,14 @@ Receta buscarReceta(TSeguridad& db, const QString& dni, const QString& codigo)
         lineas->setParam(QStringLiteral("cinterno"), r.cinterno);
         b.open(*lineas);
     }
+    // A reading that fails part way leaves none of them open: the coverage read for this
+    // prescription must not pass for the open dispensation's.
+    auto cerrar = qScopeGuard([&] {
+        for (NamedQuery* leida : {&cobertura, &conMedicamento, &todas})
+            leida->close();
+    });
     b.run();
+    cerrar.dismiss();
     r.cobertura = r.siPmi ? 100 : cobertura.asFloat(QStringLiteral("CARGO_OS"));
     r.cantidadMedicamentos = conMedicamento.recordCount();
     r.cantidadMedicamentos2 = todas.recordCount();

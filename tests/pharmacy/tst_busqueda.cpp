@@ -364,6 +364,27 @@ private slots:
         QVERIFY(f()->layPMI->isHidden());
     }
 
+    // A reading that fails after the other prescription's coverage was read leaves the open
+    // dispensation its own: P.M.I. unticked again shows the open prescription's share.
+    void aFailedReadingKeepsTheOpenPrescriptionsCoverage()
+    {
+        m->buscar("33987654", "X8C4V");
+        QCOMPARE(f()->lporcentajeCobertura->text(), QString("70%"));
+        QVERIFY(f()->layPMI->isVisible());
+        // The other prescription's order and coverage are read; its line counts fail.
+        tdb->exec("ALTER TABLE ordenes_deta_receta RENAME COLUMN NDETALLE TO NDETALLE_FUERA");
+        m->s.dialogs->inputs << QString("250608121000444708");
+        m->tecla(Qt::Key_F9);
+        tdb->exec("ALTER TABLE ordenes_deta_receta RENAME COLUMN NDETALLE_FUERA TO NDETALLE");
+        QCOMPARE(m->mensajes().last(), QString::fromUtf8("Error, revise su conexión a internet."));
+        QVERIFY(enCarga());
+        Gui::click(f()->CheckPMI);
+        QCOMPARE(f()->lporcentajeCobertura->text(), QString("100%"));
+        Gui::click(f()->CheckPMI);
+        QCOMPARE(f()->lporcentajeCobertura->text(), QString("70%"));
+        QCOMPARE(db().porcCobertura, 70.0);
+    }
+
     void barcodeCancelledOrOnAnotherScreen()
     {
         m->buscar("33987654", "X8C4V");
