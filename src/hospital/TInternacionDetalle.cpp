@@ -107,20 +107,22 @@ void TInternacionDetalle::SpeedButton2Click()
 void TInternacionDetalle::mostrar()
 {
     const Internaciones::Internado& i = m_internado;
-    listaInternadoDetalle->clear();
-    Memo2->clear();
     detalleNombre->setText(i.personaDni);
     detalleFecNacySexo->setText(Internaciones::lineaNacimiento(i));
     detalleFechayHoraIngreso->setText(Internaciones::lineaIngreso(i));
     detalleDiagnostico->setText(i.textoDiagnostico);
     detalleMedico->setText(Internaciones::lineaMedico(i));
     detalleFechayHoraEgreso->setText(Internaciones::lineaEgreso(i));
-    // A reading that failed stops here: the detail is not shown as if the patient had nothing.
+    // A reading that failed stops here, and the lists keep what was read before: the detail is
+    // never shown as if the patient had nothing.
+    QStringList practicas, medicacion;
     if (!runGuarded([&] {
-            listaInternadoDetalle->setPlainText(Internaciones::practicas(db, i).join(QLatin1Char('\n')));
-            Memo2->setPlainText(Internaciones::medicacion(db, i).join(QLatin1Char('\n')));
+            practicas = Internaciones::practicas(db, i);
+            medicacion = Internaciones::medicacion(db, i);
         }))
         return;
+    listaInternadoDetalle->setPlainText(practicas.join(QLatin1Char('\n')));
+    Memo2->setPlainText(medicacion.join(QLatin1Char('\n')));
     win.showPage(this);
     SpeedButton5->setFocus();
 }

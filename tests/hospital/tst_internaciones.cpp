@@ -421,10 +421,13 @@ private slots:
     }
 
     // The rows were stored but the detail could not be read back: the clerk stays on the screen,
-    // and "Grabar" again must not store the same medicines a second time.
+    // "Grabar" again must not store the same medicines a second time, and "Cancelar" shows the
+    // detail as it was read before, not emptied.
     void aFailedReadingAfterSavingKeepsNothingToSaveAgain()
     {
-        detalleDe(QString::fromUtf8("LÓPEZ"));
+        detalleDe(QString::fromUtf8("SÁNCHEZ"));
+        const QString medicacion = w().internacionDetalle()->Memo2->toPlainText();
+        QCOMPARE(lineas(w().internacionDetalle()->Memo2).size(), 2);
         Gui::click(w().internacionDetalle()->SpeedButton5);
         w().practicas()->radioMedicamentos->setChecked(true);
         buscarEnPracticas("PARACETAMOL");
@@ -437,12 +440,15 @@ private slots:
         s->dialogs->whileShown = nullptr;
         tdb->exec("RENAME TABLE internaciones_medicamentos_fuera TO internaciones_medicamentos");
         QCOMPARE(mensajes(), (QStringList{kGrabados, kError}));
-        const QString filas = "SELECT COUNT(*) FROM internaciones_medicamentos WHERE CINTERNO = '250610064000345616'";
-        QCOMPARE(tdb->value(filas).toInt(), 1);
+        const QString filas = "SELECT COUNT(*) FROM internaciones_medicamentos WHERE CINTERNO = '250607221500234515'";
+        QCOMPARE(tdb->value(filas).toInt(), 3);
 
         Gui::click(w().practicas()->Button15);
         QCOMPARE(mensajes(), QStringList{QString::fromUtf8("No ha seleccionado prácticas ni medicamentos.")});
-        QCOMPARE(tdb->value(filas).toInt(), 1);
+        QCOMPARE(tdb->value(filas).toInt(), 3);
+        Gui::click(w().practicas()->Button16);
+        QCOMPARE(paginaActual(), QString("tInternacionDetalle"));
+        QCOMPARE(w().internacionDetalle()->Memo2->toPlainText(), medicacion);
     }
 
     // The search text travels bound: a quote in it finds the practice that holds one.
