@@ -220,6 +220,15 @@ private slots:
         QCOMPARE(consulta()["INFORME"].toString(), QString("Faringitis"));
         QCOMPARE(receta().size(), 1);
         QCOMPARE(receta()[0]["CMEDICAMENTO_PRECIO"].toString(), QString("50001"));
+
+        // The next consultation's report starts in the report again, not on the button last used.
+        orden(*tdb, 1, 1002, "100000000000000002", 1001, "BBBBB", 1);
+        validar(*s, "30111222", "BBBBB");
+        QCOMPARE(paginaActual(), QString("tInforme"));
+        QCOMPARE(QApplication::focusWidget(), memo());
+        Gui::type(QApplication::focusWidget(), "Control anual");
+        QCOMPARE(memo()->toPlainText(), QString("Control anual"));
+        QCOMPARE(s->dialogs->take(), QStringList());
     }
 
     void dosMedicamentosDosLineas()
