@@ -14,9 +14,9 @@ LecturaEnCantidad::LecturaEnCantidad(std::function<QLineEdit*()> libre, QObject*
 {
 }
 
-void LecturaEnCantidad::vigilar(QLineEdit* cantidad)
+void LecturaEnCantidad::vigilar(QLineEdit* campo)
 {
-    cantidad->installEventFilter(this);
+    campo->installEventFilter(this);
 }
 
 bool LecturaEnCantidad::eventFilter(QObject* watched, QEvent* event)
@@ -39,7 +39,8 @@ bool LecturaEnCantidad::eventFilter(QObject* watched, QEvent* event)
     m_digitos += tecla->text();
     if (m_descartando)
         return true;
-    if (m_digitos.size() <= campo->maxLength())
+    // A read-only field takes no digit at all.
+    if (m_digitos.size() <= (campo->isReadOnly() ? 0 : campo->maxLength()))
         return false;
     campo->setText(m_antes);
     QLineEdit* barras = m_libre();

@@ -198,8 +198,9 @@ void TFarmacia::buildForm(QWidget* content)
     v->setSpacing(2);
     static const QRegularExpression digitos(QStringLiteral("[0-9]{0,2}"));
     static const QRegularExpression importe(QStringLiteral("[0-9.,]*"));
-    // A package scanned while the focus is in a quantity goes to the first line that has no
-    // package yet (the lines are filled in order, none skipped).
+    // A package scanned while the focus is in a quantity, a price or a line that already holds a
+    // package goes to the first line that has no package yet (the lines are filled in order, none
+    // skipped).
     auto* lectura = new LecturaEnCantidad(
         [this]() -> QLineEdit* {
             for (int n = 1; n <= 4; ++n) {
@@ -238,9 +239,10 @@ void TFarmacia::buildForm(QWidget* content)
         row->addWidget(borra[i]);
         v->addLayout(row);
 
-        for (QLineEdit* e : {eFarmaciaBarras[i], eFarmaciaCantidad[i], eFarmaciaPrecio[i]})
+        for (QLineEdit* e : {eFarmaciaBarras[i], eFarmaciaCantidad[i], eFarmaciaPrecio[i]}) {
             e->installEventFilter(this);
-        lectura->vigilar(eFarmaciaCantidad[i]);
+            lectura->vigilar(e);
+        }
         connect(eFarmaciaCantidad[i], &QLineEdit::textChanged, this,
                 [this, n] { eFarmaciaCantidadChange(n); });
         connect(eFarmaciaPrecio[i], &QLineEdit::textChanged, this, [this, n] { eFarmaciaPrecioChange(n); });

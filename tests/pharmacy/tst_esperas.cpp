@@ -79,24 +79,29 @@ private slots:
         QCOMPARE(m.mensajes(), QStringList());
     }
 
-    // A package scanned with the focus in a quantity goes to the first line without a package
-    // (the lines are filled in order): past the filled ones, to a line erased before it, or to
-    // the quantity's own line when that has none.
-    void aScanInAQuantity_data()
+    // A package scanned with the focus in a field that does not take it (a quantity, a price, a
+    // line that holds a package) goes to the first line without a package (the lines are filled
+    // in order): past the filled ones, to a line erased before it, or to the quantity's own line
+    // when that has none.
+    void aScanInAFieldThatDoesNotTakeIt_data()
     {
-        QTest::addColumn<QString>("llenas");  // lines filled first
-        QTest::addColumn<int>("borrada");     // a line erased after that (0: none)
-        QTest::addColumn<int>("foco");        // the quantity the scan is typed in
-        QTest::addColumn<int>("linea");       // the line that takes the package
-        QTest::newRow("an earlier quantity") << "12" << 0 << 1 << 3;
-        QTest::newRow("its own empty line") << "" << 0 << 1 << 1;
-        QTest::newRow("a line erased before it") << "123" << 2 << 3 << 2;
+        QTest::addColumn<QString>("llenas"); // lines filled first
+        QTest::addColumn<int>("borrada");    // a line erased after that (0: none)
+        QTest::addColumn<QString>("foco");   // the field the scan is typed in
+        QTest::addColumn<int>("linea");      // the line that takes the package
+        QTest::newRow("an earlier quantity") << "12" << 0 << "eFarmaciaCantidad1" << 3;
+        QTest::newRow("its own empty line") << "" << 0 << "eFarmaciaCantidad1" << 1;
+        QTest::newRow("a line erased before it") << "123" << 2 << "eFarmaciaCantidad3" << 2;
+        // Tab from a quantity, or a tap, reaches a price.
+        QTest::newRow("a price") << "1" << 0 << "eFarmaciaPrecio1" << 2;
+        // Enter in a quantity goes on to the next line's barcode, though that one is filled.
+        QTest::newRow("a line with its package") << "12" << 0 << "eFarmaciaBarras2" << 3;
     }
-    void aScanInAQuantity()
+    void aScanInAFieldThatDoesNotTakeIt()
     {
         QFETCH(QString, llenas);
         QFETCH(int, borrada);
-        QFETCH(int, foco);
+        QFETCH(QString, foco);
         QFETCH(int, linea);
         Mostrador m(*tdb, true);
         m.buscar("33987654", "X8C4V");
@@ -104,7 +109,7 @@ private slots:
             m.escanear(c.digitValue(), QString::fromLatin1(kCodigo[c.digitValue() - 1]));
         if (borrada)
             Gui::click(m.f()->borra[size_t(borrada - 1)]);
-        m.f()->cantidad(foco)->setFocus();
+        m.s.control<QLineEdit>(foco)->setFocus();
         Gui::KeyStream scanner;
         scanner.add(QString::fromLatin1(kCodigo[3]) + "\n", 2);
         scanner.start();
