@@ -2,6 +2,7 @@
 
 #include "pharmacy/LecturaEnCantidad.h"
 
+#include "app/CirculoDeTab.h"
 #include "app/Mayusculas.h"
 #include "app/TFMulti.h"
 #include "data/TSeguridad.h"
@@ -332,6 +333,8 @@ void TFarmacia::buildChooser()
     CornerButton1 = button(QStringLiteral("CornerButton1"), QStringLiteral("Volver"), recRecetasPorDNI);
     v->addWidget(CornerButton1);
     connect(CornerButton1, &QPushButton::clicked, this, &TFarmacia::SalirValPorOrden);
+    // Over the screen: Tab goes round its own buttons, never to the fields under it.
+    new CirculoDeTab(recRecetasPorDNI);
     recRecetasPorDNI->hide();
 }
 

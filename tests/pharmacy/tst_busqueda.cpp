@@ -238,7 +238,17 @@ private slots:
         Mostrador::receta(*tdb, "260101000000000001", 300001, 1, "NXT01", 3);
         m->buscar("33987654", "");
         QCOMPARE(botonesVisibles(), QStringList({"-", "Boton2", "-", "-"}));
-        // The focus is on the first prescription listed: Enter takes it.
+        // The focus is on the first prescription listed; Tab and Shift+Tab go round the list's
+        // own buttons, never to the screen under it.
+        QCOMPARE(QApplication::focusWidget(), f()->Boton[1]);
+        Gui::key(nullptr, Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), f()->CornerButton1);
+        Gui::key(nullptr, Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), f()->Boton[1]);
+        Gui::key(nullptr, Qt::Key_Backtab);
+        QCOMPARE(QApplication::focusWidget(), f()->CornerButton1);
+        Gui::key(nullptr, Qt::Key_Backtab);
+        // Enter takes the prescription.
         QCOMPARE(QApplication::focusWidget(), f()->Boton[1]);
         Gui::key(nullptr, Qt::Key_Return);
         QCOMPARE(m->mensajes(), QStringList());
