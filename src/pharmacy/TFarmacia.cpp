@@ -848,8 +848,9 @@ void TFarmacia::bFarmaciaGrabarClick()
         m_grabando = false;
         bFarmaciaGrabar->setEnabled(true);
         // Disabling the focused button moved the focus on to "ESC - Cancelar": a recording that
-        // failed and kept the form gives it back, so that Enter tries again rather than cancels.
-        if (desdeElBoton && !layFarmaciaCarga->isHidden() && isVisible())
+        // failed and kept the form gives it back, so that Enter tries again rather than cancels
+        // (unless a refusal put the focus where the correction goes).
+        if (desdeElBoton && bFarmaciaCancelarGrabado->hasFocus() && !layFarmaciaCarga->isHidden() && isVisible())
             bFarmaciaGrabar->setFocus();
     });
     runOperation([this] {

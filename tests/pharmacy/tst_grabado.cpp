@@ -167,6 +167,13 @@ private slots:
         QCOMPARE(Mostrador::restoDeLaBase(*tdb, QString()), antes);
         QCOMPARE(m->paginaActual(), QString("tFarmacia"));
         QVERIFY(!f()->layFarmaciaCarga->isHidden());
+        QCOMPARE(QApplication::focusWidget(), f()->barras(1));
+
+        // From the button too, the next scan goes to the first line.
+        f()->bFarmaciaGrabar->setFocus();
+        Gui::key(nullptr, Qt::Key_Return);
+        QCOMPARE(m->mensajes(), QStringList{"Debe completar al menos 1 campo de medicamento a entregar."});
+        QCOMPARE(QApplication::focusWidget(), f()->barras(1));
     }
 
     void thePmiMarkComesBeforeTheChecks_data()
