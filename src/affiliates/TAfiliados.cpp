@@ -76,7 +76,8 @@ void TAfiliados::bNoPoseeOrdenClick()
 void TAfiliados::eAfiliadosDNIKeyDown()
 {
     pAfiliadosTitular->hide();
-    runOperation([&] {
+    // A search that failed leaves the DNI selected: what is typed next replaces it.
+    const bool hecho = runGuarded([&] {
         const auto busqueda = Afiliados::buscar(db, eAfiliadosDNI->text());
         if (!busqueda) {
             Dialogs::instance().message(QStringLiteral("SIN RESULTADOS"));
@@ -98,6 +99,8 @@ void TAfiliados::eAfiliadosDNIKeyDown()
         bAfiliadosSiguiente->setEnabled(true);
         bAfiliadosSiguiente->setFocus();
     });
+    if (!hecho)
+        focusToCorrect(eAfiliadosDNI);
 }
 
 void TAfiliados::bAfiliadosSiguienteClick()

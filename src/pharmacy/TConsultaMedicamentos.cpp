@@ -43,7 +43,8 @@ void TConsultaMedicamentos::SpeedButton10Click()
 void TConsultaMedicamentos::Edit18KeyDown()
 {
     Label71->clear();
-    runOperation([&] {
+    // An enquiry that failed leaves the barcode selected: the next scan replaces it.
+    const bool hecho = runGuarded([&] {
         const auto precio = buscarPrecio(db.qMedicamentos, Edit18->text());
         if (!precio) {
             Dialogs::instance().message(QStringLiteral("Medicamento no encontrado"));
@@ -58,6 +59,8 @@ void TConsultaMedicamentos::Edit18KeyDown()
         // The next scan replaces this barcode.
         focusToCorrect(Edit18);
     });
+    if (!hecho)
+        focusToCorrect(Edit18);
 }
 
 void TConsultaMedicamentos::SpeedButton13Click()

@@ -726,7 +726,8 @@ void TFarmacia::CheckPMIClick()
 
 void TFarmacia::eFarmaciaBarrasKeyDown(int n)
 {
-    runOperation([this, n] {
+    // A lookup that failed leaves the line as it was, selected: the next scan replaces it.
+    const bool hecho = runGuarded([this, n] {
         if (n > 1 && barras(n - 1)->text().isEmpty()) {
             Dialogs::instance().message(
                 QStringLiteral("No se pueden saltear campos. Completar en campo %1").arg(n - 1));
@@ -776,6 +777,8 @@ void TFarmacia::eFarmaciaBarrasKeyDown(int n)
             borraClick(n);
         }
     });
+    if (!hecho)
+        focusToCorrect(barras(n));
 }
 
 void TFarmacia::eFarmaciaCantidadChange(int n)

@@ -100,6 +100,22 @@ private slots:
 
     // A group the central database lists without its holder's row shows no holder: not the one
     // of the family looked up before.
+    // A search that fails leaves the DNI selected: the DNI typed again replaces it (a DNI of seven
+    // figures added to itself would still fit).
+    void aFailedSearchIsReplacedByTheNextDni()
+    {
+        tdb->exec("RENAME TABLE personas TO personas_fuera");
+        buscar("8123456");
+        tdb->exec("RENAME TABLE personas_fuera TO personas");
+        QCOMPARE(s->dialogs->take(), QStringList{kError});
+        QCOMPARE(QApplication::focusWidget(), af()->eAfiliadosDNI);
+        Gui::type(af()->eAfiliadosDNI, "8123456");
+        Gui::key(af()->eAfiliadosDNI, Qt::Key_Return);
+        QCOMPARE(s->dialogs->take(), QStringList());
+        QCOMPARE(af()->eAfiliadosDNI->text(), QString("8123456"));
+        QVERIFY(af()->bAfiliadosSiguiente->isEnabled());
+    }
+
     void aGroupWithoutItsHolderShowsNoneOfAnother()
     {
         tdb->exec("UPDATE afiliados SET CGRUPO = 9002 WHERE CPERSONA = "

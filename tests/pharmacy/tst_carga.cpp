@@ -166,6 +166,21 @@ private slots:
         QCOMPARE(f()->precio(2)->cursorPosition(), 0);
     }
 
+    // A lookup that fails leaves the barcode selected: scanned again, the package replaces it.
+    void aFailedLookupIsReplacedByTheNextScan()
+    {
+        tdb->exec("RENAME TABLE medicamentos_precios TO medicamentos_precios_fuera");
+        m->escanear(1, kCodigoDeLinea[0]);
+        tdb->exec("RENAME TABLE medicamentos_precios_fuera TO medicamentos_precios");
+        QCOMPARE(m->mensajes(), QStringList{QString::fromUtf8("Error, revise su conexión a internet.")});
+        QCOMPARE(QApplication::focusWidget(), f()->barras(1));
+        QCOMPARE(f()->barras(1)->selectedText(), QString(kCodigoDeLinea[0]));
+        Gui::type(QApplication::focusWidget(), kCodigoDeLinea[0]);
+        Gui::key(nullptr, Qt::Key_Return);
+        QCOMPARE(m->mensajes(), QStringList());
+        QCOMPARE(f()->barras(1)->text(), kAmoxicilina);
+    }
+
     void aFreeSaleMedicineIsRefused()
     {
         m->escanear(1, "7791234500017");

@@ -82,6 +82,23 @@ private slots:
         QCOMPARE(c()->Edit18->text(), QString("7"));
     }
 
+    // An enquiry that fails leaves the barcode selected: scanned again, it replaces it.
+    void aFailedEnquiryIsReplacedByTheNextScan()
+    {
+        abrir();
+        tdb->exec("RENAME TABLE medicamentos_precios TO medicamentos_precios_fuera");
+        Gui::type(c()->Edit18, "7790000001520");
+        Gui::key(c()->Edit18, Qt::Key_Return);
+        tdb->exec("RENAME TABLE medicamentos_precios_fuera TO medicamentos_precios");
+        QCOMPARE(m->mensajes(), QStringList{QString::fromUtf8("Error, revise su conexión a internet.")});
+        QCOMPARE(c()->Label71->text(), QString());
+        QCOMPARE(QApplication::focusWidget(), c()->Edit18);
+        Gui::type(c()->Edit18, "7790000001520");
+        Gui::key(c()->Edit18, Qt::Key_Return);
+        QCOMPARE(c()->Edit18->text(), QString("7790000001520"));
+        QVERIFY(c()->Label71->text().startsWith("JARABE DE PRUEBA"));
+    }
+
     void reopenedEmptyAndLeft()
     {
         abrir();
