@@ -138,6 +138,8 @@ void TConexion::tsplashTimer()
         Dialogs::instance().message(QStringLiteral("No se ha podido comprobar la conectividad de su dispositivo."));
         bReintentar->show();
         lverificando->hide();
+        // The retry is all the screen offers now: Enter tries again.
+        bReintentar->setFocus();
     }
     if (!db.connected())
         return;

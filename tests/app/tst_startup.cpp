@@ -90,6 +90,7 @@ class TstStartup : public QObject
     {
         QCOMPARE(dialogs->take(), QStringList({kError, kSinConectividad}));
         QVERIFY(!control<QPushButton>("bReintentar")->isHidden());
+        QCOMPARE(win->focusWidget(), control<QPushButton>("bReintentar"));
         QVERIFY(control<QLabel>("lverificando")->isHidden());
         QVERIFY(control<QWidget>("Panel1")->isHidden());
         QVERIFY(control<QWidget>("Panel2")->isHidden());
