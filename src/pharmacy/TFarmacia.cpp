@@ -906,7 +906,7 @@ void TFarmacia::bFarmaciaGrabarClick()
             return;
         }
         mensaje("Grabado realizado con éxito. Gracias.");
-        win.showPage(win.impFarma());
+        win.impFarma()->verComprobante();
     });
 }
 
@@ -945,7 +945,7 @@ void TFarmacia::ValidacionSinCodigo()
     }
     db.ValidacionSinCodigo = 0;
     mensaje("Grabado realizado con éxito, gracias.");
-    win.showPage(win.impFarma());
+    win.impFarma()->verComprobante();
 }
 
 void TFarmacia::bFarmaciaCancelarGrabadoClick()

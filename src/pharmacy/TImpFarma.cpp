@@ -96,7 +96,14 @@ void TImpFarma::mostrarReimpresion(const QStringList& comprobante)
 {
     m_reimpresion = true;
     mostrar(comprobante);
+    verComprobante();
+}
+
+void TImpFarma::verComprobante()
+{
     win.showPage(this);
+    // Enter prints, whichever button was used the last time.
+    FarmaciaImprimir->setFocus();
 }
 
 void TImpFarma::FarmaciaCancelarImpresionClick()

@@ -16,6 +16,8 @@ public:
     // memo; the print run adds the second page (medicines 3 and 4) when there is one.
     void imprimir_comp_farmacia(const Comprobante::Datos& comprobante);
     void imprimir_comp_farmacia2();
+    // Shows the screen with the voucher the memo holds.
+    void verComprobante();
     void FarmaciaImprimirClick();
     bool ImprimirExecute();
     void FarmaciaCancelarImpresionClick();

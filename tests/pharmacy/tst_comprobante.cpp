@@ -343,11 +343,16 @@ private slots:
     void salirLeavesTheVoucher()
     {
         grabar("33987654", "X8C4V", {"7791234500017"});
-        Gui::click(imp()->FarmaciaCancelarImpresion);
+        QCOMPARE(QApplication::focusWidget(), imp()->FarmaciaImprimir);
+        imp()->FarmaciaCancelarImpresion->setFocus();
+        Gui::key(nullptr, Qt::Key_Return);
         QCOMPARE(m->paginaActual(), QString("tFarmacia"));
         QVERIFY(!f()->pfarmaciaDNI->isHidden());
         QVERIFY(!m->s.db->connected());
         QVERIFY(!imp()->mImpFarma->toPlainText().isEmpty());
+        // The next voucher shows with "Imprimir" ready, not "Salir" used last time.
+        grabar("14567890", "N6J3T", {"7791234500031"});
+        QCOMPARE(QApplication::focusWidget(), imp()->FarmaciaImprimir);
     }
 };
 
