@@ -42,7 +42,10 @@ bool LecturaEnCantidad::eventFilter(QObject* watched, QEvent* event)
     // A read-only field takes no digit at all.
     if (m_digitos.size() <= (campo->isReadOnly() ? 0 : campo->maxLength()))
         return false;
-    campo->setText(m_antes);
+    // Only a quantity took some of the digits; a read-only field keeps its text, and the start of
+    // it in sight.
+    if (campo->text() != m_antes)
+        campo->setText(m_antes);
     QLineEdit* barras = m_libre();
     if (!barras) {
         m_descartando = true;

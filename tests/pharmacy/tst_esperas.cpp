@@ -115,8 +115,11 @@ private slots:
         scanner.start();
         QVERIFY(Gui::waitFor([&] { return quieto(scanner) && m.f()->barras(linea)->isReadOnly(); }));
         QCOMPARE(m.f()->barras(linea)->text(), QString::fromUtf8(kNombre[3]));
-        for (int n = 1; n <= 4; ++n)
+        for (int n = 1; n <= 4; ++n) {
             QCOMPARE(m.f()->cantidad(n)->text(), QString("1"));
+            // Each name still shows its beginning.
+            QCOMPARE(m.f()->barras(n)->cursorPosition(), 0);
+        }
         QCOMPARE(m.mensajes(), QStringList());
     }
 
