@@ -68,6 +68,15 @@ class TstHistorialConsultas : public QObject
         Gui::click(Button26());
         Gui::type(memo(), texto);
     }
+    // Consultation 100000000000000001 of ANA GARCÍA, validated two days ago with `informe` and
+    // one prescribed medicine.
+    void consultaConAmoxicilina(const QString& informe)
+    {
+        orden(*tdb, 1, 1001, "100000000000000001", 1001, "AAAAA", 3);
+        consultaValidada(*tdb, "100000000000000001", "AAAAA", 2, informe);
+        tdb->exec("INSERT INTO ordenes_deta_receta (CINTERNO, NDETALLE, MEDICAMENTO) "
+                  "VALUES ('100000000000000001', 1, 'AMOXICILINA 500 MG')");
+    }
     QList<QVariantMap> receta()
     {
         return tdb->rows(
@@ -198,10 +207,7 @@ private slots:
 
     void consultaConMedicamentoNoSeEdita()
     {
-        orden(*tdb, 1, 1001, "100000000000000001", 1001, "AAAAA", 3);
-        consultaValidada(*tdb, "100000000000000001", "AAAAA", 2, "Faringitis");
-        tdb->exec("INSERT INTO ordenes_deta_receta (CINTERNO, NDETALLE, MEDICAMENTO) "
-                  "VALUES ('100000000000000001', 1, 'AMOXICILINA 500 MG')");
+        consultaConAmoxicilina("Faringitis");
         orden(*tdb, 1, 1002, "100000000000000002", 1002, "BBBBB", 3);
         consultaValidada(*tdb, "100000000000000002", "BBBBB", 1, "Gripe");
         tdb->exec(
@@ -235,10 +241,7 @@ private slots:
         for (int i = 1; i <= 8; ++i)
             lineas << QStringLiteral("Línea %1 del informe, con su texto de prueba.").arg(i);
         const QString informe = lineas.join("\r\n");
-        orden(*tdb, 1, 1001, "100000000000000001", 1001, "AAAAA", 3);
-        consultaValidada(*tdb, "100000000000000001", "AAAAA", 2, informe);
-        tdb->exec("INSERT INTO ordenes_deta_receta (CINTERNO, NDETALLE, MEDICAMENTO) "
-                  "VALUES ('100000000000000001', 1, 'AMOXICILINA 500 MG')");
+        consultaConAmoxicilina(informe);
         abrirHistorial();
         grilla()->setCurrentCell(0, 0);
         QCOMPARE(memo()->toPlainText(), lineas.join('\n'));
@@ -251,10 +254,7 @@ private slots:
     // without medicines that editing would then overwrite.
     void unaLecturaFallidaNoSeEdita()
     {
-        orden(*tdb, 1, 1001, "100000000000000001", 1001, "AAAAA", 3);
-        consultaValidada(*tdb, "100000000000000001", "AAAAA", 2, "Faringitis");
-        tdb->exec("INSERT INTO ordenes_deta_receta (CINTERNO, NDETALLE, MEDICAMENTO) "
-                  "VALUES ('100000000000000001', 1, 'AMOXICILINA 500 MG')");
+        consultaConAmoxicilina("Faringitis");
         orden(*tdb, 1, 1002, "100000000000000002", 1002, "BBBBB", 1);
         consultaValidada(*tdb, "100000000000000002", "BBBBB", 1, "Gripe");
         abrirHistorial();
