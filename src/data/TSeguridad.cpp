@@ -9,12 +9,17 @@ void showAbort(const OperationAborted& abort)
         Dialogs::instance().message(QString::fromUtf8(TSeguridad::kErrorMessage));
 }
 
-bool isConflict(const DbError& error)
+bool isDuplicateKey(const DbError& error)
 {
     constexpr unsigned kDuplicateKey = 1062;
+    return error.code == kDuplicateKey;
+}
+
+bool isConflict(const DbError& error)
+{
     constexpr unsigned kLockWaitTimeout = 1205;
     constexpr unsigned kDeadlock = 1213;
-    return error.code == kDuplicateKey || error.code == kLockWaitTimeout || error.code == kDeadlock;
+    return isDuplicateKey(error) || error.code == kLockWaitTimeout || error.code == kDeadlock;
 }
 
 TSeguridad::TSeguridad(const DbSettings& settings, QObject* parent) : QObject(parent), m_settings(settings)

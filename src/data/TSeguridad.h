@@ -61,6 +61,8 @@ template <typename F> bool runGuarded(F&& f)
 // The server's answer when two clients met on the same rows or the same new number: a deadlock,
 // a lock wait timeout or a duplicate key. The transaction is gone; the write may run again.
 bool isConflict(const DbError& error);
+// The server's answer to an INSERT of a key that exists already.
+bool isDuplicateKey(const DbError& error);
 
 // A write that takes new numbers (newest plus one) with a locking read. `write` runs its own
 // Transaction; when the server answers with a conflict, the whole write runs again, a few times.

@@ -15,12 +15,15 @@ const QString kCrearConsulta =
     QStringLiteral("INSERT INTO hc_consultas (cpersona, cinterno, ndetalle, cprestador, cnomenclador, fecha, "
                    "si_informado, falta) "
                    "VALUES (:cpersona,:cinterno, 1,:cprestador,:cnomenclador,:fecha ,0,:falta)");
+// The code goes only to a record that has none: another desk may have validated the order since
+// its orders were loaded here.
 const QString kRegistrarCodigo = QStringLiteral(
     "UPDATE hc_consultas SET hc_consultas.CVALIDACION= :codigo, hc_consultas.FMODI=NOW() WHERE "
-    "hc_consultas.CINTERNO= :cinterno");
+    "hc_consultas.CINTERNO= :cinterno AND hc_consultas.CVALIDACION IS NULL");
 const QString kRegistrarCodigoYFecha =
     QStringLiteral("UPDATE hc_consultas SET hc_consultas.CVALIDACION= :codigo, hc_consultas.FMODI=NOW(), "
-                   "hc_consultas.FVALIDACION=NOW() WHERE hc_consultas.CINTERNO= :cinterno");
+                   "hc_consultas.FVALIDACION=NOW() WHERE hc_consultas.CINTERNO= :cinterno "
+                   "AND hc_consultas.CVALIDACION IS NULL");
 // The report goes into the order's first consultation record.
 const QString kInformarConsulta = QStringLiteral(
     "UPDATE hc_consultas SET hc_consultas.SI_INFORMADO = 1, hc_consultas.INFORME = :informe, "

@@ -29,8 +29,8 @@ bool existeConsulta(TSeguridad& db, const QString& cinterno);
 // Queues in `batch` the creation of the order's consultation record: detail 1, not reported,
 // dated with the order's load date, created today (the local date). Its index in the batch.
 int crearConsulta(TSeguridad& db, Batch& batch, const OrdenValidada& orden);
-// Queues the validation code for the order's consultation record; an existing record also gets
-// its validation time.
+// Queues the validation code for the order's consultation record, which takes it only while it
+// has none (the statement's count is then 1); an existing record also gets its validation time.
 int registrarCodigo(TSeguridad& db, Batch& batch, const QString& cinterno, const QString& codigo,
                     bool conFechaValidacion);
 

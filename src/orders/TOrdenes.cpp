@@ -229,8 +229,10 @@ void TOrdenes::validacion()
     const bool existe = Consultas::existeConsulta(db, win.cinterno);
     // A new record and the code are written together or not at all, in one round trip; the
     // commit travels with the validation's log row. A failure to create the record stops the
-    // validation; a failure to register the code is reported.
+    // validation; a failure to register the code is reported. A record that another desk created
+    // or gave its code since the orders were loaded here means the order is validated already.
     bool creada = existe;
+    bool yaUtilizado = false;
     bool anotada = false;
     const bool registrado = runGuarded([&] {
         Batch b(db);
@@ -241,14 +243,20 @@ void TOrdenes::validacion()
                                                              q.asLargeInt(QStringLiteral("CPRESTADOR_REALIZA")),
                                                              q.asInteger(QStringLiteral("CNOMENCLADOR")),
                                                              q.asDateTime(QStringLiteral("FECHA_CARGA")).date()});
-        Consultas::registrarCodigo(db, b, win.cinterno, codigo, existe);
+        const int registrar = Consultas::registrarCodigo(db, b, win.cinterno, codigo, existe);
         try {
             b.run();
-        } catch (const OperationAborted&) {
+        } catch (const OperationAborted& abort) {
             creada = existe || b.ran(crear);
+            yaUtilizado = b.failed() == crear && isDuplicateKey(abort.error());
+            if (yaUtilizado)
+                return;
             throw;
         }
         creada = true;
+        yaUtilizado = b.result(registrar).affectedRows != 1;
+        if (yaUtilizado)
+            return;
         Batch fin(db);
         const int commit = t.commitIn(fin);
         const bool conRegistro = EventLog::validacion(db, fin, win.cinterno);
@@ -261,6 +269,12 @@ void TOrdenes::validacion()
         }
         anotada = conRegistro;
     });
+    if (yaUtilizado) {
+        mensaje("Código de validación incorrecto o ya utilizado");
+        db.qorden.close();
+        db.disconnectDb();
+        return;
+    }
     if (!creada)
         return;
     if (registrado)

@@ -6,9 +6,6 @@ namespace Dispensacion {
 
 namespace {
 
-// The server's answer to an INSERT of a line number that exists already.
-constexpr unsigned kClaveDuplicada = 1062;
-
 // Queues one recording statement through qUpDetaReceta; its index in the batch.
 int encolar(TSeguridad& db, Batch& batch, const Sentencia& sentencia)
 {
@@ -52,7 +49,7 @@ Grabado grabarReceta(TSeguridad& db, const Receta& receta, const std::array<Line
     try {
         b.run();
     } catch (const OperationAborted& abort) {
-        if (abort.error().code != kClaveDuplicada)
+        if (!isDuplicateKey(abort.error()))
             throw;
         return Grabado::YaEntregada;
     }

@@ -206,6 +206,45 @@ private slots:
         QCOMPARE(consultas(), 1);
     }
 
+    // Another desk of the practice validates the order, and reports it, while this desk has the
+    // patient's orders loaded: the code typed here finds the order validated already.
+    void otroEscritorioValidoPrimero_data()
+    {
+        QTest::addColumn<bool>("registroPrevio");
+        QTest::newRow("registro creado por el otro escritorio") << false;
+        QTest::newRow("registro sin código al cargar") << true;
+    }
+    void otroEscritorioValidoPrimero()
+    {
+        QFETCH(bool, registroPrevio);
+        orden(*tdb, 1, 1001, "100000000000000001", 1001, "AAAAA", 1);
+        if (registroPrevio)
+            tdb->exec("INSERT INTO hc_consultas (CINTERNO, NDETALLE, CPERSONA, SI_INFORMADO) "
+                      "VALUES ('100000000000000001', 1, 1001, 0)");
+        cargarDni(kAna);
+        QVERIFY(pValidacion()->isEnabled());
+        const QString fijado = QStringLiteral("CVALIDACION = 'AAAAA', FVALIDACION = '2026-01-02 03:04:05', "
+                                              "SI_INFORMADO = 1, INFORME = 'informe del otro escritorio'");
+        if (registroPrevio)
+            tdb->exec("UPDATE hc_consultas SET " + fijado);
+        else
+            tdb->exec("INSERT INTO hc_consultas SET CINTERNO = '100000000000000001', NDETALLE = 1, " + fijado);
+        Gui::type(eValidacion(), "AAAAA");
+        Gui::click(s->control<QPushButton>("Button32"));
+
+        QCOMPARE(s->dialogs->take(), QStringList{kIncorrecto});
+        QCOMPARE(paginaActual(), QString("tOrdenes"));
+        const auto filas = tdb->rows("SELECT CVALIDACION, FVALIDACION, INFORME FROM hc_consultas");
+        QCOMPARE(filas.size(), 1);
+        QCOMPARE(filas[0]["FVALIDACION"].toString(), QString("2026-01-02 03:04:05"));
+        QCOMPARE(filas[0]["INFORME"].toString(), QString("informe del otro escritorio"));
+        QCOMPARE(tdb->value("SELECT COUNT(*) FROM apk_prestadores_eventos WHERE EVENTO = 'VALIDACION'").toInt(), 0);
+        // The orders loaded are stale: loading the DNI again is the way on.
+        QVERIFY(!s->db->qorden.isOpen());
+        QCOMPARE(QApplication::focusWidget(), eDNI());
+        QCOMPARE(eDNI()->selectedText(), kAna);
+    }
+
     void registroExistenteRecibeFechaDeValidacion()
     {
         orden(*tdb, 1, 1001, "100000000000000001", 1001, "AAAAA", 1);
