@@ -702,12 +702,14 @@ void TFarmacia::SalirValPorOrden()
 
 void TFarmacia::CheckPMIClick()
 {
-    runOperation([this] {
-        if (CheckPMI->isChecked()) {
-            db.porcCobertura = 100;
-            lporcentajeCobertura->setText(QStringLiteral("100%"));
-            return;
-        }
+    if (CheckPMI->isChecked()) {
+        db.porcCobertura = 100;
+        lporcentajeCobertura->setText(QStringLiteral("100%"));
+        return;
+    }
+    // When the plan's coverage cannot be read the box is ticked again, as the coverage shown
+    // still is: the mark recorded and the percentage printed then agree.
+    const bool leida = runGuarded([this] {
         double cargo = m_coberturaEntrega;
         if (db.ValidacionSinCodigo != 1) {
             NamedQuery& cobertura = db.qPorcentajeCobertura;
@@ -720,6 +722,8 @@ void TFarmacia::CheckPMIClick()
         lporcentajeCobertura->setText(RegionalFormat::formatNumber(cargo) + u'%');
         db.porcCobertura = cargo;
     });
+    if (!leida)
+        CheckPMI->setChecked(true);
 }
 
 // The dispensing form ----------------------------------------------------------------------------
@@ -829,14 +833,21 @@ bool TFarmacia::sumaPrecios()
 
 // Recording --------------------------------------------------------------------------------------
 
+// A line's price code and reference price describe it only while it holds a looked-up medicine
+// (its barcode locked): after the eraser or a refusal they still name the medicine that was
+// there. A line typed by hand has no price code, and its own price as reference. The reference
+// price goes with the 15 significant digits the price itself is written with.
 Linea TFarmacia::linea(int n)
 {
+    const double precioLinea = RegionalFormat::parseNumber(precio(n)->text()).value_or(0);
+    const bool conMedicamento = barras(n)->isReadOnly();
+    const double kairos = conMedicamento ? prKairos(n) : precioLinea;
     return {n,
             barras(n)->text(),
             Dispensacion::cantidad(cantidad(n)->text()).value_or(1),
-            RegionalFormat::parseNumber(precio(n)->text()).value_or(0),
-            prKairos(n),
-            cMedicamentoPrecio(n)};
+            precioLinea,
+            RegionalFormat::parseNumber(RegionalFormat::formatNumber(kairos)).value_or(0),
+            conMedicamento ? cMedicamentoPrecio(n) : 0};
 }
 
 void TFarmacia::bFarmaciaGrabarClick()

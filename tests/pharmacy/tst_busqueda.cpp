@@ -395,6 +395,27 @@ private slots:
         QCOMPARE(db().porcCobertura, 70.0);
     }
 
+    void aFailedUntickKeepsThePmiMark()
+    {
+        tdb->exec("UPDATE ordenes SET SI_PMI = 1 WHERE CVALIDACION = 'X8C4V'");
+        m->buscar("33987654", "X8C4V");
+        QVERIFY(f()->CheckPMI->isChecked());
+        QCOMPARE(f()->lporcentajeCobertura->text(), QString("100%"));
+        // The plan's coverage cannot be read as the box is unticked.
+        tdb->exec("ALTER TABLE planes RENAME COLUMN CARGO_OS TO CARGO_OS_FUERA");
+        Gui::click(f()->CheckPMI);
+        tdb->exec("ALTER TABLE planes RENAME COLUMN CARGO_OS_FUERA TO CARGO_OS");
+        QCOMPARE(m->mensajes(), QStringList{QString::fromUtf8("Error, revise su conexión a internet.")});
+        QVERIFY(f()->CheckPMI->isChecked());
+        QCOMPARE(f()->lporcentajeCobertura->text(), QString("100%"));
+        QCOMPARE(db().porcCobertura, 100.0);
+        // Another try reads it.
+        Gui::click(f()->CheckPMI);
+        QVERIFY(!f()->CheckPMI->isChecked());
+        QCOMPARE(f()->lporcentajeCobertura->text(), QString("70%"));
+        QCOMPARE(db().porcCobertura, 70.0);
+    }
+
     void barcodeCancelledOrOnAnotherScreen()
     {
         m->buscar("33987654", "X8C4V");

@@ -5,6 +5,7 @@
 #include "data/TSeguridad.h"
 #include "platform/RegionalFormat.h"
 
+#include <QAbstractButton>
 #include <QTimer>
 
 namespace {
@@ -253,6 +254,46 @@ private slots:
         QCOMPARE(r["PR_VENTA"].toString(), QString("150.25"));
         QCOMPARE(r["PR_KAIROS"].toString(), QString("150.25"));
         QCOMPARE(r["CANTIDAD"].toString(), QString("1")); // an empty quantity counts as 1, as the form does
+    }
+
+    // A line's price code and reference price are recorded only while it holds the medicine
+    // looked up: a barcode typed without Enter after the eraser or a refusal has none.
+    void aLineTypedByHandHasNoOtherMedicinesCode_data()
+    {
+        QTest::addColumn<QString>("antes");
+        QTest::newRow("after the eraser") << "7791234500017";
+        QTest::newRow("after a free-sale refusal") << "7791234500055";
+    }
+    void aLineTypedByHandHasNoOtherMedicinesCode()
+    {
+        QFETCH(QString, antes);
+        m->buscar("33987654", "X8C4V");
+        m->escanear(1, antes);
+        m->mensajes();
+        if (f()->barras(1)->isReadOnly())
+            Gui::click(f()->findChild<QAbstractButton*>("borra1"));
+        QVERIFY(!f()->barras(1)->isReadOnly());
+        Gui::type(f()->barras(1), "7791234500024");
+        m->tecla(Qt::Key_F10);
+        QCOMPARE(m->mensajes(), QStringList{kExito});
+        const QVariantMap r = linea(kX8C4V, 1);
+        QCOMPARE(r["PRESENTACION_ENTREGADO"].toString(), QString("7791234500024"));
+        QCOMPARE(r["CBARRA_ENTREGADO"].toString(), QString("0"));
+        QCOMPARE(r["PR_VENTA"].toString(), QString("0"));
+        QCOMPARE(r["PR_KAIROS"].toString(), QString("0"));
+    }
+
+    // The reference price goes with the 15 significant digits the price shown and recorded has.
+    void theReferencePriceAsThePriceIsWritten()
+    {
+        tdb->exec("UPDATE medicamentos_precios SET PR_VENTA = 1100.0000000000002 WHERE CMEDICAMENTO_PRECIO = 50001");
+        m->buscar("33987654", "X8C4V");
+        llenar("1");
+        QCOMPARE(f()->precio(1)->text(), QString("1100"));
+        m->tecla(Qt::Key_F10);
+        QCOMPARE(m->mensajes(), QStringList{kExito});
+        QCOMPARE(tdb->value(QString("SELECT PR_KAIROS = 1100 AND PR_VENTA = 1100 FROM ordenes_deta_receta "
+                                    "WHERE CINTERNO = '%1' AND NDETALLE = 1").arg(kX8C4V)).toInt(), 1);
     }
 
     void aFailureMidwayWritesNothing_data()
