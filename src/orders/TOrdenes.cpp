@@ -165,7 +165,8 @@ void TOrdenes::validar_DNI()
         return;
     }
     pValidacion->setEnabled(true);
-    eValidacion->setFocus();
+    // A code left from an earlier try is selected: the code typed next replaces it.
+    focusToCorrect(eValidacion);
 }
 
 void TOrdenes::validar_orden()

@@ -218,6 +218,7 @@ private slots:
     {
         QFETCH(bool, registroPrevio);
         orden(*tdb, 1, 1001, "100000000000000001", 1001, "AAAAA", 1);
+        orden(*tdb, 1, 1002, "100000000000000002", 1001, "BBBBB", 1);
         if (registroPrevio)
             tdb->exec("INSERT INTO hc_consultas (CINTERNO, NDETALLE, CPERSONA, SI_INFORMADO) "
                       "VALUES ('100000000000000001', 1, 1001, 0)");
@@ -243,6 +244,14 @@ private slots:
         QVERIFY(!s->db->qorden.isOpen());
         QCOMPARE(QApplication::focusWidget(), eDNI());
         QCOMPARE(eDNI()->selectedText(), kAna);
+        // Loaded again, the other order's code replaces the one refused.
+        Gui::key(eDNI(), Qt::Key_Return);
+        QCOMPARE(QApplication::focusWidget(), eValidacion());
+        Gui::type(eValidacion(), "BBBBB");
+        Gui::key(eValidacion(), Qt::Key_Return);
+        QCOMPARE(s->dialogs->take(), QStringList());
+        QCOMPARE(paginaActual(), QString("tInforme"));
+        QCOMPARE(s->win->cinterno, QString("100000000000000002"));
     }
 
     void registroExistenteRecibeFechaDeValidacion()
