@@ -112,18 +112,36 @@ bool InputGate::holdKey(QObject* watched, QEvent* event)
                 IoThread::cancelWait();
             return true;
         }
-    } else if (m_held.empty() || !idle() || !watched->isWindowType()) {
-        // Nothing held before it, a dialog the user is answering, or a key already delivered
-        // that goes on to the parent widgets (a key fresh from the keyboard comes to the window
-        // first).
+    } else if (m_held.empty() || !watched->isWindowType() || (!idle() && !continuesTheRun(event))) {
+        // Nothing held before it, a key already delivered that goes on to the parent widgets (a
+        // key fresh from the keyboard comes to the window first), or a dialog the user is
+        // answering. The rest of a scanner's reading that a wait held in part is no answer: a
+        // message shown as the wait ended would take its digits and its Enter, and the digits
+        // held would go on alone after it.
         return false;
     }
-    m_held.push_back({watched, std::unique_ptr<QEvent>(event->clone())});
+    if (event->type() != QEvent::InputMethod)
+        m_lastHeldMs = static_cast<QKeyEvent*>(event)->timestamp();
+    // The rest of a reading typed over a dialog belongs to the window the reading began in.
+    const bool overADialog = !IoThread::busy() && !idle();
+    if (!overADialog || !m_runReceiver)
+        m_runReceiver = watched;
+    m_held.push_back({m_runReceiver, std::unique_ptr<QEvent>(event->clone())});
     if (!m_deliveryAsked) {
         m_deliveryAsked = true;
         IoThread::whenIdle(this, [this] { deliverHeld(); });
     }
     return true;
+}
+
+bool InputGate::continuesTheRun(QEvent* event) const
+{
+    // A scanner types its characters a few milliseconds apart; nobody answers a message that fast.
+    constexpr ulong kScannerGapMs = 60;
+    if (event->type() == QEvent::InputMethod)
+        return false;
+    const ulong at = static_cast<QKeyEvent*>(event)->timestamp();
+    return at >= m_lastHeldMs && at - m_lastHeldMs <= kScannerGapMs;
 }
 
 void InputGate::deliverHeld()

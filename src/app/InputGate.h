@@ -40,6 +40,8 @@ private:
     };
 
     bool holdKey(QObject* watched, QEvent* event);
+    // The key comes right after the last one held, as the characters of a scanner's reading do.
+    bool continuesTheRun(QEvent* event) const;
     // A click on "Cancelar" while it is offered.
     bool isCancelClick(QEvent* event) const;
     void deliverHeld();
@@ -52,5 +54,7 @@ private:
     bool m_cursorSet = false;
     bool m_deliveryAsked = false;
     std::deque<Held> m_held;
+    ulong m_lastHeldMs = 0; // when the last key held was typed
+    QPointer<QObject> m_runReceiver; // where it was typed
     QEvent* m_delivering = nullptr;
 };

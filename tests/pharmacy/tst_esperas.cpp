@@ -8,6 +8,8 @@
 #include "support/LatencyProxy.h"
 
 #include <QListWidget>
+#include <QMessageBox>
+#include <QTimer>
 
 namespace {
 const QString kX8C4V = QStringLiteral("250609101500333607");
@@ -343,6 +345,42 @@ private slots:
         QVERIFY(Gui::waitFor([&] { return quieto(teclas); }));
         QCOMPARE(m.mensajes(), QStringList());
         QVERIFY(m.f()->layFarmaciaCarga->isHidden());
+    }
+
+    // A package scanned as the lookup before it ends in a message: the scanner's digits and Enter
+    // are no answer to the message. The whole reading goes to the form once the pharmacist has
+    // closed the message with Enter.
+    void aScanOverAMessageArrivesWhole()
+    {
+        auto proxy = std::make_unique<LatencyProxy>(tdb->settings().port, 0);
+        Mostrador m(*tdb, true, proxy->through(tdb->settings()));
+        m.buscar("33987654", "X8C4V");
+        QCOMPARE(m.mensajes(), QStringList());
+        const QString desconocido = QStringLiteral("7790000000000");
+        proxy->stallOn(desconocido.toLatin1());
+        // The message as the program shows it: a modal box that Enter closes (in 5 s at the latest).
+        int cerradasConEnter = 0;
+        m.s.dialogs->whileShown = [&](const QString& texto) {
+            QMessageBox box(QMessageBox::Information, QStringLiteral("VELMORA PRESTADORES"), texto, QMessageBox::Ok,
+                            m.s.win.get());
+            QTimer::singleShot(5000, &box, &QDialog::reject);
+            if (box.exec() == QMessageBox::Ok)
+                ++cerradasConEnter;
+        };
+        Gui::KeyStream teclas;
+        teclas.add(desconocido + "\n", 2);
+        teclas.pause(100);
+        // A slow scanner: the lookup ends while it reads the next package.
+        teclas.add(QString::fromLatin1(kCodigo[1]) + "\n", 40);
+        teclas.pause(500);
+        teclas.add(QStringLiteral("\n"), 2);
+        QTimer::singleShot(300, [&] { proxy->resume(); });
+        teclas.start();
+        QVERIFY(Gui::waitFor([&] { return quieto(teclas) && m.f()->barras(1)->isReadOnly(); }, 10000));
+        QCOMPARE(m.mensajes(), QStringList{"Medicamento no encontrado."});
+        QCOMPARE(cerradasConEnter, 1);
+        QCOMPARE(m.f()->barras(1)->text(), QString::fromUtf8(kNombre[1]));
+        m.s.dialogs->whileShown = nullptr;
     }
 
     void theErrorMessageComesAfterTheRollback()
