@@ -346,8 +346,13 @@ void DbConnection::takeError(DbError* error)
 {
     *error = {mysql_errno(m_mysql), QString::fromUtf8(mysql_error(m_mysql))};
     const unsigned code = error->code;
-    // The connection is gone: close it so that the next statement connects again.
-    if (code == CR_SERVER_GONE_ERROR || code == CR_SERVER_LOST || code == CR_CONNECTION_ERROR ||
-        code == CR_CONN_HOST_ERROR || code == 1927 /* ER_CONNECTION_KILLED */)
+    // The connection is gone, or cannot be trusted to carry the next statement: close it so that
+    // the next statement connects again. Every error of the client library's own (a lost TLS
+    // connection reads as "TLS/SSL error: unexpected eof", not as a lost server), and the
+    // server's word that it ended the session.
+    constexpr unsigned kConnectionKilled = 1927, kServerShutdown = 1053, kSessionKilled = 3169,
+                       kInactivityTimeout = 4031;
+    if ((code >= CR_MIN_ERROR && code <= CR_MAX_ERROR) || code == kConnectionKilled || code == kServerShutdown ||
+        code == kSessionKilled || code == kInactivityTimeout)
         close();
 }

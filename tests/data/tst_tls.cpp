@@ -214,6 +214,25 @@ private slots:
         QCOMPARE(status.rows[0][1].toString().startsWith("TLSv1."), tls);
     }
 
+    // A TLS connection the server drops is closed at the first failed statement, as a plain one
+    // is, so that the next statement connects again: one message for one drop.
+    void aDroppedConnectionIsClosed()
+    {
+        const DbSettings s = settings(Server::Tls, true, Authority::Own);
+        DbConnection conn;
+        DbError failure;
+        QVERIFY(conn.open(s, &failure));
+        DbResult id;
+        QVERIFY(conn.execute(s, Statement("SELECT CONNECTION_ID()"), &id, &failure));
+        tdb->exec("KILL " + id.rows[0][0].toString());
+        DbResult result;
+        QVERIFY(!conn.execute(s, Statement("SELECT 1"), &result, &failure));
+        QVERIFY(!conn.isOpen());
+        QVERIFY(conn.open(s, &failure));
+        QVERIFY(conn.execute(s, Statement("SELECT CONNECTION_ID()"), &result, &failure));
+        QVERIFY(result.rows[0][0] != id.rows[0][0]);
+    }
+
     // Without TLS nothing vouches for the server: a server that asks for a method that would hand
     // it the password (in clear, or encrypted with a key the server itself sends) gets nothing.
     void noPasswordToAServerWithoutTls_data()
