@@ -105,7 +105,7 @@ Admision grabarDenuncia(TSeguridad& db, const Denuncia& d, const std::function<Q
         q.setField(QStringLiteral("CCLINICA"), d.cclinica);
         q.setField(QStringLiteral("CLINICA"), SqlText::columnText(d.clinica, kLargoNombre));
         q.setField(QStringLiteral("DIAGNOSTICO"), d.diagnostico);
-        q.setField(QStringLiteral("PRESTADOR"), SqlText::columnText(d.medico, kLargoNombre));
+        q.setField(QStringLiteral("PRESTADOR"), SqlText::columnText(d.medico, kLargoMedico));
         q.setField(QStringLiteral("VIGENTE"), 1);
         q.setField(QStringLiteral("FALTA"), ahora);
         q.setField(QStringLiteral("USUALTA"), Ordenes61::kUsuarioAlta);

@@ -12,6 +12,9 @@ class TSeguridad;
 
 namespace Internaciones {
 
+// The treating physician's name takes no more than the admission's column holds.
+constexpr int kLargoMedico = 50;
+
 struct Denuncia
 {
     Afiliados::AfiliadoActual afiliado;

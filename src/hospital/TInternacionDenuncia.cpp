@@ -35,6 +35,7 @@ TInternacionDenuncia::TInternacionDenuncia(TFMulti& w) : Page(w, QStringLiteral(
     denunciaHoraIngreso->setObjectName(QStringLiteral("denunciaHoraIngreso"));
     denunciaHoraIngreso->setDisplayFormat(QStringLiteral("HH:mm"));
     denunciaMedico = edit(QStringLiteral("denunciaMedico"));
+    denunciaMedico->setMaxLength(Internaciones::kLargoMedico); // typing stops where the name would be cut
     bEnviarDenuncia = button(QStringLiteral("bEnviarDenuncia"), QStringLiteral("Enviar Denuncia"));
     bEnviarDenuncia->setAutoDefault(true);
     Button9 = button(QStringLiteral("Button9"), QStringLiteral("Cancelar"));

@@ -129,6 +129,10 @@ private slots:
         Gui::click(d->bEnviarDenuncia);
         QCOMPARE(mensajes(), QStringList{QString::fromUtf8("Por favor, complete el campo \"Médico Tratante\"")});
         QCOMPARE(d->denunciaMedico->selectedText(), QString("DR"));
+        // A name longer than the admission holds stops where it would be cut.
+        Gui::type(d->denunciaMedico, QString(60, u'X'));
+        QCOMPARE(d->denunciaMedico->text(), QString(50, u'X'));
+        d->denunciaMedico->selectAll();
         Gui::type(d->denunciaMedico, "DR. SOSA");
         d->denunciaFechaIngreso->setDate(QDate::currentDate().addDays(-1));
         d->denunciaHoraIngreso->setTime(QTime(23, 40));
