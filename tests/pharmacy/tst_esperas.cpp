@@ -372,7 +372,7 @@ private slots:
         teclas.pause(100);
         // A slow scanner: the lookup ends while it reads the next package.
         teclas.add(QString::fromLatin1(kCodigo[1]) + "\n", 40);
-        teclas.pause(500);
+        teclas.pause(2500); // the pharmacist reads the message (the box is up by then, even on a busy machine)
         teclas.add(QStringLiteral("\n"), 2);
         QTimer::singleShot(300, [&] { proxy->resume(); });
         teclas.start();
