@@ -24,13 +24,16 @@ QStringList lineas(NamedQuery& q)
 }
 
 // Appends a note to an admission, numbered after its newest note, under the admission's lock.
-// The notes key the admission by its number written as text.
-void escribirNota(TSeguridad& db, const Internado& i, const QString& texto)
+// The notes key the admission by its number written as text. Returns the admission's discharge
+// date and time as the lock read them (no row when the admission no longer exists).
+DbResult escribirNota(TSeguridad& db, const Internado& i, const QString& texto)
 {
-    db.execute(Statement(QStringLiteral("SELECT CINTERNACION FROM internaciones WHERE CSUCURSAL = :sucursal AND "
-                                        "CINTERNACION = :cinternacion FOR UPDATE"))
-                   .bind(QStringLiteral("sucursal"), Ordenes61::kSucursal)
-                   .bind(QStringLiteral("cinternacion"), i.cinternacion));
+    const DbResult admision = db.execute(
+        Statement(
+            QStringLiteral("SELECT FECHA_ALTA, HORA_ALTA FROM internaciones WHERE CSUCURSAL = :sucursal AND "
+                           "CINTERNACION = :cinternacion FOR UPDATE"))
+            .bind(QStringLiteral("sucursal"), Ordenes61::kSucursal)
+            .bind(QStringLiteral("cinternacion"), i.cinternacion));
     NamedQuery& q = db.qinternadosEvolucion;
     q.close();
     q.setParam(QStringLiteral("cinterno"), QString::number(i.cinternacion));
@@ -47,6 +50,7 @@ void escribirNota(TSeguridad& db, const Internado& i, const QString& texto)
     q.setField(QStringLiteral("HORA_VISITA"), ahora.time());
     q.post();
     q.close();
+    return admision;
 }
 
 // The medication rows, queued in `escrituras`; `q` (qInternadosMedicamentos) is open.
@@ -195,25 +199,34 @@ void grabarEvolucion(TSeguridad& db, const Internado& i, const QString& medico, 
     });
 }
 
-void grabarAlta(TSeguridad& db, const Internado& i, const QString& medico, const QString& informe,
+bool grabarAlta(TSeguridad& db, Internado& i, const QString& medico, const QString& informe,
                 const QDateTime& alta)
 {
+    bool abierta = true;
     retryConflicts([&] {
         Transaction t(db);
-        escribirNota(db, i, QString::fromUtf8("ALTA firmada por el Méd: ") + medico + QStringLiteral(" //INFORME: ") +
-                                informe);
+        const DbResult admision = escribirNota(db, i,
+                                               QString::fromUtf8("ALTA firmada por el Méd: ") + medico +
+                                                   QStringLiteral(" //INFORME: ") + informe);
         NamedQuery& q = db.qInternadosAlta;
         q.setParam(QStringLiteral("fechaAlta"), alta.date().toString(QStringLiteral("yyyy-MM-dd")));
         q.setParam(QStringLiteral("horaAlta"), alta.time().toString(QStringLiteral("HH:mm:ss")));
         q.setParam(QStringLiteral("cinternacion"), i.cinternacion);
         q.execSql();
-        // The discharge closes the admission: one that is no longer there is not discharged, and
-        // its signed note goes with the rollback.
-        if (q.rowsAffected() == 0)
+        // The discharge closes an open admission only. One that is no longer there, or that was
+        // discharged meanwhile, is not discharged: its signed note goes with the rollback.
+        abierta = q.rowsAffected() != 0;
+        if (abierta) {
+            t.commit();
+            return;
+        }
+        if (admision.rows.isEmpty())
             db.fail({0, QStringLiteral("the admission to discharge no longer exists")},
                     QStringLiteral("qInternadosAlta"));
-        t.commit();
+        i.fechaAlta = admision.rows[0][0].toDate();
+        i.horaAlta = admision.rows[0][1].toTime();
     });
+    return abierta;
 }
 
 QList<Ordenes61::Practica> buscarPracticas(NamedQuery& q, const QString& texto)

@@ -81,7 +81,10 @@ QStringList medicacion(TSeguridad& db, const Internado& i);
 void grabarEvolucion(TSeguridad& db, const Internado& i, const QString& medico, const QString& matricula,
                      const QString& texto);
 // The discharge: the signed note and the discharge date and time of the admission, together.
-void grabarAlta(TSeguridad& db, const Internado& i, const QString& medico, const QString& informe,
+// An admission discharged already (from another desk, or since its detail was read) is not
+// discharged again: nothing is written, `i` takes that discharge's date and time, and the answer
+// is false.
+bool grabarAlta(TSeguridad& db, Internado& i, const QString& medico, const QString& informe,
                 const QDateTime& alta);
 
 // The practices in force whose name contains a text, at most 20, as qnomenclador returns them.

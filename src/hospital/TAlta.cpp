@@ -76,12 +76,21 @@ void TAlta::Button22Click()
         return;
     }
     const QDateTime alta(eFechaAlta->date(), eHoraAlta->time());
+    Internaciones::Internado internado = win.internacionDetalle()->internado();
+    bool abierta = true;
     const bool grabada = runGuarded([&] {
-        Internaciones::grabarAlta(db, win.internacionDetalle()->internado(), eMedicoAlta->text(),
-                                  mInformeAlta->toPlainText(), alta);
+        abierta =
+            Internaciones::grabarAlta(db, internado, eMedicoAlta->text(), mInformeAlta->toPlainText(), alta);
     });
     if (!grabada) {
         Button22->setFocus();
+        return;
+    }
+    if (!abierta) {
+        // Another desk discharged the patient since the detail was read: the detail shows it.
+        Dialogs::instance().message(QString::fromUtf8("La internación ya fue dada de alta."));
+        vaciar();
+        win.internacionDetalle()->mostrar(internado);
         return;
     }
     Dialogs::instance().message(QString::fromUtf8("Se ha grabado el Alta del paciente con éxito."));

@@ -104,6 +104,12 @@ void TInternacionDetalle::SpeedButton2Click()
     mostrar();
 }
 
+void TInternacionDetalle::mostrar(const Internaciones::Internado& internado)
+{
+    m_internado = internado;
+    mostrar();
+}
+
 void TInternacionDetalle::mostrar()
 {
     const Internaciones::Internado& i = m_internado;

@@ -30,6 +30,8 @@ public:
 
     // The detail of the same inpatient again, its practices and medicines read afresh.
     void mostrar();
+    // The same for the inpatient as it now stands (discharged meanwhile).
+    void mostrar(const Internaciones::Internado& internado);
     const Internaciones::Internado& internado() const { return m_internado; }
 
     QLineEdit* Edit6;

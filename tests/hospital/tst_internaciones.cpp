@@ -3,6 +3,7 @@
 // the discharge, practices and medicines, the transfer form and the history.
 #include "affiliates/TAfiliados.h"
 #include "app/TPrincipal.h"
+#include "data/TSeguridad.h"
 #include "hospital/ListaInternados.h"
 #include "hospital/TAlta.h"
 #include "hospital/THistorialInternaciones.h"
@@ -23,6 +24,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableWidget>
+#include <QTimer>
 
 namespace {
 const QString kError = QString::fromUtf8("Error, revise su conexión a internet.");
@@ -294,6 +296,74 @@ private slots:
         QCOMPARE(mensajes(), QStringList{kError});
         QCOMPARE(tdb->value("SELECT COUNT(*) FROM internaciones_enfermeria WHERE CINTERNO = '2'").toInt(), 1);
         QCOMPARE(paginaActual(), QString("tAlta"));
+    }
+
+    // Another desk discharges the patient while this desk's detail is open: before this desk's
+    // "Grabar Alta", or while this desk waits for the admission that desk holds. The first
+    // discharge stays as it was, with its one note, and this desk reads that the patient left.
+    void aSecondDeskCannotDischargeAgain_data()
+    {
+        QTest::addColumn<bool>("aLaVez");
+        QTest::newRow("discharged from another desk before") << false;
+        QTest::newRow("being discharged from another desk") << true;
+    }
+    void aSecondDeskCannotDischargeAgain()
+    {
+        QFETCH(bool, aLaVez);
+        detalleDe(QString::fromUtf8("SÁNCHEZ"));
+        auto* d = w().internacionDetalle();
+        Gui::click(d->SpeedButton6);
+        auto* a = w().alta();
+        Gui::type(a->eMedicoAlta, "DR. ACOSTA");
+        Gui::type(a->mInformeAlta, "ESTABLE");
+        const QDate fecha(2025, 1, 5);
+        const QTime hora(19, 3, 9);
+        bool esperada = false;
+        if (!aLaVez) {
+            TSeguridad otra(tdb->settings());
+            Internaciones::Internado i = d->internado();
+            QVERIFY(Internaciones::grabarAlta(otra, i, "DR. GIL", "ALTA MEDICA", QDateTime(fecha, hora)));
+        } else {
+            // The other desk holds the admission until this one waits for it, then commits.
+            tdb->exec(
+                "START TRANSACTION; UPDATE internaciones SET FECHA_ALTA = '2025-01-05', HORA_ALTA = "
+                "'19:03:09' WHERE CINTERNACION = 2; INSERT INTO internaciones_enfermeria (CINTERNO, "
+                "IDINFORME, CSUCURSAL, CUSUARIO_VISITA, ESTADO_GENERAL_PACIENTE) VALUES ('2', 2, 61, 7104, "
+                "'ALTA firmada por el Med: DR. GIL //INFORME: ALTA MEDICA')");
+            auto* espera = new QTimer(this);
+            connect(espera, &QTimer::timeout, this, [&, espera] {
+                if (tdb->value(
+                           "SELECT COUNT(*) FROM information_schema.INNODB_TRX WHERE trx_state = 'LOCK WAIT'")
+                        .toInt() == 0)
+                    return;
+                tdb->exec("COMMIT");
+                esperada = true;
+                espera->deleteLater();
+            });
+            espera->start(20);
+        }
+        Gui::click(a->Button22);
+        if (aLaVez)
+            QVERIFY(esperada);
+        QCOMPARE(mensajes(), QStringList{QString::fromUtf8("La internación ya fue dada de alta.")});
+        QCOMPARE(tdb->value("SELECT COUNT(*) FROM internaciones_enfermeria WHERE CINTERNO = '2'").toInt(), 2);
+        QVERIFY(
+            tdb->value(
+                   "SELECT ESTADO_GENERAL_PACIENTE FROM internaciones_enfermeria WHERE CINTERNO = '2' AND "
+                   "IDINFORME = 2")
+                .toString()
+                .contains("DR. GIL"));
+        const auto i = tdb->rows("SELECT FECHA_ALTA, HORA_ALTA FROM internaciones WHERE CINTERNACION = 2");
+        QCOMPARE(i[0].value("FECHA_ALTA").toDate(), fecha);
+        QCOMPARE(i[0].value("HORA_ALTA").toTime(), hora);
+        // The detail, read again, shows the discharge; the keys go where they go on the detail.
+        QCOMPARE(paginaActual(), QString("tInternacionDetalle"));
+        QCOMPARE(d->detalleFechayHoraEgreso->text(),
+                 "Fecha Egreso: " + RegionalFormat::formatDate(fecha) +
+                     "   Hora Egreso: " + RegionalFormat::formatTime(hora));
+        QCOMPARE(lineas(d->listaInternadoDetalle).size(), 2);
+        QCOMPARE(QApplication::focusWidget(), d->SpeedButton5);
+        QVERIFY(a->eMedicoAlta->text().isEmpty() && a->mInformeAlta->toPlainText().isEmpty());
     }
 
     void practicesAndMedicines()

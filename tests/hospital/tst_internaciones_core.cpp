@@ -50,7 +50,7 @@ private slots:
 
     void notesAreNumberedPerAdmission()
     {
-        const auto i = admision3();
+        auto i = admision3();
         Internaciones::grabarEvolucion(*db, i, "GIL", "123", "AFEBRIL");
         Internaciones::grabarEvolucion(*db, i, "GIL", "123", QString(1200, QLatin1Char('x')));
         Internaciones::grabarAlta(*db, i, "DR. GIL", "ALTA MEDICA", QDateTime(QDate(2025, 1, 5), QTime(19, 3, 9)));

@@ -9,3 +9,4 @@ WHERE
 internaciones.CSUCURSAL=61
 and 
 internaciones.CINTERNACION= :cinternacion
+and internaciones.FECHA_ALTA IS NULL
