@@ -113,7 +113,7 @@ bool esEntrega(TSeguridad& db, const QString& cinterno)
     return entrega;
 }
 
-Reimpresion reimpresion(TSeguridad& db, const QString& cinterno)
+std::optional<Reimpresion> reimpresion(TSeguridad& db, const QString& cinterno)
 {
     const bool entrega = esEntrega(db, cinterno);
     NamedQuery& q = entrega ? db.qReImpresionEntrega : db.qReImpresion;
@@ -122,6 +122,10 @@ Reimpresion reimpresion(TSeguridad& db, const QString& cinterno)
     q.setParam(QStringLiteral("cinterno"), cinterno);
     q.setParam(QStringLiteral("cprestador"), db.cprestador);
     q.open();
+    if (q.isEmpty()) {
+        q.close();
+        return std::nullopt;
+    }
     Reimpresion r;
     r.sigla = q.asString(QStringLiteral("SIGLA"));
     r.plan = q.asString(QStringLiteral("PLAN"));

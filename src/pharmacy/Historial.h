@@ -8,6 +8,7 @@
 #include <QDate>
 #include <QList>
 #include <QString>
+#include <optional>
 
 class NamedQuery;
 class TSeguridad;
@@ -46,8 +47,9 @@ struct Reimpresion
     QString dni;
     QList<Comprobante::LineaEntregada> lineas;
 };
-// The reprint values of an order, from the pharmacy's own lines of it.
-Reimpresion reimpresion(TSeguridad& db, const QString& cinterno);
+// The reprint values of an order, from the pharmacy's own lines of it; none when no line of the
+// order is the pharmacy's any more (annulled since the list was read).
+std::optional<Reimpresion> reimpresion(TSeguridad& db, const QString& cinterno);
 
 // What an annulment of an order must do: whether it is a delivery, and whether lines were added to
 // the prescription at dispensing (the lines qRecetaDefectuosa finds).

@@ -144,9 +144,16 @@ void THistorialFarmacia::Image8Click()
     const QString orden = grillaHistorialFarmacia->item(fila, NroOrden)->text();
     const QString cinterno = grillaHistorialFarmacia->item(fila, CodInterno)->text();
     runOperation([&] {
-        const Historial::Reimpresion r = Historial::reimpresion(db, cinterno);
-        win.impFarma()->mostrarReimpresion(Comprobante::reimpresion(
-            QDate::currentDate(), orden, r.sigla, r.plan, r.cobertura, r.pmi, r.persona, r.dni, r.lineas));
+        const std::optional<Historial::Reimpresion> r = Historial::reimpresion(db, cinterno);
+        if (!r) {
+            // The row was read before its lines left this pharmacy (an annulment from another desk).
+            mensaje(QStringLiteral("No se encontraron registros"));
+            releer();
+            return;
+        }
+        win.impFarma()->mostrarReimpresion(Comprobante::reimpresion(QDate::currentDate(), orden, r->sigla,
+                                                                    r->plan, r->cobertura, r->pmi, r->persona,
+                                                                    r->dni, r->lineas));
     });
 }
 
@@ -174,9 +181,15 @@ void THistorialFarmacia::Button42Click()
         // is read again.
         mensaje(anulada ? QStringLiteral("Se ha anulado la carga de medicamentos de la orden Nro: ") + orden
                         : QStringLiteral("No se ha podido anular la orden seleccionada."));
-        grillaHistorialFarmacia->setRowCount(0);
-        cargar(QString());
+        releer();
     });
+}
+
+void THistorialFarmacia::releer()
+{
+    grillaHistorialFarmacia->setRowCount(0);
+    cargar(QString());
+    eBuscarOrden->setFocus();
 }
 
 void THistorialFarmacia::Button43Click()

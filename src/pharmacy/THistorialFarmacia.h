@@ -38,5 +38,8 @@ private:
     // Loads the history filtered by `busqueda` (all for an empty one) and shows it when it has
     // rows. The number of rows; none when the lookup failed (after its messages).
     std::optional<int> cargar(const QString& busqueda);
+    // The whole history read again, after an order's row was found stale or annulled; the keys
+    // go to the search entry.
+    void releer();
     int filaActual() const;
 };

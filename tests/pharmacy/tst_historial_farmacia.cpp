@@ -3,6 +3,7 @@
 // which leaves a prescription ready to be dispensed again.
 #include "Mostrador.h"
 #include "data/NamedQuery.h"
+#include "data/TSeguridad.h"
 #include "pharmacy/Historial.h"
 #include "pharmacy/THistorialFarmacia.h"
 #include "platform/RegionalFormat.h"
@@ -350,6 +351,32 @@ private slots:
         QVERIFY2(texto.contains(cabecera), qPrintable(texto.mid(0, 4).join(" / ")));
         QCOMPARE(texto.contains(kPmi), pmi && cinterno == kQ2Z7W);
         QCOMPARE(m->mensajes(), QStringList());
+    }
+
+    // Another desk of the pharmacy annulled the order after this list was read: the reprint finds
+    // none of its lines, says so instead of showing an empty voucher, and reads the list again.
+    void aStaleReprintIsRefused_data()
+    {
+        QTest::addColumn<QString>("cinterno");
+        QTest::addColumn<QString>("queda"); // the order still listed
+        QTest::newRow("prescription") << kQ2Z7W << "3-5098 " + kEntrega;
+        QTest::newRow("delivery") << kEntrega << "1-204350 " + kQ2Z7W;
+    }
+    void aStaleReprintIsRefused()
+    {
+        QFETCH(QString, cinterno);
+        QFETCH(QString, queda);
+        abrir();
+        seleccionar(cinterno);
+        TSeguridad otra(tdb->settings());
+        otra.cprestador = 10450;
+        QVERIFY(Historial::anular(otra, cinterno, Historial::planAnulacion(otra, cinterno)));
+        Gui::click(h()->Image8);
+        QCOMPARE(m->mensajes(), QStringList{kSinRegistros});
+        QCOMPARE(m->paginaActual(), QString("tHistorialFarmacia"));
+        QCOMPARE(ordenes(), QStringList{queda});
+        QVERIFY(m->imp()->mImpFarma->toPlainText().isEmpty());
+        QCOMPARE(QApplication::focusWidget(), h()->eBuscarOrden);
     }
 
     void helpAndBack()
