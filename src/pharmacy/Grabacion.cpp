@@ -18,6 +18,15 @@ int encolar(TSeguridad& db, Batch& batch, const Sentencia& sentencia)
     return batch.execSql(q);
 }
 
+// Queues the order's P.M.I. mark: the flag, and the pharmacy's note in the order's remarks the
+// first time only.
+void marcarPmi(TSeguridad& db, Batch& batch, const QString& cinterno)
+{
+    NamedQuery& q = db.qMarcarPMI;
+    q.setParam(QStringLiteral("cinterno"), cinterno);
+    batch.execSql(q);
+}
+
 // The voucher is composed only once the lines are recorded: a COMMIT that fails leaves no
 // voucher of them to print.
 void commitThenCompose(TSeguridad& db, Transaction& t, const ComponerComprobante& comprobante)
@@ -29,7 +38,7 @@ void commitThenCompose(TSeguridad& db, Transaction& t, const ComponerComprobante
 
 } // namespace
 
-Grabado grabarReceta(TSeguridad& db, const Receta& receta, const std::array<Linea, 4>& lineas,
+Grabado grabarReceta(TSeguridad& db, const Receta& receta, const std::array<Linea, 4>& lineas, bool pmi,
                      const QString& cinternoafiliado, const ComponerComprobante& comprobante)
 {
     const Caso caso = casoGrabado(receta.cantidadMedicamentos, receta.cantidadMedicamentos2);
@@ -45,6 +54,8 @@ Grabado grabarReceta(TSeguridad& db, const Receta& receta, const std::array<Line
                               paso.insertar ? insertarLinea(l, receta.cinterno, db.cprestador, paso.espacioAntesDeKairos)
                                             : actualizarLinea(l, receta.cinterno, db.cprestador));
     }
+    if (pmi)
+        marcarPmi(db, b, receta.cinterno);
     const bool conComprobante = Comprobante::pedirAfiliado(db, b, cinternoafiliado);
     try {
         b.run();
@@ -63,7 +74,7 @@ Grabado grabarReceta(TSeguridad& db, const Receta& receta, const std::array<Line
     return Grabado::Si;
 }
 
-bool grabarEntrega(TSeguridad& db, const QString& cinterno, const std::array<Linea, 4>& lineas,
+bool grabarEntrega(TSeguridad& db, const QString& cinterno, const std::array<Linea, 4>& lineas, bool pmi,
                    const QString& cinternoafiliado, const ComponerComprobante& comprobante)
 {
     Batch b(db);
@@ -72,6 +83,8 @@ bool grabarEntrega(TSeguridad& db, const QString& cinterno, const std::array<Lin
         if (!l.medicamento.isEmpty())
             encolar(db, b, insertarLineaSinCodigo(l, cinterno, db.cprestador));
     }
+    if (pmi)
+        marcarPmi(db, b, cinterno);
     const bool conComprobante = Comprobante::pedirAfiliado(db, b, cinternoafiliado);
     b.run();
     if (!conComprobante)

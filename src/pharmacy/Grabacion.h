@@ -17,17 +17,19 @@ enum class Grabado { Si, No, YaEntregada };
 using ComponerComprobante = std::function<void(const Comprobante::Afiliado&)>;
 
 // The prescription the lookup found, by the signed-in pharmacy: each filled line updates its
-// prescribed line or inserts a new one as the plan for its line counts says. The transaction's
-// start, the lines and the voucher's affiliate lookup travel in one round trip, and the commit
+// prescribed line or inserts a new one as the plan for its line counts says, and the order gets
+// the P.M.I. mark when `pmi` asks for it. The transaction's start, the lines, the mark and the
+// voucher's affiliate lookup travel in one round trip, and the commit
 // follows only when every line wrote exactly one row: a line already dispensed (by a recording
 // that got there first) or missing rolls everything back (YaEntregada). An affiliate key that is
 // not a number leaves no voucher and rolls back too (No). Database errors abort (OperationAborted)
 // after the rollback.
-Grabado grabarReceta(TSeguridad& db, const Receta& receta, const std::array<Linea, 4>& lineas,
+Grabado grabarReceta(TSeguridad& db, const Receta& receta, const std::array<Linea, 4>& lineas, bool pmi,
                      const QString& cinternoafiliado, const ComponerComprobante& comprobante);
 
-// A delivery order without a code: one new line per filled line. False when there is no voucher.
-bool grabarEntrega(TSeguridad& db, const QString& cinterno, const std::array<Linea, 4>& lineas,
+// A delivery order without a code: one new line per filled line, and the P.M.I. mark when `pmi`
+// asks for it, together. False when there is no voucher.
+bool grabarEntrega(TSeguridad& db, const QString& cinterno, const std::array<Linea, 4>& lineas, bool pmi,
                    const QString& cinternoafiliado, const ComponerComprobante& comprobante);
 
 } // namespace Dispensacion

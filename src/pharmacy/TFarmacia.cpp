@@ -874,12 +874,6 @@ void TFarmacia::bFarmaciaGrabarClick()
                 precio(n)->setText(QStringLiteral("0"));
             eFarmaciaCantidadExit(n);
         }
-        const bool sinCodigo = db.ValidacionSinCodigo == 1;
-        if (CheckPMI->isChecked()) {
-            db.qMarcarPMI.setParam(QStringLiteral("cinterno"),
-                                   sinCodigo ? m_cinternoEntrega : db.farmaciaCInterno);
-            db.qMarcarPMI.execSql();
-        }
         for (int n = 1; n <= 4; ++n)
             precio(n)->setText(normalizarPrecio(precio(n)->text()));
         if (barras(1)->text().size() < 3 && barras(2)->text().size() < 3) {
@@ -891,7 +885,7 @@ void TFarmacia::bFarmaciaGrabarClick()
             if (prKairos(n) == 0)
                 prKairos(n) = RegionalFormat::parseNumber(precio(n)->text()).value_or(0);
         }
-        if (sinCodigo) {
+        if (db.ValidacionSinCodigo == 1) {
             ValidacionSinCodigo();
             return;
         }
@@ -903,8 +897,10 @@ void TFarmacia::bFarmaciaGrabarClick()
         if (casoGrabado(receta.cantidadMedicamentos, receta.cantidadMedicamentos2) == Caso::Ninguno)
             return;
         Grabado grabado = Grabado::No;
-        runGuarded(
-            [&] { grabado = grabarReceta(db, receta, lineas(), db.cinternoafiliado, comprobante()); });
+        runGuarded([&] {
+            grabado =
+                grabarReceta(db, receta, lineas(), CheckPMI->isChecked(), db.cinternoafiliado, comprobante());
+        });
         if (grabado == Grabado::YaEntregada) {
             // Another recording dispensed the prescription first; this one wrote nothing.
             mensaje("La medicación ya fue entregada al afiliado.");
@@ -946,7 +942,8 @@ void TFarmacia::ValidacionSinCodigo()
 {
     bool grabado = false;
     runGuarded([&] {
-        grabado = grabarEntrega(db, m_cinternoEntrega, lineas(), db.cinternoafiliado, comprobante());
+        grabado = grabarEntrega(db, m_cinternoEntrega, lineas(), CheckPMI->isChecked(), db.cinternoafiliado,
+                                comprobante());
     });
     if (!grabado) {
         // Nothing was written: the same delivery order can be recorded again.

@@ -47,6 +47,12 @@ class TstCortesFarmacia : public QObject
                        r.value("CBARRA_ENTREGADO").toString();
         return out.join(';');
     }
+    // The order's lines and its P.M.I. mark.
+    QString filasYMarca(const QString& cinterno)
+    {
+        return filas(cinterno) + " PMI " +
+               tdb->value("SELECT SI_PMI FROM ordenes WHERE CINTERNO = '" + cinterno + "'").toString();
+    }
 
 private slots:
     void initTestCase()
@@ -56,12 +62,13 @@ private slots:
     }
     void cleanup() { m.reset(); }
 
-    // F10 on a prescription found by code with three packages scanned. After a failure the
-    // counter is back at the entry: the pharmacist looks it up and scans again.
+    // F10 on a prescription found by code with three packages scanned and P.M.I. ticked. After a
+    // failure the counter is back at the entry: the pharmacist looks it up and scans again.
     void byCode()
     {
         const auto cargar = [this] {
             m->buscar("33987654", "X8C4V");
+            Gui::click(m->f()->CheckPMI);
             escanear(3);
         };
         const Cortes::Escritura e{[this, cargar] {
@@ -74,9 +81,10 @@ private slots:
                                           cargar();
                                       m->tecla(Qt::Key_F10);
                                   },
-                                  [this] { return filas("250609101500333607"); }, [this] { return m->mensajes(); },
+                                  [this] { return filasYMarca(kX8C4V); }, [this] { return m->mensajes(); },
                                   Cortes::conMensaje(kExito)};
-        // Two round trips: the start, lines and voucher lookup together, then the COMMIT.
+        // Two round trips: the start, lines, P.M.I. mark and voucher lookup together, then the
+        // COMMIT.
         QCOMPARE(Cortes::cortarEnCadaComando(*proxy, e), 2);
     }
 

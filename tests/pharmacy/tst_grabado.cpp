@@ -177,30 +177,68 @@ private slots:
         QCOMPARE(QApplication::focusWidget(), f()->barras(1));
     }
 
-    void thePmiMarkComesBeforeTheChecks_data()
+    // The P.M.I. mark is written with the recording, once: a recording refused by the minimum
+    // input or one that failed leaves the order as it was, and the one that follows marks it once;
+    // an order marked already keeps its remarks.
+    void thePmiMarkTravelsWithTheRecording_data()
     {
         QTest::addColumn<QString>("observaciones");
+        QTest::addColumn<bool>("marcada");
+        QTest::addColumn<QString>("antes"); // a first attempt: refused, failed, or none
         QTest::addColumn<QVariant>("resultado");
-        QTest::newRow("no remarks stay NULL") << "NULL" << QVariant();
-        QTest::newRow("remarks get the mark")
-            << "'CONTROL'" << QVariant("CONTROL///PMI MARCADO POR FARMACIA");
+        const QVariant marca("CONTROL///PMI MARCADO POR FARMACIA");
+        QTest::newRow("no remarks stay NULL") << "NULL" << false << "" << QVariant();
+        QTest::newRow("remarks get the mark") << "'CONTROL'" << false << "" << marca;
+        QTest::newRow("after a refused recording") << "'CONTROL'" << false << "refused" << marca;
+        QTest::newRow("after a failed recording") << "'CONTROL'" << false << "failed" << marca;
+        QTest::newRow("an order marked already") << "'CONTROL'" << true << "" << QVariant("CONTROL");
     }
-    void thePmiMarkComesBeforeTheChecks()
+    void thePmiMarkTravelsWithTheRecording()
     {
         QFETCH(QString, observaciones);
+        QFETCH(bool, marcada);
+        QFETCH(QString, antes);
         QFETCH(QVariant, resultado);
-        tdb->exec(QString("UPDATE ordenes SET OBSERVACIONES = %1 WHERE CINTERNO = '%2'")
-                      .arg(observaciones, kX8C4V));
-        m->buscar("33987654", "X8C4V");
-        Gui::click(f()->CheckPMI);
-        QCOMPARE(f()->lporcentajeCobertura->text(), QString("100%"));
+        tdb->exec(QString("UPDATE ordenes SET OBSERVACIONES = %1, SI_PMI = %2 WHERE CINTERNO = '%3'")
+                      .arg(observaciones)
+                      .arg(int(marcada))
+                      .arg(kX8C4V));
+        const auto orden = [this] {
+            return tdb
+                ->rows(QString("SELECT SI_PMI, OBSERVACIONES FROM ordenes WHERE CINTERNO = '%1'").arg(kX8C4V))
+                .value(0);
+        };
+        const QVariantMap inicial = orden();
+        auto buscarConPmi = [&] {
+            m->buscar("33987654", "X8C4V");
+            if (!marcada)
+                Gui::click(f()->CheckPMI);
+            QVERIFY(f()->CheckPMI->isChecked());
+            QCOMPARE(f()->lporcentajeCobertura->text(), QString("100%"));
+        };
+        buscarConPmi();
+        if (antes == "refused") {
+            Gui::type(f()->barras(1), "ab");
+            m->tecla(Qt::Key_F10);
+            QCOMPARE(m->mensajes(),
+                     QStringList{"Debe completar al menos 1 campo de medicamento a entregar."});
+            QCOMPARE(orden(), inicial);
+            Gui::click(f()->borra[0]);
+        } else if (antes == "failed") {
+            fallarEnLinea(1);
+            llenar("1");
+            m->tecla(Qt::Key_F10);
+            QCOMPARE(m->mensajes(), QStringList({kError, kNoGrabado}));
+            QCOMPARE(orden(), inicial);
+            tdb->exec("DROP TRIGGER falla_INSERT; DROP TRIGGER falla_UPDATE");
+            buscarConPmi();
+        }
+        llenar("1");
         m->tecla(Qt::Key_F10);
-        QCOMPARE(m->mensajes(), QStringList{"Debe completar al menos 1 campo de medicamento a entregar."});
-        const auto orden =
-            tdb->rows(QString("SELECT SI_PMI, OBSERVACIONES FROM ordenes WHERE CINTERNO = '%1'").arg(kX8C4V));
-        QCOMPARE(orden[0]["SI_PMI"].toString(), QString("1"));
-        QCOMPARE(orden[0]["OBSERVACIONES"], resultado);
-        QVERIFY(!linea(kX8C4V, 1)["CFARMACIA_ENTREGA"].isValid());
+        QCOMPARE(m->mensajes(), QStringList{kExito});
+        QCOMPARE(orden()["SI_PMI"].toString(), QString("1"));
+        QCOMPARE(orden()["OBSERVACIONES"], resultado);
+        QCOMPARE(linea(kX8C4V, 1)["CFARMACIA_ENTREGA"].toString(), QString("10450"));
     }
 
     void pricesInTheSystemsFormat_data()
