@@ -31,8 +31,8 @@ BuscadorVademecum::BuscadorVademecum(TSeguridad& db, QWidget* capa, QLineEdit* c
     // Tab goes round the search's own controls (the field, the list, the buttons): the screen's
     // controls under the overlay are out of the keyboard's reach.
     new CirculoDeTab(m_capa);
-    m_campo->installEventFilter(this);
-    m_lista->installEventFilter(this);
+    for (QObject* o : std::initializer_list<QObject*>{m_campo, m_lista, m_medicamento1, m_medicamento2})
+        o->installEventFilter(this);
     connect(m_lista, &QListWidget::currentRowChanged, this, &BuscadorVademecum::seleccionar);
     connect(m_lista, &QListWidget::itemDoubleClicked, this, &BuscadorVademecum::aceptar);
 }
@@ -113,6 +113,12 @@ bool BuscadorVademecum::eventFilter(QObject* watched, QEvent* event)
     }
     if (watched == m_lista && (tecla == Qt::Key_Return || tecla == Qt::Key_Enter)) {
         aceptar();
+        return true;
+    }
+    // Delete or Backspace in a medicine field takes the medicine out.
+    if ((watched == m_medicamento1 || watched == m_medicamento2) &&
+        (tecla == Qt::Key_Delete || tecla == Qt::Key_Backspace)) {
+        static_cast<QLineEdit*>(watched)->clear();
         return true;
     }
     return QObject::eventFilter(watched, event);

@@ -5,8 +5,9 @@
 // blocking the typing); a change of the selected line positions the catalogue query, and a
 // double click on a line, or Enter, accepts it (Down goes from the search field to the first
 // line). Accepting puts the line's presentation in the medicine field the search was opened for
-// and its price code in the data module. The screen builds the controls and connects its
-// buttons and fields to abrir, aceptar, cancelar or cerrar.
+// and its price code in the data module; Delete or Backspace in a medicine field empties it. The
+// screen builds the controls and connects its buttons and fields to abrir, aceptar, cancelar or
+// cerrar.
 #include "orders/Vademecum.h"
 
 #include <QObject>

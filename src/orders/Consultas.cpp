@@ -29,6 +29,11 @@ const QString kInformarConsulta = QStringLiteral(
     "UPDATE hc_consultas SET hc_consultas.SI_INFORMADO = 1, hc_consultas.INFORME = :informe, "
     "hc_consultas.FMODI = :fmodi WHERE hc_consultas.CINTERNO= :cinterno ORDER BY hc_consultas.NDETALLE ASC LIMIT 1");
 
+// The order's lines a pharmacy dispensed, read under lock so that no dispensation comes in between.
+const QString kLineasEntregadas = QStringLiteral(
+    "SELECT NDETALLE FROM ordenes_deta_receta WHERE CINTERNO = :cinterno AND CFARMACIA_ENTREGA IS NOT NULL "
+    "FOR UPDATE");
+
 constexpr int kUsuario = 7104;
 
 // Prepares qAux for one statement with its values.
@@ -133,23 +138,38 @@ QList<LineaReceta> recetaDeLaEdicion(const QString& medicamento1, qint64 codigo1
     return lineas;
 }
 
-bool grabarInforme(TSeguridad& db, const QString& cinterno, const QString& informe,
-                   const QList<LineaReceta>& receta)
+Informe grabarInforme(TSeguridad& db, const QString& cinterno, const QString& informe,
+                      const QList<LineaReceta>& receta)
 {
     const QDateTime ahora = QDateTime::currentDateTime();
     Batch b(db);
     Transaction t(db, b);
+    const int entregadas =
+        receta.isEmpty() ? -1
+                         : b.add(Statement(kLineasEntregadas).bind(QStringLiteral("cinterno"), cinterno));
+    const auto entregado = [&] {
+        return entregadas >= 0 && b.ran(entregadas) && !b.result(entregadas).rows.isEmpty();
+    };
     for (const LineaReceta& linea : receta)
         b.add(lineaDeReceta(cinterno, linea, ahora));
     const int informar = b.add(Statement(kInformarConsulta)
                                    .bind(QStringLiteral("informe"), informe)
                                    .bind(QStringLiteral("fmodi"), ahora)
                                    .bind(QStringLiteral("cinterno"), cinterno));
-    b.run();
+    // A dispensed line usually stops the report's line of the same number as a duplicate.
+    try {
+        b.run();
+    } catch (const OperationAborted& abort) {
+        if (!isDuplicateKey(abort.error()) || !entregado())
+            throw;
+        return Informe::EntregadoPorFarmacia;
+    }
+    if (entregado())
+        return Informe::EntregadoPorFarmacia;
     if (b.result(informar).affectedRows == 0)
-        return false;
+        return Informe::SinConsulta;
     t.commit();
-    return true;
+    return Informe::Grabado;
 }
 
 } // namespace Consultas

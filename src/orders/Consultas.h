@@ -52,11 +52,18 @@ QList<LineaReceta> recetaDelInforme(const QString& medicamento1, qint64 codigo1,
 QList<LineaReceta> recetaDeLaEdicion(const QString& medicamento1, qint64 codigo1, const QString& medicamento2,
                                      qint64 codigo2);
 
+enum class Informe { Grabado, SinConsulta, EntregadoPorFarmacia };
+// What the doctor reads when the report's medicines cannot be stored (EntregadoPorFarmacia).
+constexpr auto kEntregadoPorFarmacia = "La orden ya tiene medicación entregada por una farmacia; quite los "
+                                       "medicamentos para guardar el informe.";
+
 // Stores a report in one transaction: the prescription lines, then the report text in the first
 // consultation record of the order (reported, changed now), all sent in one round trip, then the
-// commit. Returns false, with nothing written, when the order has no consultation record. A
-// database error rolls everything back and aborts the operation.
-bool grabarInforme(TSeguridad& db, const QString& cinterno, const QString& informe,
-                   const QList<LineaReceta>& receta);
+// commit. Nothing is written when the order has no consultation record (SinConsulta), or when the
+// report has medicines and a pharmacy has dispensed lines of the order already, such as a delivery
+// by order (EntregadoPorFarmacia): its lines take the numbers the report's would. A database error
+// rolls everything back and aborts the operation.
+Informe grabarInforme(TSeguridad& db, const QString& cinterno, const QString& informe,
+                      const QList<LineaReceta>& receta);
 
 } // namespace Consultas

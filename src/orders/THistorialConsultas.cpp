@@ -291,14 +291,20 @@ void THistorialConsultas::grabarEdicion()
         mHistorialConsultas->setFocus();
         return;
     }
-    bool grabado = false;
+    auto grabado = Consultas::Informe::SinConsulta;
     runOperation([&] {
         grabado = Consultas::grabarInforme(
             db, m_cinterno, informe,
             Consultas::recetaDeLaEdicion(eHistorialMedicamento1->text(), db.CMedicamentoPrecio1(),
                                          eHistorialMedicamento2->text(), db.CMedicamentoPrecio2()));
     });
-    if (!grabado) {
+    if (grabado == Consultas::Informe::EntregadoPorFarmacia) {
+        mensaje(QString::fromUtf8(Consultas::kEntregadoPorFarmacia));
+        (eHistorialMedicamento1->text().isEmpty() ? eHistorialMedicamento2 : eHistorialMedicamento1)
+            ->setFocus();
+        return;
+    }
+    if (grabado != Consultas::Informe::Grabado) {
         // Editing goes on, so the report can be saved again or abandoned.
         mensaje(QString::fromUtf8("No se pudo actualizar el informe de prestación. Intente nuevamente."));
         return;

@@ -187,8 +187,17 @@ bool TInforme::grabarInforme()
     }
     const auto receta = Consultas::recetaDelInforme(eInformeMedicamento1->text(), db.CMedicamentoPrecio1(),
                                                     eInformeMedicamento2->text(), db.CMedicamentoPrecio2());
-    if (!Consultas::grabarInforme(db, win.cinterno, Memo::texto(mInforme), receta))
+    switch (Consultas::grabarInforme(db, win.cinterno, Memo::texto(mInforme), receta)) {
+    case Consultas::Informe::Grabado:
+        break;
+    case Consultas::Informe::SinConsulta:
         return false;
+    case Consultas::Informe::EntregadoPorFarmacia:
+        // Delete in the medicine's field takes it out.
+        Dialogs::instance().message(QString::fromUtf8(Consultas::kEntregadoPorFarmacia));
+        eInformeMedicamento1->setFocus();
+        return false;
+    }
     db.disconnectDb();
     Dialogs::instance().message(QString::fromUtf8("Informe enviado con éxito. Gracias"));
     win.hidePage(this);

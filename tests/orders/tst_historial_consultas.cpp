@@ -428,6 +428,37 @@ private slots:
         QCOMPARE(n == 1 ? s->db->CMedicamentoPrecio2() : s->db->CMedicamentoPrecio1(), 0);
     }
 
+    // A pharmacy delivered the order (its lines name no prescribed medicine, so the report can be
+    // edited): a medicine added is refused with the reason, and the report without it is saved.
+    void edicionDeUnaOrdenEntregadaPorUnaFarmacia()
+    {
+        orden(*tdb, 1, 1001, "100000000000000001", 1001, "AAAAA", 3);
+        consultaValidada(*tdb, "100000000000000001", "AAAAA", 2);
+        tdb->exec("INSERT INTO ordenes_deta_receta (CINTERNO, NDETALLE, CFARMACIA_ENTREGA, FENTREGA, "
+                  "PRESENTACION_ENTREGADO) VALUES ('100000000000000001', 1, 10450, NOW(), 'AMOXICILINA')");
+        const auto entregadas = receta();
+        abrirHistorial();
+        grilla()->setCurrentCell(0, 0);
+        editar("Control anual");
+        QTest::mouseClick(campo(2), Qt::LeftButton);
+        buscarMedicamento(s->control<QLineEdit>("eBuscaMedicamento2"), "amoxi");
+        s->control<QListWidget>("listaBuscaMedicamento")->setCurrentRow(0);
+        Gui::click(s->control<QPushButton>("Button27"));
+        Gui::click(Button26());
+        QCOMPARE(s->dialogs->take(), QStringList{QString::fromUtf8(
+                                         "La orden ya tiene medicación entregada por una farmacia; quite los "
+                                         "medicamentos para guardar el informe.")});
+        QCOMPARE(receta(), entregadas);
+        QCOMPARE(tdb->value("SELECT SI_INFORMADO FROM hc_consultas").toString(), QString("0"));
+        QCOMPARE(QApplication::focusWidget(), campo(2));
+        Gui::key(campo(2), Qt::Key_Backspace);
+        QVERIFY(campo(2)->text().isEmpty());
+        Gui::click(Button26());
+        QCOMPARE(s->dialogs->take(), QStringList{kActualizado});
+        QCOMPARE(receta(), entregadas);
+        QCOMPARE(tdb->value("SELECT INFORME FROM hc_consultas").toString(), QString("Control anual"));
+    }
+
     void falloAlGuardarLaEdicion()
     {
         orden(*tdb, 1, 1001, "100000000000000001", 1001, "AAAAA", 3);

@@ -291,6 +291,52 @@ private slots:
         QCOMPARE(consulta()["INFORME"].toString(), QString("Hemograma normal"));
     }
 
+    // A pharmacy delivered the order (lines 1 and 2 are its own) before the doctor reports it: a
+    // report with medicines is refused with the reason and writes nothing; once the medicine is
+    // taken out (Delete in its field), the report is saved and the pharmacy's lines stay theirs.
+    void unaOrdenEntregadaPorUnaFarmacia_data()
+    {
+        QTest::addColumn<int>("medicamentos");
+        QTest::newRow("sin medicamentos") << 0;
+        QTest::newRow("un medicamento") << 1;
+        QTest::newRow("dos medicamentos") << 2;
+    }
+    void unaOrdenEntregadaPorUnaFarmacia()
+    {
+        QFETCH(int, medicamentos);
+        alInforme();
+        tdb->exec(
+            "INSERT INTO ordenes_deta_receta (CINTERNO, NDETALLE, CFARMACIA_ENTREGA, FENTREGA, CANTIDAD, "
+            "PR_VENTA, PRESENTACION_ENTREGADO, CBARRA_ENTREGADO, FALTA, USUALTA) VALUES ('" +
+            kCinterno + "', 1, 10450, NOW(), 1, 6420.5, 'AMOXICILINA', '50001', NOW(), 7104), ('" +
+            kCinterno + "', 2, 10450, NOW(), 1, 3890, 'IBUPROFENO', '50002', NOW(), 7104)");
+        const auto entregadas = receta();
+        if (medicamentos > 0)
+            elegir(1, "amoxi", 0);
+        if (medicamentos > 1)
+            elegir(2, "ibupro", 0);
+        escribir("Faringitis");
+        grabar();
+        if (medicamentos > 0) {
+            QCOMPARE(s->dialogs->take(), QStringList{QString::fromUtf8(
+                                             "La orden ya tiene medicación entregada por una farmacia; quite "
+                                             "los medicamentos para guardar el informe.")});
+            QCOMPARE(receta(), entregadas);
+            sinInforme();
+            QCOMPARE(paginaActual(), QString("tInforme"));
+            QCOMPARE(memo()->toPlainText(), QString("Faringitis"));
+            QCOMPARE(QApplication::focusWidget(), slot(1));
+            Gui::key(slot(1), Qt::Key_Delete);
+            QVERIFY(slot(1)->text().isEmpty());
+            grabar();
+        }
+        QCOMPARE(s->dialogs->take(), QStringList{kEnviado});
+        QCOMPARE(paginaActual(), QString("tPrincipal"));
+        QCOMPARE(receta(), entregadas);
+        QCOMPARE(consulta()["SI_INFORMADO"].toString(), QString("1"));
+        QCOMPARE(consulta()["INFORME"].toString(), QString("Faringitis"));
+    }
+
     void buscarMedicamento_data()
     {
         QTest::addColumn<QString>("texto");
