@@ -73,7 +73,7 @@ private slots:
         QTest::addColumn<QString>("disparadores"); // what the triggers' row says
         QTest::newRow("the test account") << false << "ok all 4";
         QTest::newRow("an account that may only read, as SELECT alone grants")
-            << true << "note not visible to this account (it lacks the TRIGGER privilege)";
+            << true << "note none visible to this account (missing, or hidden from it)";
     }
     void aCompleteDatabasePasses()
     {
