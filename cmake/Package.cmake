@@ -3,6 +3,14 @@
 # and a commented template of the deployment settings file in /etc/velmora-prestadores (a
 # configuration file of the package: an upgrade keeps the administrator's changes). The program
 # in /usr never updates itself: the package manager does.
+#
+# A package is for the providers' machines, so its program must trust the insurer's update key:
+# without VELMORA_UPDATE_PUBLIC_KEY, cpack refuses (cmake/PackageKey.cmake) unless the build is
+# marked as a test build, whose package trusts the key that the build made for itself.
+option(VELMORA_TEST_BUILD "A test build: its package may trust the build's own update key" OFF)
+set(CPACK_VELMORA_UPDATE_PUBLIC_KEY "${VELMORA_UPDATE_PUBLIC_KEY}")
+set(CPACK_VELMORA_TEST_BUILD ${VELMORA_TEST_BUILD})
+set(CPACK_PROJECT_CONFIG_FILE ${CMAKE_CURRENT_LIST_DIR}/PackageKey.cmake)
 include(GNUInstallDirs)
 set(packaging_dir ${PROJECT_SOURCE_DIR}/packaging)
 install(TARGETS velmora-prestadores RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})

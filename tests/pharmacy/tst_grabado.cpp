@@ -391,12 +391,24 @@ private slots:
         m->buscar("33987654", "X8C4V");
         llenar("123");
         // The other counter's recording: committed before this one starts, or holding the
-        // line's lock until this recording waits for it, then committed.
+        // line's lock until the server shows this recording waiting for it, then committed.
         tdb->exec(bloqueando ? "START TRANSACTION; " + otro : otro);
         const auto antes = lineas(kX8C4V);
+        bool esperaVista = false;
+        QTimer sondeo;
+        connect(&sondeo, &QTimer::timeout, [&] {
+            if (tdb->lockWaits() == 0)
+                return;
+            esperaVista = true;
+            sondeo.stop();
+            tdb->exec("COMMIT");
+        });
         if (bloqueando)
-            QTimer::singleShot(500, [&] { tdb->exec("COMMIT"); });
+            sondeo.start(10);
         m->tecla(Qt::Key_F10);
+        if (bloqueando && !esperaVista)
+            tdb->exec("COMMIT");
+        QCOMPARE(esperaVista, bloqueando);
         QCOMPARE(m->mensajes(), QStringList{"La medicaci\u00f3n ya fue entregada al afiliado."});
         QVERIFY(enEntrada());
         QCOMPARE(m->paginaActual(), QString("tFarmacia"));

@@ -130,6 +130,13 @@ int TestDatabase::plainServerPort() const
     return servers().value("mariadb-plain/port").toInt();
 }
 
+int TestDatabase::lockWaits()
+{
+    return value("SELECT COUNT(*) FROM information_schema.INNODB_TRX t JOIN information_schema.PROCESSLIST p ON "
+                 "p.ID = t.trx_mysql_thread_id WHERE t.trx_state = 'LOCK WAIT' AND p.DB = DATABASE()")
+        .toInt();
+}
+
 void TestDatabase::exec(const QString& sql)
 {
     const QByteArray text = sql.toUtf8();
