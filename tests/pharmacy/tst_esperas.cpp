@@ -1,8 +1,10 @@
 // Waiting for the central database as a counter clerk lives it: keys typed or scanned during a
-// wait all arrive, in order; a server that stops answering ends in the connection message, at
-// once with "Cancelar", and the close box still closes the program; the error message comes after
-// the rollback; text from the database is shown as text.
+// wait arrive in order, and act only on the screen they were typed on; a server that stops
+// answering ends in the connection message, at once with "Cancelar", and the close box still
+// closes the program; the error message comes after the rollback; text from the database is shown
+// as text.
 #include "Mostrador.h"
+#include "affiliates/TAfiliados.h"
 #include "data/TSeguridad.h"
 #include "orders/BuscadorVademecum.h"
 #include "support/LatencyProxy.h"
@@ -40,6 +42,31 @@ class TstEsperas : public QObject
         m.s.signIn(kDoctor, "2468");
         Gui::click(m.s.control<QPushButton>("bPrincipalAtencion"));
     }
+
+    // Messages as the program shows them: a modal box that Enter closes (in 5 s at the latest).
+    // When `seLeen`, the user reads each one and then presses Enter.
+    QPointer<QMessageBox> caja;
+    int cerradasConEnter = 0;
+    void cajas(Mostrador& m, bool seLeen)
+    {
+        cerradasConEnter = 0;
+        m.s.dialogs->whileShown = [this, &m, seLeen](const QString& texto) {
+            QMessageBox box(QMessageBox::Information, QStringLiteral("VELMORA PRESTADORES"), texto,
+                            QMessageBox::Ok, m.s.win.get());
+            caja = &box;
+            QTimer::singleShot(5000, &box, &QDialog::reject);
+            Gui::KeyStream usuario;
+            if (seLeen) {
+                usuario.pause(150);
+                usuario.when([this] { return cajaALaVista(); });
+                usuario.add(QStringLiteral("\n"), 2);
+                usuario.start();
+            }
+            if (box.exec() == QMessageBox::Ok)
+                ++cerradasConEnter;
+        };
+    }
+    bool cajaALaVista() const { return caja && caja->isActiveWindow(); }
 
 private slots:
     void initTestCase() { tdb = Mostrador::baseDeDatos("t_esperas"); }
@@ -358,21 +385,15 @@ private slots:
         QCOMPARE(m.mensajes(), QStringList());
         const QString desconocido = QStringLiteral("7790000000000");
         proxy->stallOn(desconocido.toLatin1());
-        // The message as the program shows it: a modal box that Enter closes (in 5 s at the latest).
-        int cerradasConEnter = 0;
-        m.s.dialogs->whileShown = [&](const QString& texto) {
-            QMessageBox box(QMessageBox::Information, QStringLiteral("VELMORA PRESTADORES"), texto, QMessageBox::Ok,
-                            m.s.win.get());
-            QTimer::singleShot(5000, &box, &QDialog::reject);
-            if (box.exec() == QMessageBox::Ok)
-                ++cerradasConEnter;
-        };
+        cajas(m, false);
         Gui::KeyStream teclas;
         teclas.add(desconocido + "\n", 2);
         teclas.pause(100);
         // A slow scanner: the lookup ends while it reads the next package.
         teclas.add(QString::fromLatin1(kCodigo[1]) + "\n", 40);
-        teclas.pause(2500); // the pharmacist reads the message (the box is up by then, even on a busy machine)
+        // The pharmacist reads the message once it is on screen, and closes it.
+        teclas.pause(150);
+        teclas.when([this] { return cajaALaVista(); });
         teclas.add(QStringLiteral("\n"), 2);
         QTimer::singleShot(300, [&] { proxy->resume(); });
         teclas.start();
@@ -381,6 +402,98 @@ private slots:
         QCOMPARE(cerradasConEnter, 1);
         QCOMPARE(m.f()->barras(1)->text(), QString::fromUtf8(kNombre[1]));
         m.s.dialogs->whileShown = nullptr;
+    }
+
+    // A key typed during a wait acts only on the screen it was typed on. Over the message the wait
+    // ended in, on the page it opened, or on a control it showed, enabled or put the focus on, a
+    // key that commands does nothing; a scanner's reading still arrives whole.
+    void aKeyHeldActsOnlyWhereItWasTyped_data()
+    {
+        QTest::addColumn<QString>("espera");    // what the key that starts the wait does
+        QTest::addColumn<QString>("retenidas"); // typed during the wait
+        QTest::addColumn<QString>("pagina");    // the page after it
+        QTest::addColumn<QString>("foco");
+        QTest::addColumn<QStringList>("mensajes");
+        const QStringList grabado{QString::fromUtf8("Grabado realizado con éxito. Gracias.")};
+        const QStringList sinResultados{
+            QString::fromUtf8("Búsqueda sin resultados. Revise los datos y reintente por favor.")};
+        QTest::newRow("recording, Esc: the voucher stays")
+            << "grabar" << "\x1b" << "tImpFarma" << "FarmaciaImprimir" << grabado;
+        QTest::newRow("recording, Enter: nothing printed")
+            << "grabar" << "\n" << "tImpFarma" << "FarmaciaImprimir" << grabado;
+        QTest::newRow("search by DNI alone, Enter: no prescription chosen")
+            << "dni" << "\n" << "tFarmacia" << "Boton1" << QStringList();
+        QTest::newRow("affiliate lookup, Enter: no Siguiente")
+            << "afiliado" << "\n" << "tAfiliados" << "bAfiliadosSiguiente" << QStringList();
+        QTest::newRow("affiliate lookup, Space: no Siguiente")
+            << "afiliado" << " " << "tAfiliados" << "bAfiliadosSiguiente" << QStringList();
+        // "Siguiente" already enabled by the lookup before: the focus moved onto it all the same.
+        QTest::newRow("affiliate looked up again, Enter: no Siguiente")
+            << "otro afiliado" << "\n" << "tAfiliados" << "bAfiliadosSiguiente" << QStringList();
+        QTest::newRow("a code not found, Enter: one message")
+            << "desconocido" << "\n" << "tFarmacia" << "eValidacionFarmacia" << sinResultados;
+        QTest::newRow("a code found, Esc: the form stays")
+            << "codigo" << "\x1b" << "tFarmacia" << "eFarmaciaBarras1" << QStringList();
+        QTest::newRow("a code found, a scan: the first line")
+            << "codigo" << QString::fromLatin1(kCodigo[0]) + "\n" << "tFarmacia" << "eFarmaciaCantidad1"
+            << QStringList();
+    }
+    void aKeyHeldActsOnlyWhereItWasTyped()
+    {
+        QFETCH(QString, espera);
+        QFETCH(QString, retenidas);
+        QFETCH(QString, pagina);
+        QFETCH(QString, foco);
+        QFETCH(QStringList, mensajes);
+        auto proxy = std::make_unique<LatencyProxy>(tdb->settings().port, 0);
+        const bool afiliado = espera.endsWith(u"afiliado");
+        Mostrador m(*tdb, !afiliado, proxy->through(tdb->settings()));
+        m.s.stopAnnouncements();
+        if (afiliado) {
+            m.s.signIn("30546789124", "3579");
+            QVERIFY(Gui::waitFor([&] { return m.paginaActual() == u"tPrincipal"; }));
+            TAfiliados* a = m.s.win->afiliados();
+            a->bNoPoseeOrdenClick();
+            if (espera == u"otro afiliado") {
+                Gui::type(a->eAfiliadosDNI, "48765432");
+                Gui::key(a->eAfiliadosDNI, Qt::Key_Return);
+                QVERIFY(a->bAfiliadosSiguiente->isEnabled());
+                a->eAfiliadosDNI->setFocus();
+            }
+            a->eAfiliadosDNI->setText("48765432");
+        } else if (espera == u"grabar") {
+            m.buscar("33987654", "X8C4V");
+            m.escanear(1, kCodigo[0]);
+        } else {
+            const QString codigo = espera == u"codigo" ? "X8C4V" : espera == u"desconocido" ? "A1B2C" : "";
+            m.f()->eDNIFarmacia->setText("33987654");
+            m.f()->eValidacionFarmacia->setText(codigo);
+            m.f()->eValidacionFarmacia->setFocus();
+        }
+        QCOMPARE(m.mensajes(), QStringList());
+        cajas(m, true);
+
+        // The network answers once every key has been typed: they were all typed during the wait.
+        proxy->stall(true);
+        Gui::KeyStream teclas;
+        teclas.addKey(espera == u"grabar" ? Qt::Key_F10 : Qt::Key_Return, 2);
+        teclas.when(&IoThread::busy);
+        teclas.add(retenidas, 2);
+        QTimer red;
+        QObject::connect(&red, &QTimer::timeout, [&] {
+            if (teclas.done())
+                proxy->stall(false);
+        });
+        red.start(5);
+        teclas.start();
+        QVERIFY(Gui::waitFor([&] { return quieto(teclas) && !QApplication::activeModalWidget(); }));
+        QCOMPARE(m.paginaActual(), pagina);
+        QCOMPARE(m.s.win->focusWidget(), m.s.control<QWidget>(foco));
+        QCOMPARE(m.mensajes(), mensajes);
+        QCOMPARE(cerradasConEnter, mensajes.size());
+        QCOMPARE(m.s.dialogs->unexpected, QStringList());
+        if (retenidas.size() > 1) // a scan
+            QCOMPARE(m.f()->barras(1)->text(), QString::fromUtf8(kNombre[0]));
     }
 
     void theErrorMessageComesAfterTheRollback()

@@ -3,6 +3,7 @@
 #include "app/TFMulti.h"
 
 #include <QElapsedTimer>
+#include <QMultiMap>
 #include <QTest>
 #include <QTimer>
 #include <QWidget>
@@ -30,15 +31,22 @@ bool waitFor(const std::function<bool()>& condition, int timeoutMs = 15000);
 
 // Keys as the window system delivers them while the program may be busy: each press and release
 // is posted from a timer, at its time, to the active window, which hands it to the widget that has
-// the focus when it is delivered, possibly in the middle of a wait. '\n' is Enter, '\x1b' is Esc; a capital letter is typed with Shift (pressed before the
-// letter, released after it), so each event of it arrives at a moment of its own.
+// the focus when it is delivered, possibly in the middle of a wait. '\n' is Enter, '\x1b' is Esc,
+// ' ' is Space; a capital letter is typed with Shift (pressed before the letter, released after it),
+// so each event of it arrives at a moment of its own. Keys are stamped with one clock for every
+// stream, as the window system stamps them.
 class KeyStream : public QObject
 {
 public:
     // Adds `text`, one character every `intervalMs` after the previous one.
     void add(const QString& text, int intervalMs);
+    // Adds a key that types nothing (F10, Tab...).
+    void addKey(Qt::Key key, int intervalMs);
     // A pause in typing before what is added next.
     void pause(int ms) { m_endMs += ms; }
+    // What is added next waits until `ready` holds (a message on screen, a wait begun); its times
+    // count from then.
+    void when(std::function<bool()> ready) { m_gates.insert(m_endMs, std::move(ready)); }
     void start();
     // Every event has been delivered (to its widget, or held by a wait).
     bool done() const { return m_delivered; }
@@ -58,10 +66,15 @@ private:
         QString text;
         bool character;
     };
+    void addPressAndRelease(Qt::Key key, const QString& text, bool shift, int intervalMs);
     void tick();
 
     QList<Event> m_events;
+    // Conditions the events from a time on wait for.
+    QMultiMap<qint64, std::function<bool()>> m_gates;
     qint64 m_endMs = 0;
+    qint64 m_shiftMs = 0; // how much later than planned the gates let the events go
+    qint64 m_startMs = 0; // when the stream began, on the keys' clock
     qsizetype m_next = 0;
     int m_typed = 0;
     bool m_delivered = false;
