@@ -15,7 +15,8 @@ namespace {
 class Limite : public QValidator
 {
 public:
-    Limite(QLineEdit* campo, int maximo) : QValidator(campo), m_maximo(maximo), m_propio(campo->validator()) {}
+    Limite(QLineEdit* campo, int maximo)
+        : QValidator(campo), m_maximo(maximo), m_propio(campo->validator()) {}
 
     State validate(QString& texto, int& cursor) const override
     {

@@ -26,7 +26,8 @@ const char* const kElija = "Elija donde desea guardar los archivos:";
 const char* const kActualizando = "Por favor, intente mas tarde, estamos actualizando archivos.";
 const char* const kExito = "Archivos descargados con éxito en ";
 const char* const kNoDisponible = "No disponible en este momento. Intente mas tarde. Gracias";
-const char* const kDemasiadoLargo = "El nombre del archivo \"%1\" es demasiado largo para la carpeta elegida.";
+const char* const kDemasiadoLargo =
+    "El nombre del archivo \"%1\" es demasiado largo para la carpeta elegida.";
 
 void mensaje(const QString& texto)
 {
@@ -147,8 +148,8 @@ void TfarmaInformes::descargar(const QString& clave)
         terminarDescarga();
         return;
     }
-    const QList<Liquidaciones::Archivo> archivos = Liquidaciones::archivos(
-        db.path_ftp, db.esFarmacia == 1, db.cprestador, db.prestador, clave, carpeta);
+    const QList<Liquidaciones::Archivo> archivos =
+        Liquidaciones::archivos(db.path_ftp, db.esFarmacia == 1, db.cprestador, db.prestador, clave, carpeta);
     // Told before anything is fetched, and as what it is.
     for (const Liquidaciones::Archivo& a : archivos) {
         if (!NombreDeArchivo::cabe(a.local)) {

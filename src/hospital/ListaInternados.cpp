@@ -33,7 +33,8 @@ void ListaInternados::llenar()
     NamedQuery& q = m_query;
     clear();
     for (q.first(); !q.eof(); q.next()) {
-        const QStringList textos{q.asString(QStringLiteral("persona_DNI")), q.asString(QStringLiteral("fec_internacion")),
+        const QStringList textos{q.asString(QStringLiteral("persona_DNI")),
+                                 q.asString(QStringLiteral("fec_internacion")),
                                  q.asString(QStringLiteral("texto_diagnostico"))};
         auto* fila = new QWidget;
         auto* lineas = new QVBoxLayout(fila);

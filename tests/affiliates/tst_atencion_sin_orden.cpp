@@ -204,7 +204,8 @@ private slots:
         Gui::type(so()->mSinOrdenMotivoC, QString(310, QLatin1Char('a')));
         QCOMPARE(so()->mSinOrdenMotivoC->toPlainText().size(), TSinOrden::kLargoMotivo);
         Gui::type(so()->eSinOrdenEspecialista, QString(80, QLatin1Char('a')));
-        QCOMPARE(so()->eSinOrdenEspecialista->text(), QString(TSinOrden::kLargoEspecialista, QLatin1Char('A')));
+        QCOMPARE(so()->eSinOrdenEspecialista->text(),
+                 QString(TSinOrden::kLargoEspecialista, QLatin1Char('A')));
     }
 };
 

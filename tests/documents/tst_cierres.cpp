@@ -22,7 +22,8 @@ namespace {
 const QString kElija = QStringLiteral("Elija donde desea guardar los archivos:");
 const QString kExito = QString::fromUtf8("Archivos descargados con éxito en ");
 const QString kNoDisponible = QStringLiteral("No disponible en este momento. Intente mas tarde. Gracias");
-const QString kLargo = QStringLiteral("El nombre del archivo \"%1\" es demasiado largo para la carpeta elegida.");
+const QString kLargo =
+    QStringLiteral("El nombre del archivo \"%1\" es demasiado largo para la carpeta elegida.");
 const QString kActualizando = QStringLiteral("Por favor, intente mas tarde, estamos actualizando archivos.");
 const QString kErrorBase = QString::fromUtf8("Error, revise su conexión a internet.");
 const QString kDescargaResumenes = QString::fromUtf8("Descarga de Resúmenes");

@@ -17,8 +17,8 @@
 #include <QAccessible>
 #include <QClipboard>
 #include <QComboBox>
-#include <QGuiApplication>
 #include <QDateTimeEdit>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>

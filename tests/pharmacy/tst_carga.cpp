@@ -290,8 +290,8 @@ private slots:
         // They go with the form.
         Gui::click(f()->bFarmaciaCancelarGrabado);
         QVERIFY(f()->layFarmaciaCarga->isHidden());
-        for (QWidget* c : std::initializer_list<QWidget*>{f()->lporcentajeCobertura, f()->eFarmaciaPrecioTotal,
-                                                          f()->bFarmaciaGrabar})
+        for (QWidget* c : std::initializer_list<QWidget*>{f()->lporcentajeCobertura,
+                                                          f()->eFarmaciaPrecioTotal, f()->bFarmaciaGrabar})
             QVERIFY2(!c->isVisible(), qPrintable(c->objectName()));
     }
 
