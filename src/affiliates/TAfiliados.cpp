@@ -1,6 +1,7 @@
 #include "affiliates/TAfiliados.h"
 
 #include "affiliates/TSinOrden.h"
+#include "app/Largo.h"
 #include "app/TFMulti.h"
 #include "data/TSeguridad.h"
 #include "hospital/TInternacionDenuncia.h"
@@ -18,7 +19,7 @@ TAfiliados::TAfiliados(TFMulti& w) : Page(w, QStringLiteral("tAfiliados"))
     lAfiliadosBusqueda = title(QStringLiteral("lAfiliadosBusqueda"), QString::fromUtf8("Búsqueda de Afiliados"));
     lDatosPrestadorAfiliados = label(QStringLiteral("lDatosPrestadorAfiliados"), win.lineaPrestador);
     eAfiliadosDNI = edit(QStringLiteral("eAfiliadosDNI"), QStringLiteral("Ingrese DNI del Paciente"));
-    eAfiliadosDNI->setMaxLength(8);
+    Largo::limitar(eAfiliadosDNI, 8);
     eAfiliadosDNI->setInputMethodHints(Qt::ImhDigitsOnly);
 
     pAfiliadosAfiliado = panel(QStringLiteral("pAfiliadosAfiliado"));

@@ -1,6 +1,7 @@
 #include "affiliates/TSinOrden.h"
 
 #include "affiliates/Ordenes61.h"
+#include "app/Largo.h"
 #include "app/Mayusculas.h"
 #include "app/TFMulti.h"
 #include "data/TSeguridad.h"
@@ -33,8 +34,8 @@ TSinOrden::TSinOrden(TFMulti& w) : Page(w, QStringLiteral("tSinOrden"))
     Panel16->layout()->setContentsMargins(0, 0, 0, 0);
     eSinOrdenEspecialista =
         edit(QStringLiteral("eSinOrdenEspecialista"), QString::fromUtf8("Médico que realiza la consulta"), Panel16);
-    eSinOrdenEspecialista->setMaxLength(kLargoEspecialista);
     eSinOrdenEspecialista->setValidator(new Mayusculas(eSinOrdenEspecialista));
+    Largo::limitar(eSinOrdenEspecialista, kLargoEspecialista);
     Panel16->layout()->addWidget(eSinOrdenEspecialista);
     lSinOrdenEspecialista = label(QStringLiteral("lSinOrdenEspecialista"), QStringLiteral("Motivo de la Consulta / Informe"));
     Panel14 = panel(QStringLiteral("Panel14"));
@@ -54,8 +55,7 @@ TSinOrden::TSinOrden(TFMulti& w) : Page(w, QStringLiteral("tSinOrden"))
     for (QWidget* c : std::initializer_list<QWidget*>{Panel14, Panel16, mSinOrdenMotivoC, eSinOrdenEspecialista})
         c->setEnabled(false);
 
-    connect(mSinOrdenMotivoC, &QPlainTextEdit::textChanged, this,
-            [this] { Memo::limitar(mSinOrdenMotivoC, kLargoMotivo); });
+    Largo::limitar(mSinOrdenMotivoC, kLargoMotivo);
     connect(bSinOrdenGrabar, &QPushButton::clicked, this, &TSinOrden::bSinOrdenGrabarClick);
     connect(bSinOrdenCancelar, &QPushButton::clicked, this, &TSinOrden::bSinOrdenCancelarClick);
     escapeGoesBack([this] { bSinOrdenCancelarClick(); });

@@ -1,5 +1,7 @@
 #include "data/SqlText.h"
 
+#include "platform/Texto.h"
+
 #include <QRegularExpression>
 
 namespace {
@@ -150,7 +152,7 @@ QString columnText(const QString& text, int length)
     qsizetype units = 0;
     for (int characters = 0; characters < length && units < text.size(); ++characters)
         units += text.at(units).isHighSurrogate() && units + 1 < text.size() && text.at(units + 1).isLowSurrogate() ? 2 : 1;
-    return text.left(units);
+    return text.left(Texto::inicioDeCaracter(text, units));
 }
 
 } // namespace SqlText

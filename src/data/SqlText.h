@@ -26,8 +26,9 @@ bool hasSeparator(const QString& sql);
 // keeping any trailing GROUP BY, HAVING, ORDER BY or LIMIT after it.
 QString joinCondition(const QString& sql, const QString& condition);
 
-// Text cut to a column's length, which counts characters: never in the middle of a character
-// that takes two UTF-16 units (an emoji).
+// Text cut to a column's length, which counts characters (code points): before a whole character
+// as a reader sees it, never inside one (an emoji of two UTF-16 units, a letter and its accent
+// written apart).
 QString columnText(const QString& text, int length);
 
 } // namespace SqlText

@@ -1,6 +1,7 @@
 #include "documents/Liquidaciones.h"
 
 #include "data/TSeguridad.h"
+#include "platform/NombreDeArchivo.h"
 #include "platform/RegionalFormat.h"
 
 #include <QDir>
@@ -13,11 +14,6 @@ namespace {
 QString sufijo(Documento documento)
 {
     return documento == Documento::Resumen ? QStringLiteral("-Resumen.pdf") : QStringLiteral("-Detalle.pdf");
-}
-
-bool invalidoEnNombre(QChar c)
-{
-    return c.unicode() < 0x20 || QStringLiteral("<>:\"/\\|?*").contains(c);
 }
 
 } // namespace
@@ -86,12 +82,7 @@ QString archivoRemoto(const QString& carpeta, const QString& prestador, Document
 
 QString nombreLocal(const QString& prestador, const QString& clave, Documento documento)
 {
-    QString nombre = prestador + QLatin1Char(' ') + clave + sufijo(documento);
-    for (QChar& c : nombre) {
-        if (invalidoEnNombre(c))
-            c = QLatin1Char('_');
-    }
-    return nombre;
+    return NombreDeArchivo::simple(prestador + QLatin1Char(' ') + clave + sufijo(documento));
 }
 
 QString archivoLocal(const QString& carpeta, const QString& prestador, const QString& clave, Documento documento)

@@ -46,8 +46,8 @@ QString carpetaRemota(const QString& pathFtp, bool farmacia, int cprestador, con
 QString archivoRemoto(const QString& carpeta, const QString& prestador, Documento documento);
 
 // The local file's name: the provider's name, a blank, the key and "-Resumen.pdf" or
-// "-Detalle.pdf", with every character that a file name cannot hold on Windows or Linux (such as
-// "/" and "\", which would lead out of the chosen folder) turned into "_".
+// "-Detalle.pdf", made a plain name (NombreDeArchivo::simple: nothing that leads out of the chosen
+// folder, no leading "-" or ".").
 QString nombreLocal(const QString& prestador, const QString& clave, Documento documento);
 // That name in the chosen folder, with the platform's separators.
 QString archivoLocal(const QString& carpeta, const QString& prestador, const QString& clave, Documento documento);

@@ -4,9 +4,11 @@
 #include "data/TSeguridad.h"
 #include "pharmacy/TFarmacia.h"
 #include "platform/Dialogs.h"
+#include "platform/NombreDeArchivo.h"
 #include "platform/RegionalFormat.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
@@ -24,6 +26,8 @@ const char* const kElija = "Elija donde desea guardar los archivos:";
 const char* const kActualizando = "Por favor, intente mas tarde, estamos actualizando archivos.";
 const char* const kExito = "Archivos descargados con éxito en ";
 const char* const kNoDisponible = "No disponible en este momento. Intente mas tarde. Gracias";
+const char* const kDemasiadoLargo =
+    "El nombre del archivo \"%1\" es demasiado largo para la carpeta elegida.";
 
 void mensaje(const QString& texto)
 {
@@ -144,13 +148,21 @@ void TfarmaInformes::descargar(const QString& clave)
         terminarDescarga();
         return;
     }
+    const QList<Liquidaciones::Archivo> archivos =
+        Liquidaciones::archivos(db.path_ftp, db.esFarmacia == 1, db.cprestador, db.prestador, clave, carpeta);
+    // Told before anything is fetched, and as what it is.
+    for (const Liquidaciones::Archivo& a : archivos) {
+        if (!NombreDeArchivo::cabe(a.local)) {
+            terminarDescarga();
+            mensaje(QString::fromUtf8(kDemasiadoLargo).arg(QFileInfo(a.local).fileName()));
+            return;
+        }
+    }
     ldescarga->show();
     Edit17->setText(QString::fromUtf8(kAguarde));
     pbDescarga->setRange(0, 0);
     pbDescarga->setFormat(QString());
     pbDescarga->show();
-    const QList<Liquidaciones::Archivo> archivos = Liquidaciones::archivos(
-        db.path_ftp, db.esFarmacia == 1, db.cprestador, db.prestador, clave, carpeta);
     const int cuantos = int(archivos.size());
     const FtpSettings ftp = db.ftp;
     auto resultado = Liquidaciones::Resultado::Fallo;

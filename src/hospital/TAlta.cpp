@@ -1,11 +1,11 @@
 #include "hospital/TAlta.h"
 
+#include "app/Largo.h"
 #include "app/TFMulti.h"
 #include "data/TSeguridad.h"
 #include "hospital/Internaciones.h"
 #include "hospital/TInternacionDetalle.h"
 #include "hospital/TInternaciones.h"
-#include "orders/Memo.h"
 #include "platform/Dialogs.h"
 
 #include <QDateTimeEdit>
@@ -20,7 +20,7 @@ TAlta::TAlta(TFMulti& w) : Page(w, QStringLiteral("tAlta"))
     auto* layout = new QVBoxLayout(this);
     Edit8 = title(QStringLiteral("Edit8"), QString::fromUtf8("Alta de Internación"));
     eMedicoAlta = edit(QStringLiteral("eMedicoAlta"), QString::fromUtf8("Médico que firma el alta"));
-    eMedicoAlta->setMaxLength(kLargoMedico);
+    Largo::limitar(eMedicoAlta, kLargoMedico);
     mInformeAlta = new QPlainTextEdit(this);
     mInformeAlta->setObjectName(QStringLiteral("mInformeAlta"));
     mInformeAlta->setTabChangesFocus(true);
@@ -47,7 +47,7 @@ TAlta::TAlta(TFMulti& w) : Page(w, QStringLiteral("tAlta"))
     layout->addWidget(Button22);
     layout->addWidget(Button23);
 
-    connect(mInformeAlta, &QPlainTextEdit::textChanged, this, [this] { Memo::limitar(mInformeAlta, kLargoInforme); });
+    Largo::limitar(mInformeAlta, kLargoInforme);
     connect(Button22, &QPushButton::clicked, this, &TAlta::Button22Click);
     connect(Button23, &QPushButton::clicked, this, &TAlta::Button23Click);
     escapeGoesBack([this] { Button23Click(); });

@@ -1,5 +1,6 @@
 #include "hospital/TInternacionDenuncia.h"
 
+#include "app/Largo.h"
 #include "app/TFMulti.h"
 #include "data/TSeguridad.h"
 #include "hospital/Internaciones.h"
@@ -35,7 +36,7 @@ TInternacionDenuncia::TInternacionDenuncia(TFMulti& w) : Page(w, QStringLiteral(
     denunciaHoraIngreso->setObjectName(QStringLiteral("denunciaHoraIngreso"));
     denunciaHoraIngreso->setDisplayFormat(QStringLiteral("HH:mm"));
     denunciaMedico = edit(QStringLiteral("denunciaMedico"));
-    denunciaMedico->setMaxLength(Internaciones::kLargoMedico); // typing stops where the name would be cut
+    Largo::limitar(denunciaMedico, Internaciones::kLargoMedico); // typing stops where the name would be cut
     bEnviarDenuncia = button(QStringLiteral("bEnviarDenuncia"), QStringLiteral("Enviar Denuncia"));
     bEnviarDenuncia->setAutoDefault(true);
     Button9 = button(QStringLiteral("Button9"), QStringLiteral("Cancelar"));

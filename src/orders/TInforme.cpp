@@ -1,5 +1,6 @@
 #include "orders/TInforme.h"
 
+#include "app/Largo.h"
 #include "app/TFMulti.h"
 #include "data/TSeguridad.h"
 #include "orders/BuscadorVademecum.h"
@@ -104,8 +105,7 @@ TInforme::TInforme(TFMulti& w) : Page(w, QStringLiteral("tInforme"))
     for (QWidget* c : std::initializer_list<QWidget*>{eInformeMedicamento1, Label29, eInformeMedicamento2,
                                                       Label30, mInforme})
         c->installEventFilter(this);
-    connect(mInforme, &QPlainTextEdit::textChanged, this,
-            [this] { Memo::limitar(mInforme, kMaximoInforme); });
+    Largo::limitar(mInforme, kMaximoInforme);
     connect(Button29, &QPushButton::clicked, m_buscador, &BuscadorVademecum::aceptar);
     connect(Button30, &QPushButton::clicked, m_buscador, &BuscadorVademecum::cancelar);
     connect(Button2, &QPushButton::clicked, this, &TInforme::Button2Click);

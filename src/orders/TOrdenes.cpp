@@ -1,5 +1,6 @@
 #include "orders/TOrdenes.h"
 
+#include "app/Largo.h"
 #include "app/Mayusculas.h"
 #include "app/TFMulti.h"
 #include "data/EventLog.h"
@@ -36,7 +37,7 @@ TOrdenes::TOrdenes(TFMulti& w) : Page(w, QStringLiteral("tOrdenes"))
     auto* layout = new QVBoxLayout(this);
     Edit1 = title(QStringLiteral("Edit1"), QString::fromUtf8("Validación de Ordenes"));
     eDNI = edit(QStringLiteral("eDNI"), QStringLiteral("Ingrese DNI del Paciente"));
-    eDNI->setMaxLength(8);
+    Largo::limitar(eDNI, 8);
     eDNI->setInputMethodHints(Qt::ImhDigitsOnly);
     Button31 = button(QStringLiteral("Button31"), QStringLiteral("Siguiente"));
 
@@ -45,8 +46,8 @@ TOrdenes::TOrdenes(TFMulti& w) : Page(w, QStringLiteral("tOrdenes"))
     pValidacion->setEnabled(false);
     auto* panel = new QVBoxLayout(pValidacion);
     eValidacion = edit(QStringLiteral("eValidacion"), QString::fromUtf8("Código de Validación"), pValidacion);
-    eValidacion->setMaxLength(5);
     eValidacion->setValidator(new Mayusculas(eValidacion));
+    Largo::limitar(eValidacion, 5);
     eValidacion->setInputMethodHints(Qt::ImhUppercaseOnly);
     Button32 = button(QStringLiteral("Button32"), QStringLiteral("Siguiente"), pValidacion);
     Button1 = button(QStringLiteral("Button1"),

@@ -1,5 +1,7 @@
 #include "pharmacy/LecturaEnCantidad.h"
 
+#include "app/Largo.h"
+
 #include <QKeyEvent>
 #include <QLineEdit>
 
@@ -40,7 +42,7 @@ bool LecturaEnCantidad::eventFilter(QObject* watched, QEvent* event)
     if (m_descartando)
         return true;
     // A read-only field takes no digit at all.
-    if (m_digitos.size() <= (campo->isReadOnly() ? 0 : campo->maxLength()))
+    if (m_digitos.size() <= (campo->isReadOnly() ? 0 : Largo::maximo(campo)))
         return false;
     // Only a quantity took some of the digits; a read-only field keeps its text, and the start of
     // it in sight.

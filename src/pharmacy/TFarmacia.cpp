@@ -3,6 +3,7 @@
 #include "pharmacy/LecturaEnCantidad.h"
 
 #include "app/CirculoDeTab.h"
+#include "app/Largo.h"
 #include "app/Mayusculas.h"
 #include "app/TFMulti.h"
 #include "data/TSeguridad.h"
@@ -137,7 +138,7 @@ void TFarmacia::buildEntry(QWidget* content)
     pfarmaciaDNI->setObjectName(QStringLiteral("pfarmaciaDNI"));
     eDNIFarmacia =
         edit(QStringLiteral("eDNIFarmacia"), QStringLiteral("Ingrese DNI del Afiliado"), pfarmaciaDNI);
-    eDNIFarmacia->setMaxLength(8);
+    Largo::limitar(eDNIFarmacia, 8);
     eDNIFarmacia->setInputMethodHints(Qt::ImhPreferNumbers);
     fila(pfarmaciaDNI)->addWidget(eDNIFarmacia);
 
@@ -147,9 +148,9 @@ void TFarmacia::buildEntry(QWidget* content)
     v->setContentsMargins(0, 0, 0, 0);
     eValidacionFarmacia = edit(QStringLiteral("eValidacionFarmacia"),
                                QString::fromUtf8("Código de Validación"), pFarmaciaValidacion);
-    eValidacionFarmacia->setMaxLength(5);
     eValidacionFarmacia->setInputMethodHints(Qt::ImhPreferUppercase | Qt::ImhNoPredictiveText);
     eValidacionFarmacia->setValidator(new Mayusculas(eValidacionFarmacia));
+    Largo::limitar(eValidacionFarmacia, 5);
     bFarmaciaValida =
         button(QStringLiteral("bFarmaciaValida"), QStringLiteral("Buscar"), pFarmaciaValidacion);
     bNoTieneCodigo =
@@ -197,7 +198,7 @@ void TFarmacia::buildForm(QWidget* content)
     auto* v = new QVBoxLayout(layFarmaciaCarga);
     v->setContentsMargins(0, 0, 0, 0);
     v->setSpacing(2);
-    static const QRegularExpression digitos(QStringLiteral("[0-9]{0,2}"));
+    static const QRegularExpression digitos(QStringLiteral("[0-9]*"));
     static const QRegularExpression importe(QStringLiteral("[0-9.,]*"));
     // A package scanned while the focus is in a quantity, a price or a line that already holds a
     // package goes to the first line that has no package yet (the lines are filled in order, none
@@ -220,9 +221,9 @@ void TFarmacia::buildForm(QWidget* content)
         eFarmaciaCantidad[i] =
             edit(QStringLiteral("eFarmaciaCantidad%1").arg(n), QString(), layFarmaciaCarga);
         eFarmaciaCantidad[i]->setText(QStringLiteral("1"));
-        eFarmaciaCantidad[i]->setMaxLength(2);
         eFarmaciaCantidad[i]->setFixedWidth(36);
         eFarmaciaCantidad[i]->setValidator(new QRegularExpressionValidator(digitos, eFarmaciaCantidad[i]));
+        Largo::limitar(eFarmaciaCantidad[i], 2);
         eFarmaciaCantidad[i]->setInputMethodHints(Qt::ImhDigitsOnly);
         // Seven figures and their cents show whole.
         eFarmaciaPrecio[i] = campoImporte(QStringLiteral("eFarmaciaPrecio%1").arg(n), QStringLiteral("Precio x U."),
@@ -250,27 +251,6 @@ void TFarmacia::buildForm(QWidget* content)
         connect(borra[i], &QToolButton::clicked, this, [this, n] { borraClick(n); });
     }
 
-    auto* total = fila(nullptr);
-    total->addStretch(1);
-    total->addWidget(new QLabel(QStringLiteral("TOTAL"), layFarmaciaCarga));
-    // The total of four lines of 99 packages at such prices.
-    eFarmaciaPrecioTotal = campoImporte(QStringLiteral("eFarmaciaPrecioTotal"), QStringLiteral("TOTAL"),
-                                        QStringLiteral("0000000000,00"), layFarmaciaCarga);
-    total->addWidget(eFarmaciaPrecioTotal);
-    v->addLayout(total);
-
-    auto* cobertura = fila(nullptr);
-    auto* columna = new QVBoxLayout;
-    Label58 = label(QStringLiteral("Label58"), QStringLiteral("COBERTURA"), layFarmaciaCarga);
-    lporcentajeCobertura =
-        label(QStringLiteral("lporcentajeCobertura"), QStringLiteral("100%"), layFarmaciaCarga);
-    QFont grande = lporcentajeCobertura->font();
-    grande.setPointSize(24);
-    grande.setBold(true);
-    lporcentajeCobertura->setFont(grande);
-    columna->addWidget(Label58);
-    columna->addWidget(lporcentajeCobertura);
-    cobertura->addLayout(columna);
     layPMI = new QWidget(layFarmaciaCarga);
     layPMI->setObjectName(QStringLiteral("layPMI"));
     auto* pmi = new QVBoxLayout(layPMI);
@@ -285,19 +265,39 @@ void TFarmacia::buildForm(QWidget* content)
         layPMI);
     pmi->addWidget(CheckPMI);
     pmi->addWidget(Label61);
-    cobertura->addWidget(layPMI, 1);
-    v->addLayout(cobertura);
+    v->addWidget(layPMI);
     // Only the user's click switches the coverage; the program's setChecked does not.
     connect(CheckPMI, &QCheckBox::clicked, this, &TFarmacia::CheckPMIClick);
 
-    // The form's buttons stay in sight below the scrolled form, shown with it.
+    // Below the scrolled form and always in sight, shown with it: what the pharmacist reads before
+    // recording (the coverage and the total), then the buttons that record or cancel.
     layAcciones = new QWidget(this);
-    auto* acciones = fila(layAcciones);
+    auto* pie = new QVBoxLayout(layAcciones);
+    pie->setContentsMargins(0, 0, 0, 0);
+    pie->setSpacing(2);
+    auto* resumen = fila(nullptr);
+    Label58 = label(QStringLiteral("Label58"), QStringLiteral("COBERTURA"), layAcciones);
+    lporcentajeCobertura = label(QStringLiteral("lporcentajeCobertura"), QStringLiteral("100%"), layAcciones);
+    QFont grande = lporcentajeCobertura->font();
+    grande.setPointSize(24);
+    grande.setBold(true);
+    lporcentajeCobertura->setFont(grande);
+    resumen->addWidget(Label58);
+    resumen->addWidget(lporcentajeCobertura);
+    resumen->addStretch(1);
+    resumen->addWidget(new QLabel(QStringLiteral("TOTAL"), layAcciones));
+    // The total of four lines of 99 packages at such prices.
+    eFarmaciaPrecioTotal = campoImporte(QStringLiteral("eFarmaciaPrecioTotal"), QStringLiteral("TOTAL"),
+                                        QStringLiteral("0000000000,00"), layAcciones);
+    resumen->addWidget(eFarmaciaPrecioTotal);
+    pie->addLayout(resumen);
+    auto* acciones = fila(nullptr);
     bFarmaciaGrabar = button(QStringLiteral("bFarmaciaGrabar"), QStringLiteral("F10 - Grabar"), layAcciones);
     bFarmaciaCancelarGrabado =
         button(QStringLiteral("bFarmaciaCancelarGrabado"), QStringLiteral("ESC - Cancelar"), layAcciones);
     acciones->addWidget(bFarmaciaGrabar);
     acciones->addWidget(bFarmaciaCancelarGrabado);
+    pie->addLayout(acciones);
     layAcciones->hide();
     layFarmaciaCarga->installEventFilter(this);
     connect(bFarmaciaGrabar, &QPushButton::clicked, this, &TFarmacia::bFarmaciaGrabarClick);

@@ -1,5 +1,6 @@
 #include "signin/TConexion.h"
 
+#include "app/Largo.h"
 #include "app/LocalConfig.h"
 #include "app/TFMulti.h"
 #include "app/TPrincipal.h"
@@ -48,8 +49,8 @@ TConexion::TConexion(TFMulti& w) : Page(w, QStringLiteral("tConexion"))
     Panel1 = entryPanel(this, QStringLiteral("Panel1"));
     label(QStringLiteral("lCuil"), QStringLiteral("CUIT/CUIL:"), Panel1)->setGeometry(10, 0, 200, 20);
     eCuil = edit(QStringLiteral("eCuil"), QString::fromUtf8("Ingrese su CUIT (sólo números)"), Panel1);
-    eCuil->setMaxLength(11);
     eCuil->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), eCuil));
+    Largo::limitar(eCuil, 11);
     eCuil->setInputMethodHints(Qt::ImhDigitsOnly);
     eCuil->setGeometry(0, 24, 340, 48);
     layout->addWidget(Panel1);
@@ -57,9 +58,9 @@ TConexion::TConexion(TFMulti& w) : Page(w, QStringLiteral("tConexion"))
     Panel2 = entryPanel(this, QStringLiteral("Panel2"));
     label(QStringLiteral("lClave"), QStringLiteral("CLAVE:"), Panel2)->setGeometry(10, 0, 200, 20);
     eClave = edit(QStringLiteral("eClave"), QStringLiteral("INGRESE SU CLAVE"), Panel2);
-    eClave->setMaxLength(4);
     eClave->setEchoMode(QLineEdit::Password);
     eClave->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), eClave));
+    Largo::limitar(eClave, 4);
     eClave->setInputMethodHints(Qt::ImhDigitsOnly);
     eClave->setGeometry(0, 24, 200, 48);
     layout->addWidget(Panel2);

@@ -1,5 +1,6 @@
 #include "signin/TRegistro.h"
 
+#include "app/Largo.h"
 #include "app/TFMulti.h"
 #include "data/TSeguridad.h"
 #include "platform/Dialogs.h"
@@ -14,9 +15,10 @@
 
 namespace {
 
+// Call after giving the entry its validator: the limit keeps it.
 QLineEdit* keyEntry(QLineEdit* e, int maxLength, bool password)
 {
-    e->setMaxLength(maxLength);
+    Largo::limitar(e, maxLength);
     e->setInputMethodHints(Qt::ImhDigitsOnly);
     if (password)
         e->setEchoMode(QLineEdit::Password);
@@ -45,8 +47,9 @@ TRegistro::TRegistro(TFMulti& w) : Page(w, QStringLiteral("tRegistro"))
     pClave->setObjectName(QStringLiteral("pClave"));
     pClave->setFixedHeight(130);
     label(QStringLiteral("lNuevaClave"), QStringLiteral("INGRESE SU NUEVA CLAVE"), pClave)->setGeometry(10, 0, 380, 20);
-    eClave1 = keyEntry(edit(QStringLiteral("eClave1"), QStringLiteral("(4 números) "), pClave), 4, true);
+    eClave1 = edit(QStringLiteral("eClave1"), QStringLiteral("(4 números) "), pClave);
     eClave1->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), eClave1));
+    keyEntry(eClave1, 4, true);
     eClave1->move(0, 26);
     eClave2 = keyEntry(edit(QStringLiteral("eClave2"), QStringLiteral("Repita la clave"), pClave), 4, true);
     eClave2->move(0, 74);

@@ -203,7 +203,9 @@ private slots:
         Gui::click(af()->bAfiliadosSiguiente);
         Gui::type(so()->mSinOrdenMotivoC, QString(310, QLatin1Char('a')));
         QCOMPARE(so()->mSinOrdenMotivoC->toPlainText().size(), TSinOrden::kLargoMotivo);
-        QCOMPARE(so()->eSinOrdenEspecialista->maxLength(), TSinOrden::kLargoEspecialista);
+        Gui::type(so()->eSinOrdenEspecialista, QString(80, QLatin1Char('a')));
+        QCOMPARE(so()->eSinOrdenEspecialista->text(),
+                 QString(TSinOrden::kLargoEspecialista, QLatin1Char('A')));
     }
 };
 

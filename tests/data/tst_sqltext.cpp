@@ -88,6 +88,12 @@ private slots:
         QTest::newRow("emoji at the end kept whole") << ("AB" + cara) << 3 << ("AB" + cara);
         QTest::newRow("emoji after the cut") << ("ABC" + cara) << 3 << QString("ABC");
         QTest::newRow("emojis counted as one each") << (cara + cara + "X") << 2 << (cara + cara);
+        // A letter and its accent written apart are two characters to the column, one to a reader:
+        // the letter never goes without its accent.
+        QTest::newRow("accent written apart, cut between")
+            << QString::fromUtf8("ABe\u0301") << 3 << QString("AB");
+        QTest::newRow("accent written apart, kept whole")
+            << QString::fromUtf8("ABe\u0301") << 4 << QString::fromUtf8("ABe\u0301");
     }
     void columnText()
     {

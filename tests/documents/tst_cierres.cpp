@@ -22,6 +22,8 @@ namespace {
 const QString kElija = QStringLiteral("Elija donde desea guardar los archivos:");
 const QString kExito = QString::fromUtf8("Archivos descargados con éxito en ");
 const QString kNoDisponible = QStringLiteral("No disponible en este momento. Intente mas tarde. Gracias");
+const QString kLargo =
+    QStringLiteral("El nombre del archivo \"%1\" es demasiado largo para la carpeta elegida.");
 const QString kActualizando = QStringLiteral("Por favor, intente mas tarde, estamos actualizando archivos.");
 const QString kErrorBase = QString::fromUtf8("Error, revise su conexión a internet.");
 const QString kDescargaResumenes = QString::fromUtf8("Descarga de Resúmenes");
@@ -262,6 +264,29 @@ private slots:
         descargarFila(0);
         QCOMPARE(s->dialogs->messages, QStringList({kElija, kNoDisponible}));
         QCOMPARE(archivos(destino->path()), QStringList());
+        verificarReposo();
+    }
+
+    // A folder so deep that the file's whole path would pass what the system takes: the user is
+    // told so, and nothing is fetched or left behind.
+    void unNombreDemasiadoLargoParaLaCarpeta()
+    {
+        lote("12", "2023-05-01");
+        const QString carpeta = QStringLiteral("Farmacia_informes/10450/12/");
+        escribir(remoto(carpeta + kFarmacia + " -Resumen.pdf"), "resumen");
+        escribir(remoto(carpeta + kFarmacia + " -Detalle.pdf"), "detalle");
+        const QString local = kFarmacia + QStringLiteral(" 12-Resumen.pdf");
+        QString honda = destino->path();
+        // The folder takes a path of 4070 bytes, its file about 4105 (the system takes 4095).
+        while (honda.size() < 4070)
+            honda += QLatin1Char('/') + QString(qBound(1, 4069 - int(honda.size()), 200), QLatin1Char('c'));
+        QVERIFY(QDir().mkpath(honda));
+        entrar(true);
+        abrir(true);
+        s->dialogs->folders.enqueue(honda);
+        Gui::key(pagina()->grillaresumenes, Qt::Key_Return);
+        QCOMPARE(s->dialogs->messages, QStringList({kElija, kLargo.arg(local)}));
+        QCOMPARE(archivos(honda), QStringList());
         verificarReposo();
     }
 

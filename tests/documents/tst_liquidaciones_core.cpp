@@ -43,9 +43,10 @@ private slots:
                                       << QStringList{lotes + ".._../x//F -Resumen.pdf",
                                                      lotes + ".._../x//F -Detalle.pdf"}
                                       << QStringList{"F .._.._x-Resumen.pdf", "F .._.._x-Detalle.pdf"};
-        QTest::newRow("prestador ../x, lote a\\b") << true << "../x" << claveLote("a\\b")
-                                      << QStringList{lotes + "a\\b//../x -Resumen.pdf", lotes + "a\\b//../x -Detalle.pdf"}
-                                      << QStringList{".._x a_b-Resumen.pdf", ".._x a_b-Detalle.pdf"};
+        QTest::newRow("prestador ../x, lote a\\b")
+            << true << "../x" << claveLote("a\\b")
+            << QStringList{lotes + "a\\b//../x -Resumen.pdf", lotes + "a\\b//../x -Detalle.pdf"}
+            << QStringList{"_._x a_b-Resumen.pdf", "_._x a_b-Detalle.pdf"};
         QTest::newRow("prestador CON, lote :*?") << true << "CON" << claveLote(":*?")
                                       << QStringList{lotes + ":*?//CON -Resumen.pdf", lotes + ":*?//CON -Detalle.pdf"}
                                       << QStringList{"CON ___-Resumen.pdf", "CON ___-Detalle.pdf"};
@@ -53,6 +54,15 @@ private slots:
                                       << QStringList{lotes + "1//<a|b> \"c\"\t -Resumen.pdf",
                                                      lotes + "1//<a|b> \"c\"\t -Detalle.pdf"}
                                       << QStringList{"_a_b_ _c__ 1-Resumen.pdf", "_a_b_ _c__ 1-Detalle.pdf"};
+        // A name starting with "-" or "." would read as an option to a command or hide the file.
+        QTest::newRow("prestador -rf CLINICA")
+            << false << "-rf CLINICA" << claveCierre(QDate(2026, 11, 30))
+            << QStringList{"/liq/Prestadores_cierres/20731/2026-11-30//-rf CLINICA -Detalle.pdf"}
+            << QStringList{"_rf CLINICA 2026-11-30-Detalle.pdf"};
+        QTest::newRow("prestador .FARMACIA")
+            << true << ".FARMACIA" << claveLote("12")
+            << QStringList{lotes + "12//.FARMACIA -Resumen.pdf", lotes + "12//.FARMACIA -Detalle.pdf"}
+            << QStringList{"_FARMACIA 12-Resumen.pdf", "_FARMACIA 12-Detalle.pdf"};
         QTest::newRow("cierre de fin de mes") << false << "DR PEREZ" << claveCierre(QDate(2023, 4, 30))
                                       << QStringList{"/liq/Prestadores_cierres/20731/2023-04-30//DR PEREZ -Detalle.pdf"}
                                       << QStringList{"DR PEREZ 2023-04-30-Detalle.pdf"};

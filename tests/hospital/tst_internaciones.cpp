@@ -15,14 +15,18 @@
 #include "platform/RegionalFormat.h"
 #include "support/Session.h"
 
+#include <QAccessible>
+#include <QClipboard>
 #include <QComboBox>
 #include <QDateTimeEdit>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QTableWidget>
 #include <QTimer>
 
@@ -59,6 +63,34 @@ class TstInternaciones : public QObject
         QVERIFY(texto(lista, lista->currentRow()).startsWith(persona));
         Gui::click(w().internaciones()->SpeedButton2);
         QCOMPARE(paginaActual(), QString("tInternacionDetalle"));
+    }
+    // A screen reader's reading of a list: the accessible name of each row.
+    QStringList leidas(QAbstractItemView* lista)
+    {
+        QAccessibleTableInterface* tabla = QAccessible::queryAccessibleInterface(lista)->tableInterface();
+        QStringList out;
+        for (int i = 0; i < tabla->rowCount(); ++i)
+            out << tabla->cellAt(i, 0)->text(QAccessible::Name);
+        return out;
+    }
+    // Each row is read with every text it shows.
+    void seLeenSusFilas(QListWidget* lista)
+    {
+        const QStringList leido = leidas(lista);
+        QCOMPARE(leido.size(), lista->count());
+        for (int i = 0; i < lista->count(); ++i) {
+            for (const QString& t : texto(lista, i).split('|'))
+                QVERIFY2(!t.isEmpty() && leido[i].contains(t), qPrintable(leido[i] + " / " + t));
+        }
+    }
+    // From the inpatient list to the admission notice of RODRÍGUEZ, CARLA INÉS.
+    TInternacionDenuncia* aLaDenuncia()
+    {
+        Gui::click(w().internaciones()->bCargarInternacion);
+        Gui::type(w().afiliados()->eAfiliadosDNI, "33987654");
+        Gui::key(nullptr, Qt::Key_Return);
+        Gui::key(nullptr, Qt::Key_Return); // "Siguiente"
+        return w().internacionDenuncia();
     }
     QStringList lineas(QPlainTextEdit* memo)
     {
@@ -173,6 +205,58 @@ private slots:
         QCOMPARE(QApplication::focusWidget(), w().afiliados()->eAfiliadosDNI);
         Gui::type(w().afiliados()->eAfiliadosDNI, "28456789");
         QCOMPARE(w().afiliados()->eAfiliadosDNI->text(), QString("28456789"));
+    }
+
+    // A physician's name at the admission's limit never ends in half a character, on screen or in
+    // the row, typed or pasted: what does not fit goes whole (an emoji, a letter with its accent
+    // written apart).
+    void thePhysicianKeepsWholeCharacters_data()
+    {
+        QTest::addColumn<int>("antes"); // letters typed first
+        QTest::addColumn<bool>("pegado");
+        QTest::addColumn<QString>("entrada");
+        QTest::addColumn<QString>("queda"); // of it, after those letters
+        const QString cara = QString::fromUtf8("\U0001F600");
+        const QString acento = QString::fromUtf8("Ae\u0301");
+        QTest::newRow("emoji typed at the limit") << 49 << false << cara << QString();
+        QTest::newRow("emoji typed where it fits") << 48 << false << cara << cara;
+        QTest::newRow("emojis pasted at the limit") << 49 << true << cara + cara << QString();
+        QTest::newRow("accent written apart, pasted at the limit") << 48 << true << acento << QString("A");
+    }
+    void thePhysicianKeepsWholeCharacters()
+    {
+        QFETCH(int, antes);
+        QFETCH(bool, pegado);
+        QFETCH(QString, entrada);
+        QFETCH(QString, queda);
+        TInternacionDenuncia* d = aLaDenuncia();
+        Gui::type(d->denunciaDiagnostico, "APENDICITIS");
+        Gui::type(d->denunciaMedico, QString(antes, u'X'));
+        if (pegado) {
+            QGuiApplication::clipboard()->setText(entrada);
+            QTest::keyClick(d->denunciaMedico, Qt::Key_V, Qt::ControlModifier);
+        } else {
+            Gui::type(d->denunciaMedico, entrada);
+        }
+        const QString medico = QString(antes, u'X') + queda;
+        QCOMPARE(d->denunciaMedico->text(), medico);
+        Gui::click(d->bEnviarDenuncia);
+        QCOMPARE(mensajes(), QStringList{QString::fromUtf8("La denuncia fue enviada con éxito a VELMORA")});
+        QCOMPARE(tdb->value("SELECT PRESTADOR FROM internaciones WHERE CINTERNACION = 4").toString(), medico);
+    }
+
+    // A screen reader reads the rows of the inpatient list and of the history: each one with the
+    // texts it shows.
+    void aScreenReaderReadsTheLists()
+    {
+        QAccessible::setActive(true);
+        auto apagar = qScopeGuard([] { QAccessible::setActive(false); });
+        QCOMPARE(internados(), 2);
+        seLeenSusFilas(w().internaciones()->listaInt);
+        Gui::key(nullptr, Qt::Key_Escape); // back to the main menu
+        Gui::click(w().principal()->bHistorialInternaciones);
+        QCOMPARE(w().historialInternaciones()->ListView1->count(), 1);
+        seLeenSusFilas(w().historialInternaciones()->ListView1);
     }
 
     // Reopening the list when the reading fails shows no rows of the earlier reading.

@@ -273,19 +273,26 @@ private slots:
         QCOMPARE(m->s.win->prKairos1(), 6420.5);
     }
 
-    void theFormsButtonsInSightWithFourLines()
+    // At the window's size, in the program's own look, with four lines filled: what the pharmacist
+    // reads before recording (the coverage and the total) and the buttons that record or cancel lie
+    // in the visible part of the form, none below the fold of its scroll area.
+    void whatIsReadBeforeRecordingIsInSight()
     {
-        // The program's own look, at the window's size.
         TFMulti::initApplication(*qApp);
         llenar("1234");
+        QCOMPARE(f()->lporcentajeCobertura->text(), QString("70%"));
+        QCOMPARE(f()->eFarmaciaPrecioTotal->text(), QString("25371,65"));
         // The new style's polish and layout requests are posted events: wait for them to settle.
-        for (QWidget* b : {static_cast<QWidget*>(f()->bFarmaciaGrabar),
-                           static_cast<QWidget*>(f()->bFarmaciaCancelarGrabado)})
-            QTRY_COMPARE(b->visibleRegion().boundingRect(), b->rect());
-        // The buttons go with the form.
+        for (QWidget* c : std::initializer_list<QWidget*>{f()->Label58, f()->lporcentajeCobertura,
+                                                          f()->eFarmaciaPrecioTotal, f()->bFarmaciaGrabar,
+                                                          f()->bFarmaciaCancelarGrabado})
+            QTRY_VERIFY2(c->visibleRegion().boundingRect() == c->rect(), qPrintable(c->objectName()));
+        // They go with the form.
         Gui::click(f()->bFarmaciaCancelarGrabado);
         QVERIFY(f()->layFarmaciaCarga->isHidden());
-        QVERIFY(!f()->bFarmaciaGrabar->isVisible());
+        for (QWidget* c : std::initializer_list<QWidget*>{f()->lporcentajeCobertura,
+                                                          f()->eFarmaciaPrecioTotal, f()->bFarmaciaGrabar})
+            QVERIFY2(!c->isVisible(), qPrintable(c->objectName()));
     }
 
     void enterMovesOn_data()

@@ -21,7 +21,7 @@ template <typename T> T* control(QObject* root, const QString& name)
     return c;
 }
 
-// Types text into a widget, one character at a time (accented characters included).
+// Types text into a widget, one character at a time (accented characters and emoji included).
 void type(QWidget* w, const QString& text);
 // Presses and releases a key on the widget (or the focused widget when w is null).
 void key(QWidget* w, Qt::Key key);
