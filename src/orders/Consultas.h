@@ -1,6 +1,8 @@
 #pragma once
 // The consultation record of an order (hc_consultas) and the prescription lines of its report
 // (ordenes_deta_receta): the statements that validate an order and that store a report.
+#include "data/DbTypes.h"
+
 #include <QDate>
 #include <QList>
 #include <QString>
@@ -33,6 +35,8 @@ int crearConsulta(TSeguridad& db, Batch& batch, const OrdenValidada& orden);
 // has none (the statement's count is then 1); an existing record also gets its validation time.
 int registrarCodigo(TSeguridad& db, Batch& batch, const QString& cinterno, const QString& codigo,
                     bool conFechaValidacion);
+// The order's record holds the code: the validation is stored.
+StoredCheck codigoRegistrado(TSeguridad& db, const QString& cinterno, const QString& codigo);
 
 // One prescribed medicine of a report.
 struct LineaReceta
@@ -55,7 +59,8 @@ QList<LineaReceta> recetaDeLaEdicion(const QString& medicamento1, qint64 codigo1
 // Stores a report in one transaction: the prescription lines, then the report text in the first
 // consultation record of the order (reported, changed now), all sent in one round trip, then the
 // commit. Returns false, with nothing written, when the order has no consultation record. A
-// database error rolls everything back and aborts the operation.
+// database error rolls everything back and aborts the operation; a COMMIT whose answer is lost
+// counts as done when the record is found reported with this text at this time.
 bool grabarInforme(TSeguridad& db, const QString& cinterno, const QString& informe,
                    const QList<LineaReceta>& receta);
 
