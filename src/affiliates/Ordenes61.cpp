@@ -75,6 +75,19 @@ Statement planDeLaInternacion(qint64 cinternacion)
         .bind(QStringLiteral("cinternacion"), cinternacion);
 }
 
+// The order's header, by its number and its key: the header and its lines are written together.
+StoredCheck ordenGrabada(TSeguridad& db, const Orden& orden)
+{
+    return rowsStored(
+        db,
+        Statement(QStringLiteral("SELECT COUNT(*) FROM atenciones_sin_orden WHERE CSUCURSAL = :sucursal "
+                                 "AND CORDEN = :corden AND CINTERNO = :cinterno"))
+            .bind(QStringLiteral("sucursal"), kSucursal)
+            .bind(QStringLiteral("corden"), orden.corden)
+            .bind(QStringLiteral("cinterno"), orden.cinterno),
+        1);
+}
+
 std::optional<int> plan(const DbResult& r)
 {
     if (r.rows.isEmpty() || r.rows[0].value(0).isNull())
@@ -133,7 +146,7 @@ Orden grabarOrden(TSeguridad& db, const Encabezado& encabezado, const QList<Prac
             escrituras.add(filaLinea(d, p, ++ndetalle, orden));
         if (ademas.escribir)
             ademas.escribir(escrituras, orden);
-        t.commitIn(escrituras);
+        t.commitIn(escrituras, ordenGrabada(db, orden));
         escrituras.run();
         q.close();
         d.close();

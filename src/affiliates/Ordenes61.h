@@ -77,7 +77,8 @@ struct Ademas
 // lock so that two clients never take the same), its key, its header and its lines numbered from 1, then
 // `ademas` (further rows of the same operation) — all in one transaction, in two round trips. When the server
 // answers that another client took the number or the key at the same moment, everything is
-// written again with a new number and key. `clave` draws the keys.
+// written again with a new number and key. A COMMIT whose answer is lost counts as done when the
+// header is found with its number and key. `clave` draws the keys.
 Orden grabarOrden(TSeguridad& db, const Encabezado& encabezado, const QList<Practica>& lineas,
                   const Ademas& ademas = {}, const std::function<QString()>& clave = claveNueva);
 

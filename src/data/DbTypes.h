@@ -4,6 +4,7 @@
 #include <QList>
 #include <QString>
 #include <QVariant>
+#include <functional>
 
 struct DbSettings
 {
@@ -47,3 +48,8 @@ struct DbError
     QString message; // the server's or client library's text; never holds bound values
     bool isError() const { return code != 0 || !message.isEmpty(); }
 };
+
+// Whether a write is in the database, asked when the answer to its COMMIT was lost (the write
+// may well be stored): a read, on a new connection, of what the write knows it wrote (its new
+// number, its lines' values, its time). Its own database errors abort as usual.
+using StoredCheck = std::function<bool()>;

@@ -319,7 +319,7 @@ void NamedQuery::setField(const QString& column, const QVariant& value)
         m_changed.append(i);
 }
 
-void NamedQuery::post()
+void NamedQuery::post(const StoredCheck& stored)
 {
     if (m_state == EditState::Browse)
         return;
@@ -350,11 +350,11 @@ void NamedQuery::post()
         }
     }
     statement.setOperation(m_name);
-    const DbResult result = m_db.execute(statement);
-    if (m_state == EditState::Edit && result.affectedRows == 0)
+    const std::optional<DbResult> result = m_db.executeCommit(statement, stored);
+    if (m_state == EditState::Edit && result && result->affectedRows == 0)
         m_db.fail({0, QStringLiteral("the row of %1 to update no longer exists").arg(m_name)}, m_name);
-    m_affected = result.affectedRows;
-    m_insertId = result.insertId;
+    m_affected = result ? result->affectedRows : 1;
+    m_insertId = result ? result->insertId : 0;
     if (m_state == EditState::Insert) {
         m_result.rows.append(m_editRow);
         m_row = recordCount() - 1;

@@ -94,7 +94,9 @@ public:
     // identifying the row by the table's primary key.
     void edit();
     void setField(const QString& column, const QVariant& value);
-    void post();
+    // A statement that commits on its own (no transaction open) may say how to find it stored
+    // when its answer is lost (see TSeguridad::executeCommit): found, it counts as one row written.
+    void post(const StoredCheck& stored = {});
     // The INSERT of the appended row, for a Batch, instead of post(): the row is not kept among
     // the query's rows.
     Statement takeAppended();

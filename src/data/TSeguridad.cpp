@@ -15,6 +15,12 @@ bool isDuplicateKey(const DbError& error)
     return error.code == kDuplicateKey;
 }
 
+bool isConnectionError(const DbError& error)
+{
+    constexpr unsigned kFirstClientError = 2000, kLastClientError = 2999;
+    return error.code >= kFirstClientError && error.code <= kLastClientError;
+}
+
 bool isConflict(const DbError& error)
 {
     constexpr unsigned kLockWaitTimeout = 1205;
@@ -132,6 +138,25 @@ DbResult TSeguridad::execute(const Statement& statement)
     return result;
 }
 
+std::optional<DbResult> TSeguridad::executeCommit(const Statement& statement, const StoredCheck& stored)
+{
+    DbResult result;
+    DbError error;
+    if (executeQuietly(statement, &result, &error))
+        return result;
+    if (!foundStored(error, stored))
+        fail(error, statement.operation());
+    return std::nullopt;
+}
+
+bool TSeguridad::foundStored(const DbError& error, const StoredCheck& stored)
+{
+    if (!stored || m_closing || !isConnectionError(error))
+        return false;
+    disconnectDb(); // the check reads on a connection of its own, never the one that failed
+    return stored();
+}
+
 void TSeguridad::fail(const DbError& error, const QString& operation)
 {
     DiagnosticLog::record(operation, int(error.code));
@@ -186,11 +211,39 @@ bool Batch::runQuietly(DbError* error)
     return ok;
 }
 
+void Batch::commitAt(int index, StoredCheck stored)
+{
+    m_commit = index;
+    m_stored = std::move(stored);
+}
+
 void Batch::run()
 {
     DbError error;
-    if (!runQuietly(&error))
+    if (!runQuietly(&error) && !committedDespite(error))
         m_db.fail(error, m_statements.value(m_failed).operation());
+}
+
+// The batch stopped with `error` before the COMMIT's result, and the write is found stored: the
+// statements up to the COMMIT ran (a statement that failed on the server would have stopped the
+// COMMIT).
+bool Batch::committedDespite(const DbError& error)
+{
+    if (m_commit < 0 || m_failed > m_commit || !m_db.foundStored(error, m_stored))
+        return false;
+    for (int i = m_failed; i <= m_commit; ++i) {
+        if (m_targets[i].ran)
+            *m_targets[i].ran = true;
+    }
+    return true;
+}
+
+StoredCheck rowsStored(TSeguridad& db, Statement count, qint64 rows)
+{
+    return [&db, count = std::move(count), rows] {
+        const DbResult found = db.execute(count);
+        return !found.rows.isEmpty() && found.rows[0].value(0).toLongLong() == rows;
+    };
 }
 
 Transaction::Transaction(TSeguridad& db) : m_db(db)
@@ -211,15 +264,16 @@ Transaction::~Transaction()
         m_db.executeQuietly(Statement(QStringLiteral("ROLLBACK")));
 }
 
-void Transaction::commit()
+void Transaction::commit(const StoredCheck& stored)
 {
-    m_db.execute(Statement(QStringLiteral("COMMIT")));
+    m_db.executeCommit(Statement(QStringLiteral("COMMIT")), stored);
     m_done = true;
 }
 
-int Transaction::commitIn(Batch& batch)
+int Transaction::commitIn(Batch& batch, StoredCheck stored)
 {
     const int index = batch.add(Statement(QStringLiteral("COMMIT")));
     batch.markWhenRan(index, &m_done);
+    batch.commitAt(index, std::move(stored));
     return index;
 }

@@ -11,6 +11,7 @@
 #include <array>
 #include <exception>
 #include <memory>
+#include <optional>
 
 // Thrown by the database error handler: the running operation stops there. The stack unwinds
 // (an open transaction rolls back) and the operation boundary, or a guarded block, then shows the
@@ -63,6 +64,9 @@ template <typename F> bool runGuarded(F&& f)
 bool isConflict(const DbError& error);
 // The server's answer to an INSERT of a key that exists already.
 bool isDuplicateKey(const DbError& error);
+// An error of the client library's own (2000–2999): the connection could not be made, dropped
+// or timed out, so whatever the server did with a statement sent, its answer never came.
+bool isConnectionError(const DbError& error);
 
 // A write that takes new numbers (newest plus one) with a locking read. `write` runs its own
 // Transaction; when the server answers with a conflict, the whole write runs again, a few times.
@@ -100,6 +104,15 @@ public:
 
     // Sends one statement on conn1 (connecting first when closed); errors go to the error handler.
     DbResult execute(const Statement& statement);
+    // Sends a statement that ends a write: a COMMIT, or one statement that commits on its own.
+    // When its answer is lost, `stored` is asked on a new connection before anything is told: a
+    // write found stored counts as done (nullopt, as no result came back), one not found goes to
+    // the error handler with the lost answer's error. An empty `stored` asks nothing.
+    std::optional<DbResult> executeCommit(const Statement& statement, const StoredCheck& stored);
+    // The answer to a write's COMMIT failed with `error`: true when that was a lost answer and
+    // `stored`, asked on a new connection, finds the write done. Nothing is asked after a server's
+    // error (the COMMIT did not run) or when the user closed the window during the wait.
+    bool foundStored(const DbError& error, const StoredCheck& stored);
     // The same without the error handler: for rollbacks and best-effort statements.
     bool executeQuietly(const Statement& statement, DbResult* result = nullptr, DbError* error = nullptr);
     // Statements that do not depend on each other's results, in one round trip (see Batch); no
@@ -236,8 +249,14 @@ public:
     int execSql(NamedQuery& query);
     bool isEmpty() const { return m_statements.isEmpty(); }
 
+    // The statement at `index` is the COMMIT of a write (see Transaction::commitIn): when the
+    // answer to the batch is lost before its result, `stored` says whether the write took effect.
+    void commitAt(int index, StoredCheck stored);
+
     // Sends what is queued (nothing when the batch is empty). On an error: the handler
-    // (OperationAborted), and failed() names the statement.
+    // (OperationAborted), and failed() names the statement; but a lost answer to a batch whose
+    // COMMIT is found stored counts as run up to that COMMIT (the statements after it give no
+    // result).
     void run();
     // The same, returning false instead of running the handler.
     bool runQuietly(DbError* error);
@@ -259,13 +278,19 @@ private:
     };
 
     int opening(NamedQuery& query, Statement statement);
+    bool committedDespite(const DbError& error);
 
     TSeguridad& m_db;
     QList<Statement> m_statements;
     QList<Target> m_targets;
     QList<DbResult> m_results;
     int m_failed = -1;
+    int m_commit = -1;
+    StoredCheck m_stored;
 };
+
+// The usual StoredCheck: `count` (a SELECT COUNT(*) bound to what the write wrote) finds `rows` rows.
+StoredCheck rowsStored(TSeguridad& db, Statement count, qint64 rows);
 
 // Several statements of one user operation as one transaction: all rows or none. Leaving the
 // scope without commit() rolls back.
@@ -278,11 +303,13 @@ public:
     ~Transaction();
     Transaction(const Transaction&) = delete;
     Transaction& operator=(const Transaction&) = delete;
-    void commit();
+    // `stored` tells whether the write is in the database when the COMMIT's answer is lost (see
+    // TSeguridad::executeCommit).
+    void commit(const StoredCheck& stored);
     // Queues the COMMIT in `batch` (with what belongs after it in the same round trip); the
     // transaction ends when the batch has run past it. The batch runs while the transaction lives
     // (it may be destroyed first).
-    int commitIn(Batch& batch);
+    int commitIn(Batch& batch, StoredCheck stored);
 
 private:
     TSeguridad& m_db;

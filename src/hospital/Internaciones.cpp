@@ -23,10 +23,18 @@ QStringList lineas(NamedQuery& q)
     return out;
 }
 
+// A note appended to an admission: the admission's discharge date and time as the lock read them
+// (no row when the admission no longer exists), and how to find the note stored (by its number and
+// its time).
+struct Nota
+{
+    DbResult admision;
+    StoredCheck grabada;
+};
+
 // Appends a note to an admission, numbered after its newest note, under the admission's lock.
-// The notes key the admission by its number written as text. Returns the admission's discharge
-// date and time as the lock read them (no row when the admission no longer exists).
-DbResult escribirNota(TSeguridad& db, const Internado& i, const QString& texto)
+// The notes key the admission by its number written as text.
+Nota escribirNota(TSeguridad& db, const Internado& i, const QString& texto)
 {
     const DbResult admision = db.execute(
         Statement(
@@ -50,14 +58,23 @@ DbResult escribirNota(TSeguridad& db, const Internado& i, const QString& texto)
     q.setField(QStringLiteral("HORA_VISITA"), ahora.time());
     q.post();
     q.close();
-    return admision;
+    return {admision, rowsStored(db,
+                                 Statement(QStringLiteral(
+                                               "SELECT COUNT(*) FROM internaciones_enfermeria WHERE CINTERNO = "
+                                               ":cinterno AND IDINFORME = :idinforme AND FECHA_VISITA = :fecha AND "
+                                               "HORA_VISITA = :hora"))
+                                     .bind(QStringLiteral("cinterno"), QString::number(i.cinternacion))
+                                     .bind(QStringLiteral("idinforme"), idinforme)
+                                     .bind(QStringLiteral("fecha"), ahora.date())
+                                     .bind(QStringLiteral("hora"), ahora.time()),
+                                 1)};
 }
 
-// The medication rows, queued in `escrituras`; `q` (qInternadosMedicamentos) is open.
+// The medication rows, written at `falta`, queued in `escrituras`; `q` (qInternadosMedicamentos)
+// is open.
 void escribirMedicamentos(Batch& escrituras, NamedQuery& q, const QString& cinterno,
-                          const QList<MedicamentoDado>& medicamentos)
+                          const QList<MedicamentoDado>& medicamentos, const QDateTime& falta)
 {
-    const QDateTime ahora = QDateTime::currentDateTime();
     int idinforme = 0;
     for (const MedicamentoDado& m : medicamentos) {
         q.append();
@@ -67,10 +84,37 @@ void escribirMedicamentos(Batch& escrituras, NamedQuery& q, const QString& cinte
         q.setField(QStringLiteral("CMEDICAMENTO"), m.cvademecum);
         q.setField(QStringLiteral("MEDICAMENTO"), SqlText::columnText(m.medicamento, kLargoMedicamento));
         q.setField(QStringLiteral("CBARRA"), SqlText::columnText(m.cbarra, kLargoNombre));
-        q.setField(QStringLiteral("FALTA"), ahora);
+        q.setField(QStringLiteral("FALTA"), falta);
         q.setField(QStringLiteral("USUALTA"), Ordenes61::kUsuarioAlta);
         escrituras.add(q.takeAppended());
     }
+}
+
+// The medication rows of one save: the rows have no number of their own, so they are found by
+// the admission and the time they were written at.
+StoredCheck medicamentosGrabados(TSeguridad& db, const QString& cinterno, const QDateTime& falta,
+                                 qint64 filas)
+{
+    return rowsStored(
+        db,
+        Statement(QStringLiteral("SELECT COUNT(*) FROM internaciones_medicamentos WHERE CINTERNO = "
+                                 ":cinterno AND FALTA = :falta"))
+            .bind(QStringLiteral("cinterno"), cinterno)
+            .bind(QStringLiteral("falta"), falta),
+        filas);
+}
+
+// The admission, by its number and its key.
+StoredCheck admisionGrabada(TSeguridad& db, const Admision& a)
+{
+    return rowsStored(
+        db,
+        Statement(QStringLiteral("SELECT COUNT(*) FROM internaciones WHERE CSUCURSAL = :sucursal AND "
+                                 "CINTERNACION = :cinternacion AND CINTERNO = :cinterno"))
+            .bind(QStringLiteral("sucursal"), Ordenes61::kSucursal)
+            .bind(QStringLiteral("cinternacion"), a.cinternacion)
+            .bind(QStringLiteral("cinterno"), a.cinterno),
+        1);
 }
 
 } // namespace
@@ -115,7 +159,7 @@ Admision grabarDenuncia(TSeguridad& db, const Denuncia& d, const std::function<Q
         q.setField(QStringLiteral("USUALTA"), Ordenes61::kUsuarioAlta);
         Batch escrituras(db);
         escrituras.add(q.takeAppended());
-        t.commitIn(escrituras);
+        t.commitIn(escrituras, admisionGrabada(db, a));
         escrituras.run();
         q.close();
     });
@@ -193,9 +237,10 @@ void grabarEvolucion(TSeguridad& db, const Internado& i, const QString& medico, 
 {
     retryConflicts([&] {
         Transaction t(db);
-        escribirNota(db, i, QString::fromUtf8("Méd: ") + medico + QStringLiteral(" -Mat. ") + matricula +
-                                QStringLiteral(" -") + texto);
-        t.commit();
+        const Nota nota = escribirNota(db, i,
+                                       QString::fromUtf8("Méd: ") + medico + QStringLiteral(" -Mat. ") + matricula +
+                                           QStringLiteral(" -") + texto);
+        t.commit(nota.grabada);
     });
 }
 
@@ -205,9 +250,11 @@ bool grabarAlta(TSeguridad& db, Internado& i, const QString& medico, const QStri
     bool abierta = true;
     retryConflicts([&] {
         Transaction t(db);
-        const DbResult admision = escribirNota(db, i,
-                                               QString::fromUtf8("ALTA firmada por el Méd: ") + medico +
-                                                   QStringLiteral(" //INFORME: ") + informe);
+        // The signed note and the discharge are committed together: the note found stored is the
+        // discharge found stored.
+        const Nota nota = escribirNota(db, i,
+                                       QString::fromUtf8("ALTA firmada por el Méd: ") + medico +
+                                           QStringLiteral(" //INFORME: ") + informe);
         NamedQuery& q = db.qInternadosAlta;
         q.setParam(QStringLiteral("fechaAlta"), alta.date().toString(QStringLiteral("yyyy-MM-dd")));
         q.setParam(QStringLiteral("horaAlta"), alta.time().toString(QStringLiteral("HH:mm:ss")));
@@ -217,14 +264,14 @@ bool grabarAlta(TSeguridad& db, Internado& i, const QString& medico, const QStri
         // discharged meanwhile, is not discharged: its signed note goes with the rollback.
         abierta = q.rowsAffected() != 0;
         if (abierta) {
-            t.commit();
+            t.commit(nota.grabada);
             return;
         }
-        if (admision.rows.isEmpty())
+        if (nota.admision.rows.isEmpty())
             db.fail({0, QStringLiteral("the admission to discharge no longer exists")},
                     QStringLiteral("qInternadosAlta"));
-        i.fechaAlta = admision.rows[0][0].toDate();
-        i.horaAlta = admision.rows[0][1].toTime();
+        i.fechaAlta = nota.admision.rows[0][0].toDate();
+        i.horaAlta = nota.admision.rows[0][1].toTime();
     });
     return abierta;
 }
@@ -263,8 +310,9 @@ void grabarPracticas(TSeguridad& db, const Internado& i, int cprestador, const Q
         lecturas.open(q);
         lecturas.run();
         Batch escrituras(db);
-        escribirMedicamentos(escrituras, q, i.cinterno, medicamentos);
-        t.commitIn(escrituras);
+        const QDateTime ahora = QDateTime::currentDateTime();
+        escribirMedicamentos(escrituras, q, i.cinterno, medicamentos, ahora);
+        t.commitIn(escrituras, medicamentosGrabados(db, i.cinterno, ahora, medicamentos.size()));
         escrituras.run();
         q.close();
         return;
@@ -279,8 +327,8 @@ void grabarPracticas(TSeguridad& db, const Internado& i, int cprestador, const Q
     e.prestadorRealiza = i.prestador;
     e.diagnostico = i.diagnostico;
     Ordenes61::grabarOrden(db, e, practicas,
-                           {&q, [&](Batch& escrituras, const Ordenes61::Orden&) {
-                                escribirMedicamentos(escrituras, q, i.cinterno, medicamentos);
+                           {&q, [&](Batch& escrituras, const Ordenes61::Orden& orden) {
+                                escribirMedicamentos(escrituras, q, i.cinterno, medicamentos, orden.falta);
                             }});
     q.close();
 }

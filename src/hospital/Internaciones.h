@@ -38,7 +38,8 @@ QString claveNueva();
 
 // Records an admission of branch 61: its number (the highest plus one, taken under the branch's
 // lock so that two clinics never take the same) and key, in one transaction, again with a new number and key
-// when the server answers that another client took them at the same moment.
+// when the server answers that another client took them at the same moment. A COMMIT whose answer
+// is lost counts as done when the admission is found with its number and key.
 Admision grabarDenuncia(TSeguridad& db, const Denuncia& denuncia, const std::function<QString()>& clave = claveNueva);
 
 // An admission as the inpatient list and the history read it (their rows have the same columns).
@@ -77,7 +78,9 @@ QStringList practicas(TSeguridad& db, const Internado& i);
 // The medicines given during an admission (newest first), as display lines.
 QStringList medicacion(TSeguridad& db, const Internado& i);
 
-// A note on an admission: numbered after the newest note of the admission, under its lock.
+// A note on an admission: numbered after the newest note of the admission, under its lock. A
+// COMMIT whose answer is lost (here and in the discharge) counts as done when the note is found
+// with its number and time.
 void grabarEvolucion(TSeguridad& db, const Internado& i, const QString& medico, const QString& matricula,
                      const QString& texto);
 // The discharge: the signed note and the discharge date and time of the admission, together.
@@ -100,7 +103,9 @@ struct MedicamentoDado
 };
 
 // The practices (as an order of branch 61 belonging to the admission) and the medicines given,
-// in one transaction; nothing is written for an empty list.
+// in one transaction; nothing is written for an empty list. A COMMIT whose answer is lost counts as
+// done when the order is found (see Ordenes61::grabarOrden), or, for medicines alone, their rows
+// with the time they were written at.
 void grabarPracticas(TSeguridad& db, const Internado& i, int cprestador, const QList<Ordenes61::Practica>& practicas,
                      const QList<MedicamentoDado>& medicamentos);
 

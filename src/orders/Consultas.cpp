@@ -115,6 +115,17 @@ int registrarCodigo(TSeguridad& db, Batch& batch, const QString& cinterno, const
     return index;
 }
 
+StoredCheck codigoRegistrado(TSeguridad& db, const QString& cinterno, const QString& codigo)
+{
+    return rowsStored(
+        db,
+        Statement(QStringLiteral("SELECT COUNT(*) FROM hc_consultas WHERE CINTERNO = :cinterno AND "
+                                 "CVALIDACION = :codigo"))
+            .bind(QStringLiteral("cinterno"), cinterno)
+            .bind(QStringLiteral("codigo"), codigo),
+        1);
+}
+
 QList<LineaReceta> recetaDelInforme(const QString& medicamento1, qint64 codigo1, const QString& medicamento2,
                                     qint64 codigo2)
 {
@@ -168,7 +179,14 @@ Informe grabarInforme(TSeguridad& db, const QString& cinterno, const QString& in
         return Informe::EntregadoPorFarmacia;
     if (b.result(informar).affectedRows == 0)
         return Informe::SinConsulta;
-    t.commit();
+    t.commit(rowsStored(
+        db,
+        Statement(QStringLiteral("SELECT COUNT(*) FROM hc_consultas WHERE CINTERNO = :cinterno AND "
+                                 "SI_INFORMADO = 1 AND INFORME = :informe AND FMODI = :fmodi"))
+            .bind(QStringLiteral("cinterno"), cinterno)
+            .bind(QStringLiteral("informe"), informe)
+            .bind(QStringLiteral("fmodi"), ahora),
+        1));
     return Informe::Grabado;
 }
 

@@ -1,6 +1,8 @@
 #pragma once
 // The consultation record of an order (hc_consultas) and the prescription lines of its report
 // (ordenes_deta_receta): the statements that validate an order and that store a report.
+#include "data/DbTypes.h"
+
 #include <QDate>
 #include <QList>
 #include <QString>
@@ -33,6 +35,8 @@ int crearConsulta(TSeguridad& db, Batch& batch, const OrdenValidada& orden);
 // has none (the statement's count is then 1); an existing record also gets its validation time.
 int registrarCodigo(TSeguridad& db, Batch& batch, const QString& cinterno, const QString& codigo,
                     bool conFechaValidacion);
+// The order's record holds the code: the validation is stored.
+StoredCheck codigoRegistrado(TSeguridad& db, const QString& cinterno, const QString& codigo);
 
 // One prescribed medicine of a report.
 struct LineaReceta
@@ -62,7 +66,8 @@ constexpr auto kEntregadoPorFarmacia = "La orden ya tiene medicación entregada 
 // commit. Nothing is written when the order has no consultation record (SinConsulta), or when the
 // report has medicines and a pharmacy has dispensed lines of the order already, such as a delivery
 // by order (EntregadoPorFarmacia): its lines take the numbers the report's would. A database error
-// rolls everything back and aborts the operation.
+// rolls everything back and aborts the operation; a COMMIT whose answer is lost counts as done when
+// the record is found reported with this text at this time.
 Informe grabarInforme(TSeguridad& db, const QString& cinterno, const QString& informe,
                       const QList<LineaReceta>& receta);
 

@@ -260,7 +260,7 @@ void TOrdenes::validacion()
         if (yaUtilizado)
             return;
         Batch fin(db);
-        const int commit = t.commitIn(fin);
+        const int commit = t.commitIn(fin, Consultas::codigoRegistrado(db, win.cinterno, codigo));
         const bool conRegistro = EventLog::validacion(db, fin, win.cinterno);
         try {
             fin.run();

@@ -4,6 +4,7 @@
 
 #include <QRegularExpression>
 #include <QSet>
+#include <algorithm>
 
 namespace Dispensacion {
 
@@ -192,6 +193,33 @@ Sentencia insertarLineaSinCodigo(const Linea& linea, const QString& cinterno, in
                 ":cantidad)")
                 .arg(linea.ndetalle);
     valoresComunes(s, linea, cinterno, cprestador);
+    return s;
+}
+
+int lineasConMedicamento(const std::array<Linea, 4>& lineas)
+{
+    return int(
+        std::count_if(lineas.begin(), lineas.end(), [](const Linea& l) { return !l.medicamento.isEmpty(); }));
+}
+
+Sentencia contarLineasEntregadas(const std::array<Linea, 4>& lineas, const QString& cinterno, int cprestador)
+{
+    Sentencia s;
+    s.params = {{QStringLiteral("cinterno"), cinterno}, {QStringLiteral("cfarmacia"), cprestador}};
+    QStringList unaPorLinea;
+    for (const Linea& l : lineas) {
+        if (l.medicamento.isEmpty())
+            continue;
+        const QString n = QString::number(l.ndetalle);
+        unaPorLinea << QStringLiteral(
+                           "(NDETALLE = %1 AND CBARRA_ENTREGADO = :cbarra%1 AND CANTIDAD = :cantidad%1)")
+                           .arg(n);
+        s.params.append({QStringLiteral("cbarra") + n, QString::number(l.cmedicamentoPrecio)});
+        s.params.append({QStringLiteral("cantidad") + n, l.cantidad});
+    }
+    s.sql = QStringLiteral("SELECT COUNT(*) FROM ordenes_deta_receta WHERE CINTERNO = :cinterno AND "
+                           "CFARMACIA_ENTREGA = :cfarmacia AND (%1)")
+                .arg(unaPorLinea.join(QStringLiteral(" OR ")));
     return s;
 }
 

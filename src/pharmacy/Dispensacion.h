@@ -82,4 +82,11 @@ Sentencia insertarLinea(const Linea& linea, const QString& cinterno, int cpresta
 // A delivery order found without a validation code: insert only, no reference price.
 Sentencia insertarLineaSinCodigo(const Linea& linea, const QString& cinterno, int cprestador);
 
+// The lines that hold a medicine: the ones a recording writes.
+int lineasConMedicamento(const std::array<Linea, 4>& lineas);
+// How many of those lines the order holds as the pharmacy's recording left them (dispensed by it,
+// with their price code and quantity): a recording whose answer was lost is stored when it counts
+// them all.
+Sentencia contarLineasEntregadas(const std::array<Linea, 4>& lineas, const QString& cinterno, int cprestador);
+
 } // namespace Dispensacion

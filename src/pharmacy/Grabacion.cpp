@@ -27,12 +27,23 @@ void marcarPmi(TSeguridad& db, Batch& batch, const QString& cinterno)
     batch.execSql(q);
 }
 
+// Every line the recording wrote, found on the order as it left them.
+StoredCheck lineasGrabadas(TSeguridad& db, const QString& cinterno, const std::array<Linea, 4>& lineas)
+{
+    const Sentencia s = contarLineasEntregadas(lineas, cinterno, db.cprestador);
+    Statement contar(s.sql);
+    for (const auto& [nombre, valor] : s.params)
+        contar.bind(nombre, valor);
+    return rowsStored(db, contar, lineasConMedicamento(lineas));
+}
+
 // The voucher is composed only once the lines are recorded: a COMMIT that fails leaves no
 // voucher of them to print.
-void commitThenCompose(TSeguridad& db, Transaction& t, const ComponerComprobante& comprobante)
+void commitThenCompose(TSeguridad& db, Transaction& t, const StoredCheck& grabada,
+                       const ComponerComprobante& comprobante)
 {
     const Comprobante::Afiliado afiliado = Comprobante::afiliado(db);
-    t.commit();
+    t.commit(grabada);
     comprobante(afiliado);
 }
 
@@ -70,7 +81,7 @@ Grabado grabarReceta(TSeguridad& db, const Receta& receta, const std::array<Line
     }
     if (!conComprobante)
         return Grabado::No;
-    commitThenCompose(db, t, comprobante);
+    commitThenCompose(db, t, lineasGrabadas(db, receta.cinterno, lineas), comprobante);
     return Grabado::Si;
 }
 
@@ -89,7 +100,7 @@ bool grabarEntrega(TSeguridad& db, const QString& cinterno, const std::array<Lin
     b.run();
     if (!conComprobante)
         return false;
-    commitThenCompose(db, t, comprobante);
+    commitThenCompose(db, t, lineasGrabadas(db, cinterno, lineas), comprobante);
     return true;
 }
 

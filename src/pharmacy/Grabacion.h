@@ -23,12 +23,14 @@ using ComponerComprobante = std::function<void(const Comprobante::Afiliado&)>;
 // follows only when every line wrote exactly one row: a line already dispensed (by a recording
 // that got there first) or missing rolls everything back (YaEntregada). An affiliate key that is
 // not a number leaves no voucher and rolls back too (No). Database errors abort (OperationAborted)
-// after the rollback.
+// after the rollback; a COMMIT whose answer is lost counts as done when every line is found on the
+// order as it was written.
 Grabado grabarReceta(TSeguridad& db, const Receta& receta, const std::array<Linea, 4>& lineas, bool pmi,
                      const QString& cinternoafiliado, const ComponerComprobante& comprobante);
 
 // A delivery order without a code: one new line per filled line, and the P.M.I. mark when `pmi`
-// asks for it, together. False when there is no voucher.
+// asks for it, together. False when there is no voucher. A lost answer to its COMMIT is found out
+// as for a prescription.
 bool grabarEntrega(TSeguridad& db, const QString& cinterno, const std::array<Linea, 4>& lineas, bool pmi,
                    const QString& cinternoafiliado, const ComponerComprobante& comprobante);
 

@@ -177,7 +177,14 @@ bool anular(TSeguridad& db, const QString& cinterno, const PlanAnulacion& plan)
                          kDeLaFarmacia,
                      cinterno);
     }
-    t.commit();
+    // Nothing of this pharmacy is left on the order: the annulment is stored.
+    t.commit(rowsStored(db,
+                        Statement(QStringLiteral("SELECT COUNT(*) FROM ordenes_deta_receta WHERE "
+                                                 "ordenes_deta_receta.CINTERNO = :cinterno AND ") +
+                                  kDeLaFarmacia)
+                            .bind(QStringLiteral("cinterno"), cinterno)
+                            .bind(QStringLiteral("cprestador"), db.cprestador),
+                        0));
     return anuladas > 0;
 }
 

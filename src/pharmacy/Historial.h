@@ -63,7 +63,8 @@ PlanAnulacion planAnulacion(TSeguridad& db, const QString& cinterno);
 // Annuls the pharmacy's dispensation of an order in one transaction: a delivery's lines are
 // deleted; a prescription's lines added at dispensing are deleted and its prescribed lines lose
 // their dispensation, so the prescription can be dispensed again. False when no line of the
-// pharmacy was left to annul. Database errors abort (OperationAborted).
+// pharmacy was left to annul. Database errors abort (OperationAborted); a COMMIT whose answer is
+// lost counts as done when no line of the pharmacy is found on the order.
 bool anular(TSeguridad& db, const QString& cinterno, const PlanAnulacion& plan);
 
 } // namespace Historial

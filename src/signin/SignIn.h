@@ -1,6 +1,10 @@
 #pragma once
 // Widgets-free rules of the sign-in.
+#include "data/DbTypes.h"
+
 #include <QString>
+
+class TSeguridad;
 
 namespace SignIn {
 
@@ -13,5 +17,7 @@ QString lineaPrestador(const QString& tratamiento, const QString& prestador, qin
 QString lineaFarmacia(const QString& prestador, qint64 cuil);
 // Provider types whose consultation report has no prescribed-medicines area.
 bool ocultaMedicamentos(int tipoPrestador);
+// The provider row holds the new key: the key change is stored.
+StoredCheck claveGuardada(TSeguridad& db, qint64 cprestador, int clave);
 
 } // namespace SignIn

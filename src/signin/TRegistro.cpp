@@ -4,6 +4,7 @@
 #include "app/TFMulti.h"
 #include "data/TSeguridad.h"
 #include "platform/Dialogs.h"
+#include "signin/SignIn.h"
 #include "signin/TConexion.h"
 
 #include <QFrame>
@@ -120,9 +121,10 @@ void TRegistro::Button5Click()
             eClave1->setFocus();
             return;
         }
+        const int clave = eClave1->text().toInt();
         q.edit();
-        q.setField(QStringLiteral("CLAVE_APP"), eClave1->text().toInt());
-        q.post();
+        q.setField(QStringLiteral("CLAVE_APP"), clave);
+        q.post(SignIn::claveGuardada(db, q.asLargeInt(QStringLiteral("CPRESTADOR")), clave));
         q.close();
         Dialogs::instance().message(QString::fromUtf8("Registrado con éxito"));
         volver();

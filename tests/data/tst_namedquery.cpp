@@ -274,7 +274,7 @@ private slots:
             db->qAux.execSql();
             db->qAux.setSql("INSERT INTO items (ID) VALUES (2)"); // duplicate key
             db->qAux.execSql();
-            t.commit();
+            t.commit({});
         });
         QCOMPARE(dialogs->take(), QStringList{kError});
         QCOMPARE(tdb->value("SELECT COUNT(*) FROM items").toInt(), 3);
@@ -342,7 +342,7 @@ private slots:
                 throw;
             }
             after = true;
-            t.commit();
+            t.commit({});
         });
         QVERIFY(!after);
         QCOMPARE(failed, fallida);
@@ -387,6 +387,66 @@ private slots:
         viaProxy.qAux.setSql("SELECT @@SESSION.sql_mode AS MODO");
         viaProxy.qAux.open();
         QVERIFY(viaProxy.qAux.asString("MODO").contains("ONLY_FULL_GROUP_BY"));
+    }
+
+    // The answer to a write's COMMIT lost on the way back (the COMMIT alone, or closing a batch):
+    // the write's own check, on a new connection, finds it stored, and the operation goes on
+    // without a message. A COMMIT that never reached the server is found not stored: the message,
+    // nothing written. A statement the server refused stopped the COMMIT: nothing is asked.
+    void lostAnswerToACommit_data()
+    {
+        QTest::addColumn<bool>("enLote");
+        QTest::addColumn<int>("corte"); // 0: none; k > 0: before command k; k < 0: after command -k
+        QTest::addColumn<bool>("rechazada");
+        QTest::addColumn<bool>("grabada");
+        QTest::addColumn<int>("preguntas");
+        // START, INSERT, COMMIT: three commands; in a batch, one.
+        QTest::newRow("alone, answer lost") << false << -3 << false << true << 1;
+        QTest::newRow("alone, cut before") << false << 3 << false << false << 1;
+        QTest::newRow("batch, answer lost") << true << -1 << false << true << 1;
+        QTest::newRow("batch, cut before") << true << 1 << false << false << 1;
+        QTest::newRow("batch, refused") << true << 0 << true << false << 0;
+    }
+    void lostAnswerToACommit()
+    {
+        QFETCH(bool, enLote);
+        QFETCH(int, corte);
+        QFETCH(bool, rechazada);
+        QFETCH(bool, grabada);
+        QFETCH(int, preguntas);
+        LatencyProxy proxy(tdb->settings().port, 0);
+        TSeguridad viaProxy(proxy.through(tdb->settings()));
+        viaProxy.connectDb();
+        corte < 0 ? proxy.loseAnswerTo(-corte) : proxy.cutAtCommand(corte);
+        int preguntadas = 0;
+        const StoredCheck encontrada = [&] {
+            ++preguntadas;
+            return rowsStored(viaProxy, Statement("SELECT COUNT(*) FROM items WHERE ID = 9"), 1)();
+        };
+        const Statement insertar(rechazada ? "INSERT INTO items (ID) VALUES (2)"
+                                           : "INSERT INTO items (ID) VALUES (9)");
+        bool siguio = false;
+        runOperation([&] {
+            if (enLote) {
+                Batch b(viaProxy);
+                Transaction t(viaProxy, b);
+                b.add(insertar);
+                t.commitIn(b, encontrada);
+                b.run();
+            } else {
+                Transaction t(viaProxy);
+                viaProxy.execute(insertar);
+                t.commit(encontrada);
+            }
+            siguio = true;
+        });
+        QCOMPARE(siguio, grabada);
+        QCOMPARE(preguntadas, preguntas);
+        QCOMPARE(dialogs->take(), grabada ? QStringList() : QStringList{kError});
+        QCOMPARE(tdb->value("SELECT COUNT(*) FROM items WHERE ID = 9").toInt(), grabada ? 1 : 0);
+        QCOMPARE(tdb->value("SELECT COUNT(*) FROM items").toInt(), grabada ? 4 : 3);
+        // The check read on a connection of its own.
+        QCOMPARE(proxy.connections(), 1 + preguntas);
     }
 
     void aStatementWithASeparatorIsRefused()

@@ -1,6 +1,7 @@
 // The clinic's writes with the connection cut at each of their commands: the attention without an
-// order, the admission notice, the discharge, practices with medicines, and medicines alone. None
-// leaves part of its rows, none reports a success, and each succeeds when done again.
+// order, the admission notice, the discharge, an evolution note, practices with medicines, and
+// medicines alone. None leaves part of its rows, none reports a success, and each succeeds when
+// done again; with the answer to its COMMIT lost, each is found stored and told as done.
 #include "affiliates/TAfiliados.h"
 #include "affiliates/TSinOrden.h"
 #include "app/TPrincipal.h"
@@ -60,11 +61,26 @@ class TstCortesInternaciones : public QObject
         }
         return out.join(';');
     }
+    // `luego`: what the screen shows after the success message.
     Cortes::Escritura escritura(std::function<void()> preparar, std::function<void()> escribir, QString sql,
-                                const char* exito)
+                                const char* exito, std::function<bool()> luego)
     {
         return {std::move(preparar), std::move(escribir), [this, sql] { return filas(sql); },
-                [this] { return s->dialogs->take(); }, Cortes::conMensaje(QString::fromUtf8(exito))};
+                [this] { return s->dialogs->take(); },
+                Cortes::conMensaje(QString::fromUtf8(exito), std::move(luego))};
+    }
+    std::function<bool()> pagina(const char* nombre)
+    {
+        return [this, nombre] { return w().currentPage()->objectName() == QLatin1String(nombre); };
+    }
+    // The inpatient's detail read again, with what was just recorded.
+    std::function<bool()> detalleCon(const char* practica, const char* medicamento)
+    {
+        return [this, practica, medicamento] {
+            auto* d = w().internacionDetalle();
+            return w().currentPage() == d && d->listaInternadoDetalle->toPlainText().contains(practica) &&
+                   d->Memo2->toPlainText().contains(medicamento);
+        };
     }
 
 private slots:
@@ -90,7 +106,7 @@ private slots:
             [this] { Gui::click(w().sinOrden()->bSinOrdenGrabar); },
             "SELECT h.CORDEN, h.PRESTADOR_REALIZA, d.NDETALLE, d.PRACTICA FROM atenciones_sin_orden h LEFT JOIN "
             "atencion_sin_orden_deta d ON d.CINTERNO = h.CINTERNO ORDER BY h.CORDEN, d.NDETALLE",
-            "ATENCIÓN GRABADA CON ÉXITO. GRACIAS.");
+            "ATENCIÓN GRABADA CON ÉXITO. GRACIAS.", pagina("tPrincipal"));
         // Its reads, then its rows with the COMMIT.
         QCOMPARE(Cortes::cortarEnCadaComando(*proxy, e), 2);
     }
@@ -109,7 +125,7 @@ private slots:
             },
             [this] { Gui::click(w().internacionDenuncia()->bEnviarDenuncia); },
             "SELECT CINTERNACION, CAFILIADO, PRESTADOR FROM internaciones ORDER BY CINTERNACION",
-            "La denuncia fue enviada con éxito a VELMORA");
+            "La denuncia fue enviada con éxito a VELMORA", pagina("tInternaciones"));
         // Its reads, then its row with the COMMIT.
         QCOMPARE(Cortes::cortarEnCadaComando(*proxy, e), 2);
     }
@@ -128,7 +144,24 @@ private slots:
             [this] { Gui::click(w().alta()->Button22); },
             "SELECT CINTERNACION, FECHA_ALTA IS NULL, (SELECT COUNT(*) FROM internaciones_enfermeria n WHERE "
             "n.CINTERNO = CAST(i.CINTERNACION AS CHAR)) FROM internaciones i ORDER BY CINTERNACION",
-            "Se ha grabado el Alta del paciente con éxito.");
+            "Se ha grabado el Alta del paciente con éxito.", pagina("tInternaciones"));
+        QVERIFY(Cortes::cortarEnCadaComando(*proxy, e) > 3);
+    }
+
+    void evolutionNote()
+    {
+        const auto e = escritura(
+            [this] {
+                clinica();
+                Gui::click(w().internaciones()->SpeedButton2);
+                Gui::click(w().internacionDetalle()->SpeedButton4);
+                Gui::type(w().internacionDetalle()->eMedicoEvolucion, "DR. SOSA");
+                Gui::type(w().internacionDetalle()->memoEvolucion, "ESTABLE");
+            },
+            [this] { Gui::click(w().internacionDetalle()->Button11); },
+            "SELECT CINTERNO, IDINFORME FROM internaciones_enfermeria ORDER BY CINTERNO, IDINFORME",
+            "Se ha grabado la evolución del paciente con éxito.", pagina("tInternacionDetalle"));
+        // The admission's lock, the newest note, the note, then the COMMIT.
         QVERIFY(Cortes::cortarEnCadaComando(*proxy, e) > 3);
     }
 
@@ -147,7 +180,7 @@ private slots:
             [this] { Gui::click(w().practicas()->Button15); },
             "SELECT (SELECT COUNT(*) FROM atenciones_sin_orden), (SELECT COUNT(*) FROM atencion_sin_orden_deta), "
             "(SELECT COUNT(*) FROM internaciones_medicamentos)",
-            "Se han grabado los registros con éxito.");
+            "Se han grabado los registros con éxito.", detalleCon("HEMOGRAMA", "PARACETAMOL"));
         // Its reads, then its rows with the COMMIT.
         QCOMPARE(Cortes::cortarEnCadaComando(*proxy, e), 2);
     }
@@ -165,7 +198,7 @@ private slots:
             },
             [this] { Gui::click(w().practicas()->Button15); },
             "SELECT (SELECT COUNT(*) FROM atenciones_sin_orden), (SELECT COUNT(*) FROM internaciones_medicamentos)",
-            "Se han grabado los registros con éxito.");
+            "Se han grabado los registros con éxito.", detalleCon("", "AMOXICILINA"));
         // Its start with the table's reading, then its rows with the COMMIT.
         QCOMPARE(Cortes::cortarEnCadaComando(*proxy, e), 2);
     }

@@ -1,6 +1,7 @@
 // The doctor's writes with the connection cut at each of their commands: the order validation,
 // the report with its two medicines, and the report edited from the history. None leaves part of
-// its rows, none reports a success, and each succeeds when done again.
+// its rows, none reports a success, and each succeeds when done again; with the answer to its
+// COMMIT lost, each is found stored and told as done.
 #include "OrdersFixture.h"
 #include "support/Cortes.h"
 
@@ -105,7 +106,8 @@ private slots:
                 s->dialogs->take();
             },
             [this] { Gui::click(s->control<QPushButton>("Button2")); },
-            Cortes::conMensaje(QString::fromUtf8("Informe enviado con éxito. Gracias")));
+            Cortes::conMensaje(QString::fromUtf8("Informe enviado con éxito. Gracias"),
+                               [this] { return paginaActual() == u"tPrincipal"; }));
         // The start, both lines and the report together, then the COMMIT.
         QCOMPARE(Cortes::cortarEnCadaComando(*proxy, e), 2);
     }

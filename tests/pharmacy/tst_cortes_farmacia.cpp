@@ -1,6 +1,8 @@
 // The dispensation with the connection cut at each of its commands, on both paths (a prescription
 // found by DNI and code, and a delivery order without a code), and its annulment from the history.
-// None leaves part of its lines, none reports a success, and each succeeds when done again.
+// None leaves part of its lines, none reports a success, and each succeeds when done again; with
+// the answer to its COMMIT lost, each is found stored and told as done (the voucher shown, the
+// list read again).
 #include "Mostrador.h"
 #include "pharmacy/THistorialFarmacia.h"
 #include "pharmacy/TImpFarma.h"
@@ -53,6 +55,11 @@ class TstCortesFarmacia : public QObject
         return filas(cinterno) + " PMI " +
                tdb->value("SELECT SI_PMI FROM ordenes WHERE CINTERNO = '" + cinterno + "'").toString();
     }
+    // The voucher of the recording on screen, after its message.
+    bool comprobante(const QString& orden)
+    {
+        return m->paginaActual() == u"tImpFarma" && m->imp()->mImpFarma->toPlainText().contains(orden);
+    }
 
 private slots:
     void initTestCase()
@@ -82,7 +89,7 @@ private slots:
                                       m->tecla(Qt::Key_F10);
                                   },
                                   [this] { return filasYMarca(kX8C4V); }, [this] { return m->mensajes(); },
-                                  Cortes::conMensaje(kExito)};
+                                  Cortes::conMensaje(kExito, [this] { return comprobante("1-204470"); })};
         // Two round trips: the start, lines, P.M.I. mark and voucher lookup together, then the
         // COMMIT.
         QCOMPARE(Cortes::cortarEnCadaComando(*proxy, e), 2);
@@ -117,7 +124,8 @@ private slots:
                                   },
                                   [this] { m->tecla(Qt::Key_F10); },
                                   [this] { return filas("250609150000888112"); }, [this] { return m->mensajes(); },
-                                  Cortes::conMensaje(kExitoSinCodigo)};
+                                  Cortes::conMensaje(kExitoSinCodigo,
+                                                     [this] { return comprobante("3-5120"); })};
         QCOMPARE(Cortes::cortarEnCadaComando(*proxy, e), 2);
     }
 
@@ -150,7 +158,11 @@ private slots:
                 Gui::click(m->s.win->historialFarmacia()->Button42);
             },
             [this] { return filas(kX8C4V); }, [this] { return m->mensajes(); },
-            Cortes::conMensaje("Se ha anulado la carga de medicamentos de la orden Nro: 1-204470")};
+            // The list is read again, without the order.
+            Cortes::conMensaje("Se ha anulado la carga de medicamentos de la orden Nro: 1-204470", [this] {
+                auto* grilla = m->s.win->historialFarmacia()->grillaHistorialFarmacia;
+                return grilla->findItems(kX8C4V, Qt::MatchExactly).isEmpty();
+            })};
         QVERIFY(Cortes::cortarEnCadaComando(*proxy, e) > 3);
     }
 };

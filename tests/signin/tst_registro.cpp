@@ -1,4 +1,5 @@
 // Changing the access key from the sign-in screen.
+#include "support/LatencyProxy.h"
 #include "support/Session.h"
 
 #include <QLineEdit>
@@ -66,6 +67,41 @@ private slots:
         // The new key signs in; a three-digit key is typed with a leading zero.
         s->signIn("30711111112", newKey.rightJustified(4, '0'), 0);
         QCOMPARE(s->db->cprestador, 500);
+    }
+
+    // The connection drops as the key's UPDATE goes out. Cut before it reached the server:
+    // nothing changed, and the connection's message. Reached the server, its answer lost: the
+    // key is found stored, on a new connection, and the change is told as done.
+    void aLostAnswerIsFoundOut_data()
+    {
+        QTest::addColumn<bool>("reached");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QString>("page");
+        QTest::newRow("cut before the update") << false << QString::fromUtf8("Error, revise su conexión a internet.")
+                                               << "1234,5678,1111" << "tRegistro";
+        QTest::newRow("answer to the update lost")
+            << true << QString::fromUtf8("Registrado con éxito") << "9876,5678,1111" << "tConexion";
+    }
+    void aLostAnswerIsFoundOut()
+    {
+        QFETCH(bool, reached);
+        QFETCH(QString, message);
+        QFETCH(QString, stored);
+        QFETCH(QString, page);
+        LatencyProxy proxy(tdb->settings().port, 0);
+        s = std::make_unique<Session>(proxy.through(tdb->settings()));
+        fill("30711111112", "1234", "9876", "9876");
+        // The provider's reading, then the UPDATE.
+        reached ? proxy.loseAnswerTo(2) : proxy.cutAtCommand(2);
+        Gui::key(nullptr, Qt::Key_Return);
+        QCOMPARE(s->dialogs->take(), QStringList{message});
+        QCOMPARE(keys(), stored);
+        QCOMPARE(s->win->currentPage()->objectName(), page);
+        // In both cases the key was looked for before anything was told.
+        const QList<QByteArray> textos = proxy.commandTexts();
+        QVERIFY(textos.value(0).startsWith("select * FROM prestadores"));
+        QVERIFY(textos.last().startsWith("SELECT COUNT(*) FROM prestadores"));
     }
 
     void refusals_data()

@@ -19,9 +19,11 @@ int comandosHastaCommit(const QList<QByteArray>& textos)
 
 } // namespace
 
-std::function<bool(const QStringList&)> conMensaje(const QString& exito)
+std::function<bool(const QStringList&)> conMensaje(const QString& exito, std::function<bool()> luego)
 {
-    return [exito](const QStringList& mensajes) { return mensajes.contains(exito); };
+    return [exito, luego](const QStringList& mensajes) {
+        return mensajes.contains(exito) && (!luego || luego());
+    };
 }
 
 int cortarEnCadaComando(LatencyProxy& proxy, const Escritura& e)
@@ -58,6 +60,17 @@ int cortarEnCadaComando(LatencyProxy& proxy, const Escritura& e)
             QTest::qFail(donde + ": the same write did not succeed afterwards", __FILE__, __LINE__);
             return k;
         }
+    }
+    e.preparar();
+    proxy.loseAnswerTo(n);
+    e.escribir();
+    proxy.cutAtCommand(0);
+    const QStringList vistos = e.mensajes();
+    if (!e.exito(vistos) || e.filas() != despues) {
+        QTest::qFail("answer to " + textos.value(n - 1) + " lost: showed " + vistos.join(" | ").toUtf8() +
+                         ", rows " + e.filas().toUtf8(),
+                     __FILE__, __LINE__);
+        return n;
     }
     return n;
 }

@@ -70,6 +70,8 @@ struct Link
     PacketReader reader;
     bool stalled = false;
     bool serverSpoke = true; // the client's next bytes start a round trip
+    bool deaf = false;       // the server's answers go nowhere (an answer lost on the way)
+    bool losing = false;     // the rest of the command whose answer is lost is still to pass
     bool done() const { return up.closed && down.closed; }
 };
 
@@ -147,6 +149,16 @@ void LatencyProxy::cutAtCommand(int k)
     m_commands = 0;
     m_commandTexts.clear();
     m_cutAt = k;
+    m_loseAt = 0;
+}
+
+void LatencyProxy::loseAnswerTo(int k)
+{
+    const std::lock_guard lock(m_mutex);
+    m_commands = 0;
+    m_commandTexts.clear();
+    m_cutAt = 0;
+    m_loseAt = k;
 }
 
 QList<QByteArray> LatencyProxy::commandTexts()
@@ -201,6 +213,13 @@ bool LatencyProxy::cut(void* link, std::vector<char>& bytes)
 {
     Link* l = static_cast<Link*>(link);
     const std::lock_guard lock(m_mutex);
+    if (l->losing) {
+        const size_t rest = std::min(l->reader.payloadLeft, bytes.size());
+        l->reader.payloadLeft -= rest;
+        bytes.resize(rest);
+        l->losing = l->reader.payloadLeft > 0;
+        return !l->losing;
+    }
     for (const size_t start : l->reader.commandStarts(bytes)) {
         // A goodbye (COM_QUIT) is not a command of the write under test: the disconnect of an
         // earlier step may still be on its way.
@@ -218,6 +237,14 @@ bool LatencyProxy::cut(void* link, std::vector<char>& bytes)
         const size_t text = std::min(bytes.size(), start + 5);
         const size_t end = std::min(bytes.size(), start + 4 + length);
         m_commandTexts.append(inicios(QByteArray(bytes.data() + text, qsizetype(end - text))));
+        if (m_loseAt > 0 && m_commands == m_loseAt) {
+            m_loseAt = 0;
+            l->deaf = true;
+            // The command goes on whole (in later reads too, when it is longer than these bytes).
+            l->losing = start + 4 + length > bytes.size();
+            bytes.resize(end);
+            return !l->losing;
+        }
     }
     return false;
 }
@@ -296,6 +323,8 @@ void LatencyProxy::loop()
                 l->serverSpoke = true;
             if (d == &l->up && n > 0 && cut(l, buf))
                 d->ended = true; // the rest of this client's bytes are dropped
+            if (d == &l->down && n > 0 && l->deaf)
+                continue;
             const auto due = std::max(Clock::now(), d->notBefore) + delay;
             d->pending.push_back({due, std::move(buf)});
             if (d->ended && n > 0)

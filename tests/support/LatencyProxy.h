@@ -49,15 +49,20 @@ public:
     // the k-th is not passed on: its connection is closed instead, as a network that drops in the
     // middle of an operation. 0 only counts.
     void cutAtCommand(int k);
-    // Commands passed on since cutAtCommand, and the start of each one's text (of each of its
-    // statements, joined by "\n;\n", for a batch).
+    // Counts the same way; the k-th goes on to the server whole, and its connection then drops
+    // before any of the answer reaches the client: the client hears of it only once the server
+    // has run the command and closed its side, as when a link fails while the answer is on its way.
+    void loseAnswerTo(int k);
+    // Commands passed on since cutAtCommand or loseAnswerTo, and the start of each one's text (of
+    // each of its statements, joined by "\n;\n", for a batch).
     int commands() const { return m_commands; }
     QList<QByteArray> commandTexts();
 
 private:
     void loop();
-    // Counts the commands starting in bytes read from a client; true when the one to cut is
-    // among them (the bytes are cut before it).
+    // Counts the commands starting in bytes read from a client; true when the connection ends
+    // with these bytes: the one to cut is among them (the bytes end before it), or the one whose
+    // answer is lost ends in them (the bytes end with it).
     bool cut(void* link, std::vector<char>& bytes);
     // Counts a round trip when a client speaks after the server did.
     void countTurn(void* link, const std::vector<char>& bytes);
@@ -72,6 +77,7 @@ private:
     std::atomic<int> m_connections = 0;
     std::atomic<int> m_resumes = 0;
     std::atomic<int> m_cutAt = 0;
+    std::atomic<int> m_loseAt = 0;
     std::atomic<int> m_commands = 0;
     std::atomic<bool> m_realConnect = false;
     std::atomic<int> m_turns = 0;
