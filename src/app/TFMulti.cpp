@@ -180,6 +180,9 @@ QTabWidget* TFMulti::addTabControl(QWidget* holder, const QString& name)
     auto* tabs = new QTabWidget(holder);
     tabs->setObjectName(name);
     tabs->tabBar()->hide();
+    // With its tab strip hidden it is no stop for Tab: the focus would go to the hidden strip, so
+    // Tab from a screen's last control would stay there instead of going round to its first.
+    tabs->setFocusPolicy(Qt::NoFocus);
     tabs->setDocumentMode(true);
     if (holder != this) {
         auto* l = new QVBoxLayout(holder);

@@ -207,6 +207,34 @@ private slots:
         QCOMPARE(botones, (QStringList{"Button35", "Image8", "Button42", "Button43"}));
     }
 
+    // Tab from a screen's last control goes round to a control of the same screen; it stayed on the
+    // last one (the page control with its hidden tab strip took the turn).
+    void tabGoesRoundTheScreen_data()
+    {
+        QTest::addColumn<QString>("pagina");
+        QTest::addColumn<QString>("ultimo");
+        QTest::newRow("inpatients") << "tInternaciones" << "Button18";
+        QTest::newRow("inpatient detail") << "tInternacionDetalle" << "Button10";
+        QTest::newRow("pharmacy history") << "tHistorialFarmacia" << "Button43";
+    }
+    void tabGoesRoundTheScreen()
+    {
+        QFETCH(QString, pagina);
+        QFETCH(QString, ultimo);
+        newSession();
+        s->signIn("20222222223", "4321");
+        s->win->showPage(pagina);
+        QWidget* page = s->win->currentPage();
+        auto* boton = s->control<QPushButton>(qPrintable(ultimo));
+        boton->setFocus();
+        QCOMPARE(QApplication::focusWidget(), boton);
+        Gui::key(nullptr, Qt::Key_Tab);
+        QWidget* foco = QApplication::focusWidget();
+        QVERIFY(foco);
+        QVERIFY2(foco != boton, qPrintable(foco->objectName()));
+        QVERIFY2(page->isAncestorOf(foco), qPrintable(foco->objectName()));
+    }
+
     void sideMenuOpensAndEachEntryClosesIt()
     {
         newSession();
