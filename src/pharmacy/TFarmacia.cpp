@@ -323,7 +323,9 @@ void TFarmacia::buildChooser()
     v->addWidget(lDatosPersonaRecetario);
     for (int n = 1; n <= 4; ++n) {
         QPushButton* b = button(QStringLiteral("Boton%1").arg(n), QStringLiteral("Button"), recRecetasPorDNI);
-        b->setStyleSheet(QStringLiteral("text-align: left; padding: 4px"));
+        // Focused, the outline takes the room of the padding: the first line of three is not cut.
+        b->setStyleSheet(QStringLiteral("QPushButton { text-align: left; padding: 4px; } "
+                                        "QPushButton:focus { padding: 1px; }"));
         b->hide();
         Boton[size_t(n - 1)] = b;
         v->addWidget(b);

@@ -2,8 +2,11 @@
 // pending prescriptions, the prescription's barcode (F9), a delivery order without a code (F1),
 // the refusals, the coverage and the P.M.I option.
 #include "Mostrador.h"
+#include "app/TFMulti.h"
 #include "data/TSeguridad.h"
 #include "platform/RegionalFormat.h"
+
+#include <QStyleOptionButton>
 
 class TstBusqueda : public QObject
 {
@@ -527,6 +530,26 @@ private slots:
         QVERIFY(f()->layFarmaciaCarga->isHidden());
         QCOMPARE(f()->lFarmaciaDatosPaciente->text(), QString("--"));
         m->s.dialogs->inputs.clear();
+    }
+
+    // In the program's own look, the focused prescription of the list shows its three lines whole:
+    // the outline takes the room of the padding instead of cutting the first line.
+    void aFocusedChoiceShowsItsThreeLines()
+    {
+        TFMulti::initApplication(*qApp);
+        tdb->exec("DELETE FROM ordenes WHERE CPERSONA = 900008");
+        Mostrador::receta(*tdb, "260101000000000000", 300000, 0, "NEW00", 2, 1);
+        Mostrador::receta(*tdb, "260101000000000001", 300001, 1, "NXT01", 3);
+        m->buscar("33987654", "");
+        QPushButton* b = f()->Boton[1];
+        QCOMPARE(QApplication::focusWidget(), b);
+        QStyleOptionButton opcion;
+        opcion.initFrom(b);
+        opcion.text = b->text();
+        QVERIFY(opcion.state & QStyle::State_HasFocus);
+        QTRY_VERIFY2(b->style()->subElementRect(QStyle::SE_PushButtonContents, &opcion, b).height() >=
+                         b->fontMetrics().size(Qt::TextShowMnemonic, b->text()).height(),
+                     qPrintable(QString::number(b->height())));
     }
 };
 
