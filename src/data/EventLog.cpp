@@ -2,6 +2,8 @@
 
 #include "data/TSeguridad.h"
 
+#include <optional>
+
 namespace {
 
 const QString kInsertIngreso = QStringLiteral(
@@ -13,46 +15,34 @@ const QString kInsertDetalles = QStringLiteral(
     "apk_prestadores_eventos.FALTA, apk_prestadores_eventos.USUALTA,apk_prestadores_eventos.EVENTO_DETALLES) "
     "VALUES (:cuil, :ingreso, NOW(),7104, :detalles)");
 
-// One guarded step through qAux; any failure ends the step without a message of its own.
-template <typename Bind> void record(TSeguridad& db, const QString& sql, Bind bind)
+using Values = QList<QPair<QString, QVariant>>;
+
+// One guarded step; any failure ends the step without a message of its own.
+void record(TSeguridad& db, const QString& sql, const Values& values)
 {
     runOperation([&] {
-        db.qAux.close();
-        db.qAux.clearSql();
-        db.qAux.clearParams();
-        db.qAux.setSql(sql);
-        bind(db.qAux);
-        db.qAux.execSql();
-        db.qAux.clearSql();
+        AuxStatement q(db, sql, values);
+        q->execSql();
     });
 }
 
-// Prepares qAux with an event and its details; false when nobody is signed in (the CUIT travels
-// as a number here, and an empty one converts to nothing).
-bool prepareWithDetails(TSeguridad& db, const QString& evento, const QString& cinterno)
+// The values of an event and its details; nullopt when nobody is signed in (the CUIT travels as
+// a number here, and an empty one converts to nothing).
+std::optional<Values> withDetails(const TSeguridad& db, const QString& evento, const QString& cinterno)
 {
     bool ok = false;
     const qint64 cuil = db.cuil.toLongLong(&ok);
     if (!ok)
-        return false;
-    NamedQuery& q = db.qAux;
-    q.close();
-    q.clearParams();
-    q.setSql(kInsertDetalles);
-    q.setParam(QStringLiteral("cuil"), double(cuil));
-    q.setParam(QStringLiteral("ingreso"), evento);
-    q.setParam(QStringLiteral("detalles"), cinterno);
-    return true;
+        return std::nullopt;
+    return Values{{QStringLiteral("cuil"), double(cuil)},
+                  {QStringLiteral("ingreso"), evento},
+                  {QStringLiteral("detalles"), cinterno}};
 }
 
 void recordWithDetails(TSeguridad& db, const QString& evento, const QString& cinterno)
 {
-    runOperation([&] {
-        if (!prepareWithDetails(db, evento, cinterno))
-            return;
-        db.qAux.execSql();
-        db.qAux.clearSql();
-    });
+    if (const auto values = withDetails(db, evento, cinterno))
+        record(db, kInsertDetalles, *values);
 }
 
 } // namespace
@@ -61,11 +51,10 @@ namespace EventLog {
 
 void ingreso(TSeguridad& db, const QString& cuil, const QString& version)
 {
-    record(db, kInsertIngreso, [&](NamedQuery& q) {
-        q.setParam(QStringLiteral("cuil"), cuil);
-        q.setParam(QStringLiteral("ingreso"), QStringLiteral("INGRESO"));
-        q.setParam(QStringLiteral("version"), version);
-    });
+    record(db, kInsertIngreso,
+           {{QStringLiteral("cuil"), cuil},
+            {QStringLiteral("ingreso"), QStringLiteral("INGRESO")},
+            {QStringLiteral("version"), version}});
 }
 
 void validacion(TSeguridad& db, const QString& cinterno)
@@ -75,10 +64,11 @@ void validacion(TSeguridad& db, const QString& cinterno)
 
 bool validacion(TSeguridad& db, Batch& batch, const QString& cinterno)
 {
-    if (!prepareWithDetails(db, QStringLiteral("VALIDACION"), cinterno))
+    const auto values = withDetails(db, QStringLiteral("VALIDACION"), cinterno);
+    if (!values)
         return false;
-    batch.execSql(db.qAux);
-    db.qAux.clearSql();
+    AuxStatement q(db, kInsertDetalles, *values);
+    batch.execSql(*q);
     return true;
 }
 

@@ -389,3 +389,19 @@ void NamedQuery::cancel()
     m_editRow.clear();
     m_changed.clear();
 }
+
+AuxStatement::AuxStatement(TSeguridad& db, const QString& sql, const QList<QPair<QString, QVariant>>& values)
+    : m_query(db.qAux)
+{
+    m_query.close();
+    m_query.clearParams();
+    m_query.setSql(sql);
+    for (const auto& [name, value] : values)
+        m_query.setParam(name, value);
+}
+
+AuxStatement::~AuxStatement()
+{
+    m_query.close();
+    m_query.clearSql();
+}

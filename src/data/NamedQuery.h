@@ -128,3 +128,21 @@ private:
     QList<QVariant> m_editRow;
     QList<int> m_changed;
 };
+
+// One statement of the program's own (no stored text) through the spare query qAux: the query is
+// closed, `sql` becomes its text and only `values` are bound. Run it through the query (open,
+// execSql, a Batch's execSql); when this ends, the query is closed and its text emptied.
+class AuxStatement
+{
+public:
+    AuxStatement(TSeguridad& db, const QString& sql, const QList<QPair<QString, QVariant>>& values);
+    ~AuxStatement();
+    AuxStatement(const AuxStatement&) = delete;
+    AuxStatement& operator=(const AuxStatement&) = delete;
+
+    NamedQuery& operator*() { return m_query; }
+    NamedQuery* operator->() { return &m_query; }
+
+private:
+    NamedQuery& m_query;
+};

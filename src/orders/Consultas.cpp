@@ -36,23 +36,6 @@ const QString kLineasEntregadas = QStringLiteral(
 
 constexpr int kUsuario = 7104;
 
-// Prepares qAux for one statement with its values.
-NamedQuery& aux(TSeguridad& db, const QString& sql, const QString& cinterno)
-{
-    NamedQuery& q = db.qAux;
-    q.close();
-    q.clearParams();
-    q.setSql(sql);
-    q.setParam(QStringLiteral("cinterno"), cinterno);
-    return q;
-}
-
-void terminar(NamedQuery& q)
-{
-    q.close();
-    q.clearSql();
-}
-
 // A prescription line of the report, with the columns the prescription table's query sets.
 Statement lineaDeReceta(const QString& cinterno, const Consultas::LineaReceta& linea, const QDateTime& falta)
 {
@@ -85,34 +68,29 @@ std::optional<int> numeroDni(const QString& text)
 
 bool existeConsulta(TSeguridad& db, const QString& cinterno)
 {
-    NamedQuery& q = aux(db, kExisteConsulta, cinterno);
-    q.open();
-    const bool existe = !q.isEmpty();
-    terminar(q);
-    return existe;
+    AuxStatement q(db, kExisteConsulta, {{QStringLiteral("cinterno"), cinterno}});
+    q->open();
+    return !q->isEmpty();
 }
 
 int crearConsulta(TSeguridad& db, Batch& batch, const OrdenValidada& orden)
 {
-    NamedQuery& q = aux(db, kCrearConsulta, orden.cinterno);
-    q.setParam(QStringLiteral("cpersona"), orden.cpersona);
-    q.setParam(QStringLiteral("cprestador"), orden.cprestador);
-    q.setParam(QStringLiteral("cnomenclador"), orden.cnomenclador);
-    q.setParam(QStringLiteral("fecha"), orden.fechaCarga);
-    q.setParam(QStringLiteral("falta"), QDate::currentDate());
-    const int index = batch.execSql(q);
-    terminar(q);
-    return index;
+    AuxStatement q(db, kCrearConsulta,
+                   {{QStringLiteral("cinterno"), orden.cinterno},
+                    {QStringLiteral("cpersona"), orden.cpersona},
+                    {QStringLiteral("cprestador"), orden.cprestador},
+                    {QStringLiteral("cnomenclador"), orden.cnomenclador},
+                    {QStringLiteral("fecha"), orden.fechaCarga},
+                    {QStringLiteral("falta"), QDate::currentDate()}});
+    return batch.execSql(*q);
 }
 
 int registrarCodigo(TSeguridad& db, Batch& batch, const QString& cinterno, const QString& codigo,
                     bool conFechaValidacion)
 {
-    NamedQuery& q = aux(db, conFechaValidacion ? kRegistrarCodigoYFecha : kRegistrarCodigo, cinterno);
-    q.setParam(QStringLiteral("codigo"), codigo);
-    const int index = batch.execSql(q);
-    terminar(q);
-    return index;
+    AuxStatement q(db, conFechaValidacion ? kRegistrarCodigoYFecha : kRegistrarCodigo,
+                   {{QStringLiteral("cinterno"), cinterno}, {QStringLiteral("codigo"), codigo}});
+    return batch.execSql(*q);
 }
 
 StoredCheck codigoRegistrado(TSeguridad& db, const QString& cinterno, const QString& codigo)
