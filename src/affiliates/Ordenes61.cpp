@@ -1,5 +1,6 @@
 #include "affiliates/Ordenes61.h"
 
+#include "data/Columnas.h"
 #include "data/TSeguridad.h"
 
 #include <QRandomGenerator>
@@ -7,13 +8,6 @@
 namespace Ordenes61 {
 
 namespace {
-
-// Column lengths of the order tables: longer text is cut before it is written.
-constexpr int kLargoClave = 18;
-constexpr int kLargoPersona = 250;
-constexpr int kLargoPrestador = 50;
-constexpr int kLargoCodigo = 8;
-constexpr int kLargoPractica = 50;
 
 // Sets a text column unless the text is empty (the column then keeps its default).
 void textoSiHay(NamedQuery& q, const QString& columna, const QString& texto, int largo)
@@ -30,10 +24,10 @@ Statement filaEncabezado(NamedQuery& q, const Encabezado& e, const Orden& orden)
     q.setField(QStringLiteral("CINTERNO"), orden.cinterno);
     q.setField(QStringLiteral("CAFILIADO"), e.cafiliado);
     q.setField(QStringLiteral("CPERSONA"), e.cpersona);
-    q.setField(QStringLiteral("PERSONA"), SqlText::columnText(e.persona, kLargoPersona));
+    q.setField(QStringLiteral("PERSONA"), SqlText::columnText(e.persona, Columnas::kPersona));
     if (e.cplan)
         q.setField(QStringLiteral("CPLAN"), *e.cplan);
-    textoSiHay(q, QStringLiteral("PRESTADOR_REALIZA"), e.prestadorRealiza, kLargoPrestador);
+    textoSiHay(q, QStringLiteral("PRESTADOR_REALIZA"), e.prestadorRealiza, Columnas::kPrestador);
     if (!e.diagnostico.isEmpty())
         q.setField(QStringLiteral("DIAGNOSTICO"), e.diagnostico);
     if (e.cinternacion) {
@@ -57,10 +51,10 @@ Statement filaLinea(NamedQuery& q, const Practica& p, int ndetalle, const Orden&
     q.setField(QStringLiteral("NDETALLE"), ndetalle);
     q.setField(QStringLiteral("CANTIDAD"), 1);
     q.setField(QStringLiteral("CNOMENCLADOR"), p.cnomenclador);
-    q.setField(QStringLiteral("CPRACTICA"), SqlText::columnText(p.cpractica, kLargoCodigo));
-    q.setField(QStringLiteral("PRACTICA"), SqlText::columnText(p.practica, kLargoPractica));
+    q.setField(QStringLiteral("CPRACTICA"), SqlText::columnText(p.cpractica, Columnas::kCodigoPractica));
+    q.setField(QStringLiteral("PRACTICA"), SqlText::columnText(p.practica, Columnas::kPractica));
     q.setField(QStringLiteral("CPRESTADOR"), p.cprestador);
-    textoSiHay(q, QStringLiteral("PRESTADOR"), p.prestador, kLargoPrestador);
+    textoSiHay(q, QStringLiteral("PRESTADOR"), p.prestador, Columnas::kPrestador);
     q.setField(QStringLiteral("FALTA"), orden.falta);
     q.setField(QStringLiteral("USUALTA"), kUsuarioAlta);
     return q.takeAppended();
@@ -99,7 +93,8 @@ std::optional<int> plan(const DbResult& r)
 
 QString claveOrden(const QDateTime& momento, int aleatorio)
 {
-    return (momento.toString(QStringLiteral("yyMMddHHmmsszzz")) + QString::number(aleatorio)).left(kLargoClave);
+    return (momento.toString(QStringLiteral("yyMMddHHmmsszzz")) + QString::number(aleatorio))
+        .left(Columnas::kClave);
 }
 
 QString claveNueva()

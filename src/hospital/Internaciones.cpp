@@ -1,5 +1,6 @@
 #include "hospital/Internaciones.h"
 
+#include "data/Columnas.h"
 #include "data/TSeguridad.h"
 #include "orders/Condicion.h"
 #include "platform/RegionalFormat.h"
@@ -9,11 +10,6 @@
 namespace Internaciones {
 
 namespace {
-
-constexpr int kLargoPersona = 250;
-constexpr int kLargoNombre = 50;
-constexpr int kLargoNota = 1000;
-constexpr int kLargoMedicamento = 100;
 
 QStringList lineas(NamedQuery& q)
 {
@@ -53,7 +49,8 @@ Nota escribirNota(TSeguridad& db, const Internado& i, const QString& texto)
     q.setField(QStringLiteral("IDINFORME"), idinforme);
     q.setField(QStringLiteral("CSUCURSAL"), Ordenes61::kSucursal);
     q.setField(QStringLiteral("CUSUARIO_VISITA"), Ordenes61::kUsuarioAlta);
-    q.setField(QStringLiteral("ESTADO_GENERAL_PACIENTE"), SqlText::columnText(texto, kLargoNota));
+    q.setField(QStringLiteral("ESTADO_GENERAL_PACIENTE"),
+               SqlText::columnText(texto, Columnas::kNotaInternacion));
     q.setField(QStringLiteral("FECHA_VISITA"), ahora.date());
     q.setField(QStringLiteral("HORA_VISITA"), ahora.time());
     q.post();
@@ -82,8 +79,9 @@ void escribirMedicamentos(Batch& escrituras, NamedQuery& q, const QString& cinte
         q.setField(QStringLiteral("CINTERNO"), cinterno);
         q.setField(QStringLiteral("IDINFORME"), ++idinforme);
         q.setField(QStringLiteral("CMEDICAMENTO"), m.cvademecum);
-        q.setField(QStringLiteral("MEDICAMENTO"), SqlText::columnText(m.medicamento, kLargoMedicamento));
-        q.setField(QStringLiteral("CBARRA"), SqlText::columnText(m.cbarra, kLargoNombre));
+        q.setField(QStringLiteral("MEDICAMENTO"),
+                   SqlText::columnText(m.medicamento, Columnas::kMedicamentoInternado));
+        q.setField(QStringLiteral("CBARRA"), SqlText::columnText(m.cbarra, Columnas::kBarraInternado));
         q.setField(QStringLiteral("FALTA"), falta);
         q.setField(QStringLiteral("USUALTA"), Ordenes61::kUsuarioAlta);
         escrituras.add(q.takeAppended());
@@ -146,14 +144,14 @@ Admision grabarDenuncia(TSeguridad& db, const Denuncia& d, const std::function<Q
         q.setField(QStringLiteral("CAFILIADO"), d.afiliado.cafiliado);
         q.setField(QStringLiteral("CPERSONA"), d.afiliado.cpersona);
         q.setField(QStringLiteral("CPLAN"), d.afiliado.cplan);
-        q.setField(QStringLiteral("PERSONA"), SqlText::columnText(d.afiliado.persona, kLargoPersona));
+        q.setField(QStringLiteral("PERSONA"), SqlText::columnText(d.afiliado.persona, Columnas::kPersona));
         q.setField(QStringLiteral("HORA_INTERNACION"), d.horaIngreso);
         q.setField(QStringLiteral("FECHA_INTERNACION"), d.fechaIngreso);
         q.setField(QStringLiteral("FECHA_DENUNCIA"), ahora.date());
         q.setField(QStringLiteral("CCLINICA"), d.cclinica);
-        q.setField(QStringLiteral("CLINICA"), SqlText::columnText(d.clinica, kLargoNombre));
+        q.setField(QStringLiteral("CLINICA"), SqlText::columnText(d.clinica, Columnas::kClinica));
         q.setField(QStringLiteral("DIAGNOSTICO"), d.diagnostico);
-        q.setField(QStringLiteral("PRESTADOR"), SqlText::columnText(d.medico, kLargoMedico));
+        q.setField(QStringLiteral("PRESTADOR"), SqlText::columnText(d.medico, Columnas::kPrestador));
         q.setField(QStringLiteral("VIGENTE"), 1);
         q.setField(QStringLiteral("FALTA"), ahora);
         q.setField(QStringLiteral("USUALTA"), Ordenes61::kUsuarioAlta);

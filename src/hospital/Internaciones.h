@@ -12,9 +12,6 @@ class TSeguridad;
 
 namespace Internaciones {
 
-// The treating physician's name takes no more than the admission's column holds.
-constexpr int kLargoMedico = 50;
-
 struct Denuncia
 {
     Afiliados::AfiliadoActual afiliado;

@@ -2,6 +2,7 @@
 
 #include "app/Largo.h"
 #include "app/TFMulti.h"
+#include "data/Columnas.h"
 #include "data/TSeguridad.h"
 #include "hospital/Internaciones.h"
 #include "hospital/TInternaciones.h"
@@ -36,7 +37,7 @@ TInternacionDenuncia::TInternacionDenuncia(TFMulti& w) : Page(w, QStringLiteral(
     denunciaHoraIngreso->setObjectName(QStringLiteral("denunciaHoraIngreso"));
     denunciaHoraIngreso->setDisplayFormat(QStringLiteral("HH:mm"));
     denunciaMedico = edit(QStringLiteral("denunciaMedico"));
-    Largo::limitar(denunciaMedico, Internaciones::kLargoMedico); // typing stops where the name would be cut
+    Largo::limitar(denunciaMedico, Columnas::kPrestador); // typing stops where the name would be cut
     bEnviarDenuncia = button(QStringLiteral("bEnviarDenuncia"), QStringLiteral("Enviar Denuncia"));
     bEnviarDenuncia->setAutoDefault(true);
     Button9 = button(QStringLiteral("Button9"), QStringLiteral("Cancelar"));

@@ -1,5 +1,6 @@
 #include "orders/Consultas.h"
 
+#include "data/Columnas.h"
 #include "data/TSeguridad.h"
 #include "platform/RegionalFormat.h"
 
@@ -43,8 +44,10 @@ Statement lineaDeReceta(const QString& cinterno, const Consultas::LineaReceta& l
                            {{QStringLiteral("CINTERNO"), cinterno},
                             {QStringLiteral("NDETALLE"), linea.ndetalle},
                             {QStringLiteral("CMEDICAMENTO_PRECIO"), linea.cmedicamentoPrecio},
-                            {QStringLiteral("MEDICAMENTO"), SqlText::columnText(linea.medicamento, 200)},
-                            {QStringLiteral("PRESENTACION"), SqlText::columnText(linea.medicamento, 50)},
+                            {QStringLiteral("MEDICAMENTO"),
+                             SqlText::columnText(linea.medicamento, Columnas::kMedicamentoReceta)},
+                            {QStringLiteral("PRESENTACION"),
+                             SqlText::columnText(linea.medicamento, Columnas::kPresentacionReceta)},
                             {QStringLiteral("CANTIDAD"), 1},
                             {QStringLiteral("CANTIDAD_AUTORIZADA"), 1},
                             {QStringLiteral("FALTA"), falta},
