@@ -1,6 +1,6 @@
 #include "hospital/ListaInternados.h"
 
-#include "data/NamedQuery.h"
+#include "data/TSeguridad.h"
 
 #include <QLabel>
 #include <QVBoxLayout>
@@ -25,6 +25,17 @@ ListaInternados::ListaInternados(const QString& name, NamedQuery& query, QWidget
     connect(this, &QListWidget::currentRowChanged, this, [this](int row) {
         if (row >= 0)
             m_query.moveTo(row);
+    });
+}
+
+void ListaInternados::abrir(int cclinica)
+{
+    clear();
+    runOperation([&] {
+        m_query.close();
+        m_query.setParam(QStringLiteral("cclinica"), cclinica);
+        m_query.open();
+        llenar();
     });
 }
 

@@ -11,9 +11,13 @@ class ListaInternados : public QListWidget
     Q_OBJECT
 public:
     ListaInternados(const QString& name, NamedQuery& query, QWidget* parent);
+    // The clinic's admissions read afresh, as one operation: a reading that fails leaves the list
+    // empty, never the rows of an earlier one.
+    void abrir(int cclinica);
+
+private:
     // One item per row of the open query, in its order; the first row becomes current.
     void llenar();
 
-private:
     NamedQuery& m_query;
 };

@@ -31,15 +31,7 @@ THistorialInternaciones::THistorialInternaciones(TFMulti& w) : Page(w, QStringLi
 void THistorialInternaciones::bHistorialInternacionesClick()
 {
     win.showPage(this);
-    // A reading that fails leaves the list empty, never the rows of an earlier one.
-    ListView1->clear();
-    runOperation([&] {
-        NamedQuery& q = db.qHistorialInternaciones;
-        q.close();
-        q.setParam(QStringLiteral("cClinica"), db.cprestador);
-        q.open();
-        ListView1->llenar();
-    });
+    ListView1->abrir(db.cprestador);
     Label42->setText(win.principal()->lDatosPrestadorPrincipal->text());
     ListView1->setFocus();
 }

@@ -38,15 +38,7 @@ TInternaciones::TInternaciones(TFMulti& w) : Page(w, QStringLiteral("tInternacio
 void TInternaciones::bPrincipalInternacionClick()
 {
     win.showPage(this);
-    // A reading that fails leaves the list empty, never the rows of an earlier one.
-    listaInt->clear();
-    runOperation([&] {
-        NamedQuery& q = db.qInternados;
-        q.close();
-        q.setParam(QStringLiteral("cclinica"), db.cprestador);
-        q.open();
-        listaInt->llenar();
-    });
+    listaInt->abrir(db.cprestador);
     listaInt->setFocus();
 }
 
