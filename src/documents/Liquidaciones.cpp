@@ -16,6 +16,19 @@ QString sufijo(Documento documento)
     return documento == Documento::Resumen ? QStringLiteral("-Resumen.pdf") : QStringLiteral("-Detalle.pdf");
 }
 
+// The provider's settlements as `q` lists them, one per row; `q` is left closed.
+template <typename Fila> QList<Liquidacion> leer(NamedQuery& q, int cprestador, Fila fila)
+{
+    q.close();
+    q.setParam(QStringLiteral("cprestador"), cprestador);
+    q.open();
+    QList<Liquidacion> lista;
+    for (q.first(); !q.eof(); q.next())
+        lista.append(fila(q));
+    q.close();
+    return lista;
+}
+
 } // namespace
 
 QString claveLote(const QString& clote)
@@ -34,32 +47,18 @@ QString claveCierre(const QDate& cierre)
 
 QList<Liquidacion> lotesFarmacia(TSeguridad& db)
 {
-    NamedQuery& q = db.qFarmaInformes;
-    q.close();
-    q.setParam(QStringLiteral("cprestador"), db.cprestador);
-    q.open();
-    QList<Liquidacion> lista;
-    for (q.first(); !q.eof(); q.next()) {
+    return leer(db.qFarmaInformes, db.cprestador, [](const NamedQuery& q) {
         const QString clote = q.asString(QStringLiteral("CLOTE"));
-        lista.append({clote, claveLote(clote)});
-    }
-    q.close();
-    return lista;
+        return Liquidacion{clote, claveLote(clote)};
+    });
 }
 
 QList<Liquidacion> cierresPrestador(TSeguridad& db)
 {
-    NamedQuery& q = db.qPrestadoresLotes;
-    q.close();
-    q.setParam(QStringLiteral("cprestador"), db.cprestador);
-    q.open();
-    QList<Liquidacion> lista;
-    for (q.first(); !q.eof(); q.next()) {
+    return leer(db.qPrestadoresLotes, db.cprestador, [](const NamedQuery& q) {
         const QDate cierre = q.value(QStringLiteral("LOTE_LIQUIDADO")).toDate();
-        lista.append({RegionalFormat::formatDate(cierre), claveCierre(cierre)});
-    }
-    q.close();
-    return lista;
+        return Liquidacion{RegionalFormat::formatDate(cierre), claveCierre(cierre)};
+    });
 }
 
 QList<Documento> documentos(bool farmacia)
