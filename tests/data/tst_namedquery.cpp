@@ -266,6 +266,28 @@ private slots:
         QCOMPARE(tdb->value("SELECT COUNT(*) FROM items").toInt(), 3);
     }
 
+    // A statement of the program's own through qAux leaves the query closed and empty, and the
+    // next one carries only its own values: one left by an earlier statement is never sent.
+    void auxStatementCarriesOnlyItsOwnValues()
+    {
+        {
+            AuxStatement q(*db, "SELECT NAME FROM items WHERE ID = :id", {{"id", 2}});
+            q->open();
+            QCOMPARE(q->asString("NAME"), QString("dos"));
+        }
+        QVERIFY(!db->qAux.isOpen());
+        QVERIFY(db->qAux.sqlLines().isEmpty());
+        bool aborted = false;
+        try {
+            AuxStatement q(*db, "DELETE FROM items WHERE ID = :id", {});
+            q->execSql();
+        } catch (const OperationAborted&) {
+            aborted = true;
+        }
+        QVERIFY(aborted);
+        QCOMPARE(tdb->value("SELECT COUNT(*) FROM items").toInt(), 3);
+    }
+
     void transactionRollsBackWhenNotCommitted()
     {
         runOperation([&] {
