@@ -16,7 +16,9 @@
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <atomic>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <thread>
 
 namespace {
@@ -186,8 +188,10 @@ private slots:
             texto << imp()->mImpFarma->toPlainText();
         QCOMPARE(d->pdfs.size(), 1);
         QCOMPARE(paginasDelPdf(d->pdfs[0]), paginas);
-        for (int p = 1; p <= paginas; ++p)
+        for (int p = 1; p <= paginas && !QTest::currentTestFailed(); ++p)
             todasLasLineas(texto[p - 1], d->pdfs[0], p);
+        if (QTest::currentTestFailed())
+            return;
         dentroDelPapel(d->pdfs[0], papel.sizePoints().width() < 595, texto);
         QCOMPARE(m->mensajes(), QStringList());
     }
@@ -196,9 +200,13 @@ private slots:
     {
         Trabajos trabajos(imp());
         const QString primero = grabar("33987654", "X8C4V", {"7791234500017"});
-        d->printerChoices << true;
+        // A cancelled dialog prints nothing and chooses nothing: F5 asks again.
+        d->printerChoices << false << true;
         m->tecla(Qt::Key_F5);
         QCOMPARE(d->dialogos, 1);
+        QVERIFY(!Printing::remembered());
+        m->tecla(Qt::Key_F5);
+        QCOMPARE(d->dialogos, 2);
         QCOMPARE(trabajos.esperar(1), QList<bool>{true});
         QVERIFY(textoDelPdf(d->pdfs[0]).contains(orden(primero)));
         // Remembered in this user's settings.
@@ -209,26 +217,11 @@ private slots:
         QVERIFY(orden(segundo) != orden(primero));
         Gui::click(imp()->FarmaciaImprimir);
         QCOMPARE(trabajos.esperar(2), (QList<bool>{true, true}));
-        QCOMPARE(d->dialogos, 1);
+        QCOMPARE(d->dialogos, 2);
         QVERIFY(textoDelPdf(d->pdfs[0]).contains(orden(segundo)));
         QCOMPARE(m->paginaActual(), QString("tFarmacia"));
         QCOMPARE(QApplication::focusWidget(), f()->eDNIFarmacia);
         QCOMPARE(m->mensajes(), QStringList());
-    }
-
-    void aCancelledFirstDialogRemembersNothing()
-    {
-        grabar("33987654", "X8C4V", {"7791234500017"});
-        d->printerChoices << false;
-        m->tecla(Qt::Key_F5);
-        QCOMPARE(d->dialogos, 1);
-        QVERIFY(!Printing::remembered());
-        grabar("14567890", "N6J3T", {"7791234500031"});
-        Trabajos trabajos(imp());
-        d->printerChoices << true;
-        m->tecla(Qt::Key_F5);
-        QCOMPARE(d->dialogos, 2);
-        QCOMPARE(trabajos.esperar(1), QList<bool>{true});
     }
 
     void choosingThePrinterAgain_data()
@@ -328,6 +321,7 @@ private slots:
         // the job cannot hold the test for ever.
         std::atomic<bool> contestar = false;
         std::atomic<bool> porSuCuenta = false;
+        std::atomic<bool> leido = false;
         QByteArray recibido;
         std::thread impresora([&] {
             for (int i = 0; i < 200 && !contestar; ++i)
@@ -336,9 +330,17 @@ private slots:
             QFile pipe(lenta.file);
             if (pipe.open(QIODevice::ReadOnly))
                 recibido = pipe.readAll();
+            leido = true;
         });
+        // When the test stops early no job may ever write: a writer of its own, opened and closed,
+        // lets the printer see the end.
         auto fin = qScopeGuard([&] {
             contestar = true;
+            while (!leido) {
+                if (const int fd = ::open(QFile::encodeName(lenta.file).constData(), O_WRONLY | O_NONBLOCK); fd >= 0)
+                    ::close(fd);
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            }
             impresora.join();
         });
 
