@@ -23,7 +23,7 @@ public:
     // the print dialog (Shift+F5, "Elegir impresora…").
     void FarmaciaImprimirClick();
     void FarmaciaElegirImpresoraClick();
-    bool ImprimirExecute(bool elegirImpresora = false);
+    bool ImprimirExecute(bool elegirImpresora);
     void FarmaciaCancelarImpresionClick();
     // The reprint of an earlier dispensation into the memo, and the voucher screen shown; its print
     // run prints that one page.

@@ -275,6 +275,25 @@ private slots:
         QCOMPARE(paginasDelPdf(printer.outputFileName()), 1);
     }
 
+    // A voucher longer than the page (a reprint of many lines on a short receipt) goes on on the
+    // next page: no line is lost past the bottom.
+    void aTextLongerThanThePageGoesOnOnTheNext()
+    {
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setPageSize(QPageSize(QSizeF(80, 100), QPageSize::Millimeter));
+        printer.setOutputFileName(dir->filePath("rollo.pdf"));
+        QStringList lineas;
+        for (int n = 1; n <= 40; ++n)
+            lineas << QString("Linea %1").arg(n);
+        QVERIFY(Printing::printPages({lineas.join('\n')}, printer));
+        const int paginas = paginasDelPdf(printer.outputFileName());
+        QVERIFY(paginas > 1);
+        QString impreso;
+        for (int p = 1; p <= paginas; ++p)
+            impreso += textoDelPdf(printer.outputFileName(), p);
+        QCOMPARE(impreso.simplified(), lineas.join(' '));
+    }
+
     void f5NeedsTheVoucherTab()
     {
         m->tecla(Qt::Key_F5);
