@@ -112,8 +112,8 @@ bool drawText(QPainter& painter, QPrinter& printer, const QString& text)
 
 std::unique_ptr<QSettings> settings()
 {
-    auto s = std::make_unique<QSettings>(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("VELMORA"),
-                                         QStringLiteral("Prestadores"));
+    auto s = std::make_unique<QSettings>(QSettings::IniFormat, QSettings::UserScope,
+                                         QStringLiteral("VELMORA"), QStringLiteral("Prestadores"));
     s->beginGroup(QStringLiteral("Impresora"));
     return s;
 }
@@ -232,7 +232,8 @@ PrintQueue::PrintQueue(QObject* parent) : QObject(parent)
 
 PrintQueue::~PrintQueue()
 {
-    QMetaObject::invokeMethod(m_worker, [this] { m_thread.quit(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        m_worker, [this] { m_thread.quit(); }, Qt::QueuedConnection);
     m_thread.wait();
 }
 

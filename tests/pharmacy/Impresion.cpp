@@ -2,11 +2,32 @@
 
 #include "pharmacy/TImpFarma.h"
 #include "platform/Printing.h"
+#include "support/Session.h"
 
 #include <QPrinter>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTest>
+
+const QString kNombreLargo =
+    QStringLiteral("JARABE PEDIATRICO DE PRUEBA CON NOMBRE EXTENSO PARA CORTAR X 120 ML");
+
+void medicamentoDeNombreLargo(TestDatabase& tdb)
+{
+    tdb.exec(
+        QStringLiteral("INSERT INTO medicamentos_precios (CMEDICAMENTO_PRECIO, CBARRA, NOMBRE, PR_VENTA, "
+                       "CODIGO_VENTA) VALUES (60010, '1234500000010', '%1', 1500, '2')")
+            .arg(kNombreLargo));
+}
+
+DialogosDeImpresion* DialogosDeImpresion::instalar(Session& s, const QString& carpeta)
+{
+    auto* d = new DialogosDeImpresion;
+    d->carpeta = carpeta;
+    Dialogs::install(std::unique_ptr<Dialogs>(d));
+    s.dialogs = d;
+    return d;
+}
 
 bool DialogosDeImpresion::choosePrinter(QPrinter& printer)
 {
@@ -21,9 +42,7 @@ bool DialogosDeImpresion::choosePrinter(QPrinter& printer)
     return ok;
 }
 
-Trabajos::Trabajos(TImpFarma* imp) : m_spy(imp->findChild<PrintQueue*>(), &PrintQueue::printed)
-{
-}
+Trabajos::Trabajos(TImpFarma* imp) : m_spy(imp->findChild<PrintQueue*>(), &PrintQueue::printed) {}
 
 QList<bool> Trabajos::esperar(int n)
 {
@@ -48,7 +67,8 @@ QString textoDelPdf(const QString& pdf, int pagina)
 {
     QStringList args{QStringLiteral("-layout")};
     if (pagina > 0)
-        args << QStringLiteral("-f") << QString::number(pagina) << QStringLiteral("-l") << QString::number(pagina);
+        args << QStringLiteral("-f") << QString::number(pagina) << QStringLiteral("-l")
+             << QString::number(pagina);
     return ejecutar(QStringLiteral("pdftotext"), args << pdf << QStringLiteral("-"))
         .replace(QChar(0xFB01), QStringLiteral("fi"));
 }
@@ -63,6 +83,6 @@ int paginasDelPdf(const QString& pdf)
 QString xmlDelPdf(const QString& pdf)
 {
     return ejecutar(QStringLiteral("pdftohtml"),
-                    {QStringLiteral("-xml"), QStringLiteral("-zoom"), QStringLiteral("1"), QStringLiteral("-stdout"),
-                     QStringLiteral("-i"), pdf});
+                    {QStringLiteral("-xml"), QStringLiteral("-zoom"), QStringLiteral("1"),
+                     QStringLiteral("-stdout"), QStringLiteral("-i"), pdf});
 }

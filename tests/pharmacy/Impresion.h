@@ -9,11 +9,20 @@
 #include <optional>
 
 class TImpFarma;
+class TestDatabase;
+struct Session;
+
+// A medicine of the price list (barcode 1234500000010) whose name is longer than a voucher line
+// shows.
+extern const QString kNombreLargo;
+void medicamentoDeNombreLargo(TestDatabase& tdb);
 
 // Each accepted print dialog prints into a PDF file of its own in `carpeta`, on `papel` when set.
 class DialogosDeImpresion : public ScriptedDialogs
 {
 public:
+    // Installs a fresh instance as the session's dialogs.
+    static DialogosDeImpresion* instalar(Session& s, const QString& carpeta);
     QString carpeta;
     std::optional<QPageSize> papel;
     int dialogos = 0;

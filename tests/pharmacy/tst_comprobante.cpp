@@ -16,8 +16,6 @@ namespace {
 
 const QString kRaya(49, u'-');
 const QString kTroquel(47, u'_');
-const QString kNombreLargo =
-    QStringLiteral("JARABE PEDIATRICO DE PRUEBA CON NOMBRE EXTENSO PARA CORTAR X 120 ML");
 
 } // namespace
 
@@ -48,16 +46,10 @@ private slots:
     {
         RegionalFormat::setLocale(QLocale(QLocale::Spanish, QLocale::Argentina));
         tdb->reloadDemo();
-        tdb->exec(QString("INSERT INTO medicamentos_precios (CMEDICAMENTO_PRECIO, CBARRA, NOMBRE, PR_VENTA, "
-                          "CODIGO_VENTA) "
-                          "VALUES (60010, '1234500000010', '%1', 1500, '2')")
-                      .arg(kNombreLargo));
+        medicamentoDeNombreLargo(*tdb);
         m = std::make_unique<Mostrador>(*tdb);
         dir = std::make_unique<QTemporaryDir>();
-        d = new DialogosDeImpresion;
-        d->carpeta = dir->path();
-        Dialogs::install(std::unique_ptr<Dialogs>(d));
-        m->s.dialogs = d;
+        d = DialogosDeImpresion::instalar(m->s, dir->path());
     }
     void cleanup()
     {

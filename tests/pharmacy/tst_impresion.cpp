@@ -18,14 +18,12 @@
 #include <atomic>
 #include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 #include <thread>
+#include <unistd.h>
 
 namespace {
 
 const QString kQ2Z7W = QStringLiteral("250605083000666910"); // order 1-204350, dispensed here
-const QString kNombreLargo =
-    QStringLiteral("JARABE PEDIATRICO DE PRUEBA CON NOMBRE EXTENSO PARA CORTAR X 120 ML");
 const QString kGrabado = QStringLiteral("Grabado realizado con \u00e9xito. Gracias.");
 
 QPageSize rollo(int anchoMm)
@@ -62,12 +60,13 @@ class TstImpresion : public QObject
     {
         tdb->exec(QString("UPDATE ordenes SET SI_PMI = %1 WHERE CINTERNO = '%2'").arg(pmi).arg(kQ2Z7W));
         for (int n = 2; n <= 4; ++n)
-            tdb->exec(QString("INSERT INTO ordenes_deta_receta (CINTERNO, NDETALLE, CFARMACIA_ENTREGA, FENTREGA, "
-                              "CANTIDAD, PR_VENTA, PRESENTACION_ENTREGADO) VALUES ('%1', %2, 10450, NOW(), 1, "
-                              "1234.5, '%3')")
-                          .arg(kQ2Z7W)
-                          .arg(n)
-                          .arg(n == 3 ? kNombreLargo : QString("IBUPROFENO 400 MG X %1").arg(n * 10)));
+            tdb->exec(
+                QString("INSERT INTO ordenes_deta_receta (CINTERNO, NDETALLE, CFARMACIA_ENTREGA, FENTREGA, "
+                        "CANTIDAD, PR_VENTA, PRESENTACION_ENTREGADO) VALUES ('%1', %2, 10450, NOW(), 1, "
+                        "1234.5, '%3')")
+                    .arg(kQ2Z7W)
+                    .arg(n)
+                    .arg(n == 3 ? kNombreLargo : QString("IBUPROFENO 400 MG X %1").arg(n * 10)));
         Gui::click(f()->bFarmaciaHistorial);
         QTableWidget* grilla = m->s.win->historialFarmacia()->grillaHistorialFarmacia;
         for (int r = 0; r < grilla->rowCount(); ++r) {
@@ -80,11 +79,7 @@ class TstImpresion : public QObject
         return imp()->mImpFarma->toPlainText();
     }
     // The line of the voucher that names the order.
-    static QString orden(const QString& comprobante)
-    {
-        return comprobante.split('\n').value(2);
-    }
-    void shiftF5() { QTest::keyClick(QApplication::focusWidget(), Qt::Key_F5, Qt::ShiftModifier); }
+    static QString orden(const QString& comprobante) { return comprobante.split('\n').value(2); }
 
     // Every line of the voucher page is printed on the PDF page whole and in order: a line may
     // wrap at a blank, and nothing else may come between its words.
@@ -97,10 +92,10 @@ class TstImpresion : public QObject
             if (l.isEmpty())
                 continue;
             const qsizetype en = impreso.indexOf(l, desde);
-            QVERIFY2(en >= 0, qPrintable(QString("page %1 lacks \"%2\" after \"%3\"; it reads:\n%4")
-                                             .arg(pagina)
-                                             .arg(l, impreso.mid(qMax(0, desde - 60), 60),
-                                                  textoDelPdf(pdf, pagina))));
+            QVERIFY2(en >= 0,
+                     qPrintable(QString("page %1 lacks \"%2\" after \"%3\"; it reads:\n%4")
+                                    .arg(pagina)
+                                    .arg(l, impreso.mid(qMax(0, desde - 60), 60), textoDelPdf(pdf, pagina))));
             desde = en + l.size();
         }
     }
@@ -113,7 +108,8 @@ class TstImpresion : public QObject
         QVERIFY(pagina.hasMatch());
         const int ancho = pagina.captured(1).toInt();
         int textos = 0;
-        for (auto it = QRegularExpression("<text top=\"-?\\d+\" left=\"(-?\\d+)\" width=\"(\\d+)\"").globalMatch(xml);
+        for (auto it = QRegularExpression("<text top=\"-?\\d+\" left=\"(-?\\d+)\" width=\"(\\d+)\"")
+                           .globalMatch(xml);
              it.hasNext(); ++textos) {
             const auto t = it.next();
             QVERIFY2(t.captured(1).toInt() >= 0 && t.captured(1).toInt() + t.captured(2).toInt() <= ancho,
@@ -122,7 +118,8 @@ class TstImpresion : public QObject
         QVERIFY(textos >= comprobante.join('\n').split('\n', Qt::SkipEmptyParts).size());
         if (!angosto)
             return;
-        for (auto it = QRegularExpression("<fontspec id=\"\\d+\" size=\"(\\d+)\"").globalMatch(xml); it.hasNext();) {
+        for (auto it = QRegularExpression("<fontspec id=\"\\d+\" size=\"(\\d+)\"").globalMatch(xml);
+             it.hasNext();) {
             const auto fuente = it.next();
             QVERIFY2(fuente.captured(1).toInt() >= 8, qPrintable(fuente.captured(0)));
         }
@@ -134,15 +131,10 @@ private slots:
     {
         RegionalFormat::setLocale(QLocale(QLocale::Spanish, QLocale::Argentina));
         tdb->reloadDemo();
-        tdb->exec(QString("INSERT INTO medicamentos_precios (CMEDICAMENTO_PRECIO, CBARRA, NOMBRE, PR_VENTA, "
-                          "CODIGO_VENTA) VALUES (60010, '1234500000010', '%1', 1500, '2')")
-                      .arg(kNombreLargo));
+        medicamentoDeNombreLargo(*tdb);
         m = std::make_unique<Mostrador>(*tdb);
         dir = std::make_unique<QTemporaryDir>();
-        d = new DialogosDeImpresion;
-        d->carpeta = dir->path();
-        Dialogs::install(std::unique_ptr<Dialogs>(d));
-        m->s.dialogs = d;
+        d = DialogosDeImpresion::instalar(m->s, dir->path());
     }
     void cleanup()
     {
@@ -156,9 +148,9 @@ private slots:
         QTest::addColumn<QString>("comprobante");
         QTest::addColumn<int>("paginas");
         const QList<QPair<QString, QPageSize>> papeles{{"A4", QPageSize(QPageSize::A4)},
-                                                        {"Letter", QPageSize(QPageSize::Letter)},
-                                                        {"80 mm", rollo(80)},
-                                                        {"58 mm", rollo(58)}};
+                                                       {"Letter", QPageSize(QPageSize::Letter)},
+                                                       {"80 mm", rollo(80)},
+                                                       {"58 mm", rollo(58)}};
         const QList<QPair<QString, int>> comprobantes{
             {"first page", 1}, {"two pages", 2}, {"reprint", 1}, {"reprint, maternal plan", 1}};
         for (const auto& [nombre, papel] : papeles) {
@@ -175,7 +167,8 @@ private slots:
         if (comprobante == "first page")
             texto << grabar("33987654", "X8C4V", {"7791234500017", "1234500000010"});
         else if (comprobante == "two pages")
-            texto << grabar("33987654", "X8C4V", {"7791234500017", "7791234500024", "7791234500031", "1234500000010"});
+            texto << grabar("33987654", "X8C4V",
+                            {"7791234500017", "7791234500024", "7791234500031", "1234500000010"});
         else
             texto << reimprimir(comprobante.endsWith("plan"));
         QCOMPARE(texto[0].contains("PLAN MATERNO INFANTIL"), comprobante == "reprint, maternal plan");
@@ -251,7 +244,7 @@ private slots:
             QCOMPARE(QApplication::focusWidget(), imp()->FarmaciaElegirImpresora);
             Gui::key(nullptr, Qt::Key_Return);
         } else {
-            shiftF5();
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_F5, Qt::ShiftModifier);
         }
         // The dialog opens on the printer chosen before; the new choice prints and is remembered.
         QCOMPARE(d->dialogos, 2);
@@ -280,8 +273,8 @@ private slots:
         Trabajos trabajos(imp());
         d->printerChoices << true;
         m->tecla(Qt::Key_F5);
-        QCOMPARE(m->mensajes(),
-                 QStringList{QString::fromUtf8("La impresora \"Mostrador-80\" ya no está disponible. Elija otra.")});
+        QCOMPARE(m->mensajes(), QStringList{QString::fromUtf8(
+                                    "La impresora \"Mostrador-80\" ya no está disponible. Elija otra.")});
         QCOMPARE(d->dialogos, 1);
         QCOMPARE(trabajos.esperar(1), QList<bool>{true});
         QCOMPARE(Printing::remembered().value().file, d->pdfs[0]);
@@ -337,7 +330,8 @@ private slots:
         auto fin = qScopeGuard([&] {
             contestar = true;
             while (!leido) {
-                if (const int fd = ::open(QFile::encodeName(lenta.file).constData(), O_WRONLY | O_NONBLOCK); fd >= 0)
+                if (const int fd = ::open(QFile::encodeName(lenta.file).constData(), O_WRONLY | O_NONBLOCK);
+                    fd >= 0)
                     ::close(fd);
                 std::this_thread::sleep_for(std::chrono::milliseconds(10));
             }
