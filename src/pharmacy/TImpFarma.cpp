@@ -4,8 +4,10 @@
 #include "data/TSeguridad.h"
 #include "pharmacy/Comprobante.h"
 #include "pharmacy/TFarmacia.h"
+#include "platform/Dialogs.h"
 #include "platform/Printing.h"
 
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -26,19 +28,34 @@ TImpFarma::TImpFarma(TFMulti& w) : Page(w, QStringLiteral("tImpFarma"))
     mImpFarma->setObjectName(QStringLiteral("mImpFarma"));
     mImpFarma->setReadOnly(true);
     FarmaciaImprimir = button(QStringLiteral("FarmaciaImprimir"), QStringLiteral("Imprimir"));
+    FarmaciaElegirImpresora =
+        button(QStringLiteral("FarmaciaElegirImpresora"), QString::fromUtf8("Elegir impresora…"));
     FarmaciaCancelarImpresion = button(QStringLiteral("FarmaciaCancelarImpresion"), QStringLiteral("Salir"));
     layout->addWidget(Edit16);
     layout->addWidget(Label6);
     layout->addWidget(mImpFarma, 1);
     auto* botones = new QHBoxLayout;
     botones->addWidget(FarmaciaImprimir);
+    botones->addWidget(FarmaciaElegirImpresora);
     botones->addWidget(FarmaciaCancelarImpresion);
     layout->addLayout(botones);
 
+    m_impresion = new PrintQueue(this);
+    // A job that could not be printed says so once the counter is free for a message.
+    connect(m_impresion, &PrintQueue::printed, this, [this](bool impreso) {
+        if (!impreso)
+            IoThread::whenIdle(this, [] {
+                Dialogs::instance().message(QStringLiteral("No se pudo imprimir el comprobante."));
+            });
+    });
+
     connect(FarmaciaImprimir, &QPushButton::clicked, this, &TImpFarma::FarmaciaImprimirClick);
+    connect(FarmaciaElegirImpresora, &QPushButton::clicked, this, &TImpFarma::FarmaciaElegirImpresoraClick);
     connect(FarmaciaCancelarImpresion, &QPushButton::clicked, this,
             &TImpFarma::FarmaciaCancelarImpresionClick);
-    win.addShortcut(Qt::Key_F5, QEvent::KeyPress, [this] { return ImprimirExecute(); });
+    win.addShortcut(Qt::Key_F5, QEvent::KeyPress, [this] {
+        return ImprimirExecute(QGuiApplication::keyboardModifiers().testFlag(Qt::ShiftModifier));
+    });
     // Esc: first the dispensing form is cancelled, then a voucher still in the memo is left.
     win.addShortcut(Qt::Key_Escape, QEvent::KeyRelease, [this] {
         bool acted = false;
@@ -76,19 +93,34 @@ void TImpFarma::imprimir_comp_farmacia2()
 
 void TImpFarma::FarmaciaImprimirClick()
 {
-    PrintPage(mImpFarma->toPlainText());
+    imprimir(false);
+}
+
+void TImpFarma::FarmaciaElegirImpresoraClick()
+{
+    imprimir(true);
+}
+
+// Every page of the voucher goes as one job to the printer, without waiting for it; the counter is
+// then ready for the next prescription, whether the voucher was printed or the dialog cancelled.
+void TImpFarma::imprimir(bool elegirImpresora)
+{
+    const std::optional<Printing::Printer> impresora = Printing::printerFor(elegirImpresora);
+    QStringList paginas{mImpFarma->toPlainText()};
     if (!m_reimpresion && m_comprobante.segundaPagina()) {
         imprimir_comp_farmacia2();
-        PrintPage(mImpFarma->toPlainText());
+        paginas << mImpFarma->toPlainText();
     }
+    if (impresora)
+        m_impresion->print(paginas, *impresora);
     FarmaciaCancelarImpresionClick();
 }
 
-bool TImpFarma::ImprimirExecute()
+bool TImpFarma::ImprimirExecute(bool elegirImpresora)
 {
     if (win.findChild<QTabWidget*>(QStringLiteral("tabInternacionesOpciones"))->currentWidget() != this)
         return false;
-    FarmaciaImprimirClick();
+    imprimir(elegirImpresora);
     return true;
 }
 

@@ -1,9 +1,10 @@
 #pragma once
-// The voucher screen tImpFarma: the dispensation voucher composed after recording, printed one or
-// two pages at a time, or left.
+// The voucher screen tImpFarma: the dispensation voucher composed after recording, printed (one or
+// two pages, as one job on the counter's printer), or left.
 #include "app/Page.h"
 #include "pharmacy/Comprobante.h"
 
+class PrintQueue;
 class QPlainTextEdit;
 
 class TImpFarma : public Page
@@ -18,8 +19,11 @@ public:
     void imprimir_comp_farmacia2();
     // Shows the screen with the voucher the memo holds.
     void verComprobante();
+    // The print run on the printer chosen the first time (F5, "Imprimir"), or on one chosen now in
+    // the print dialog (Shift+F5, "Elegir impresora…").
     void FarmaciaImprimirClick();
-    bool ImprimirExecute();
+    void FarmaciaElegirImpresoraClick();
+    bool ImprimirExecute(bool elegirImpresora);
     void FarmaciaCancelarImpresionClick();
     // The reprint of an earlier dispensation into the memo, and the voucher screen shown; its print
     // run prints that one page.
@@ -29,11 +33,14 @@ public:
     QLabel* Label6;
     QPlainTextEdit* mImpFarma;
     QPushButton* FarmaciaImprimir;
+    QPushButton* FarmaciaElegirImpresora;
     QPushButton* FarmaciaCancelarImpresion;
 
 private:
     void mostrar(const QStringList& lineas);
+    void imprimir(bool elegirImpresora);
 
     bool m_reimpresion = false;
     Comprobante::Datos m_comprobante;
+    PrintQueue* m_impresion;
 };

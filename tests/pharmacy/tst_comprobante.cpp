@@ -1,6 +1,6 @@
-// The dispensation voucher: its text after recording, printing one or two pages (each after its
-// own print dialog, each one PDF page read back with pdftotext), the font size and margins of the
-// printed page, F5 and Esc.
+// The dispensation voucher: its text after recording, printing one or two pages (one job, read back
+// with pdftotext), the font size and margins of the printed page, F5 and Esc.
+#include "Impresion.h"
 #include "Mostrador.h"
 #include "data/TSeguridad.h"
 #include "platform/Printing.h"
@@ -8,57 +8,14 @@
 
 #include <QPageSize>
 #include <QPrinter>
-#include <QProcess>
+#include <QRegularExpression>
 #include <QTabWidget>
 #include <QTemporaryDir>
 
 namespace {
 
-// Each accepted print dialog prints into a PDF file of its own.
-class DialogosDeImpresion : public ScriptedDialogs
-{
-public:
-    QString carpeta;
-    int dialogos = 0;
-    QStringList pdfs;
-    bool choosePrinter(QPrinter& printer) override
-    {
-        ++dialogos;
-        printToPdf = carpeta + QStringLiteral("/trabajo%1.pdf").arg(dialogos);
-        const bool ok = ScriptedDialogs::choosePrinter(printer);
-        if (ok)
-            pdfs << printToPdf;
-        return ok;
-    }
-};
-
-QString ejecutar(const QString& programa, const QStringList& args)
-{
-    QProcess p;
-    p.start(programa, args);
-    if (!p.waitForFinished(30000) || p.exitCode() != 0)
-        qFatal("%s failed", qPrintable(programa));
-    return QString::fromUtf8(p.readAllStandardOutput());
-}
-
-// The page's text as pdftotext reads it, with the "fi" ligature written out.
-QString textoDelPdf(const QString& pdf)
-{
-    return ejecutar(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")})
-        .replace(QChar(0xFB01), QStringLiteral("fi"));
-}
-
-int paginasDelPdf(const QString& pdf)
-{
-    const QString info = ejecutar(QStringLiteral("pdfinfo"), {pdf});
-    const auto m = QRegularExpression(QStringLiteral("Pages:\\s+(\\d+)")).match(info);
-    return m.hasMatch() ? m.captured(1).toInt() : -1;
-}
-
 const QString kRaya(49, u'-');
 const QString kTroquel(47, u'_');
-const QString kNombreLargo =
-    QStringLiteral("JARABE PEDIATRICO DE PRUEBA CON NOMBRE EXTENSO PARA CORTAR X 120 ML");
 
 } // namespace
 
@@ -89,16 +46,10 @@ private slots:
     {
         RegionalFormat::setLocale(QLocale(QLocale::Spanish, QLocale::Argentina));
         tdb->reloadDemo();
-        tdb->exec(QString("INSERT INTO medicamentos_precios (CMEDICAMENTO_PRECIO, CBARRA, NOMBRE, PR_VENTA, "
-                          "CODIGO_VENTA) "
-                          "VALUES (60010, '1234500000010', '%1', 1500, '2')")
-                      .arg(kNombreLargo));
+        medicamentoDeNombreLargo(*tdb);
         m = std::make_unique<Mostrador>(*tdb);
         dir = std::make_unique<QTemporaryDir>();
-        d = new DialogosDeImpresion;
-        d->carpeta = dir->path();
-        Dialogs::install(std::unique_ptr<Dialogs>(d));
-        m->s.dialogs = d;
+        d = DialogosDeImpresion::instalar(m->s, dir->path());
     }
     void cleanup()
     {
@@ -201,14 +152,15 @@ private slots:
             Gui::click(f()->borra[size_t(borrada - 1)]);
         m->tecla(Qt::Key_F10);
         m->mensajes();
-        d->printerChoices << true << true;
+        Trabajos trabajos(imp());
+        d->printerChoices << true;
         m->tecla(Qt::Key_F5);
 
-        QCOMPARE(d->dialogos, paginas);
-        QCOMPARE(d->pdfs.size(), paginas);
-        for (const QString& pdf : d->pdfs)
-            QCOMPARE(paginasDelPdf(pdf), 1);
-        const QString uno = textoDelPdf(d->pdfs[0]);
+        QCOMPARE(d->dialogos, 1);
+        QCOMPARE(trabajos.esperar(1), QList<bool>{true});
+        QCOMPARE(d->pdfs.size(), 1);
+        QCOMPARE(paginasDelPdf(d->pdfs[0]), paginas);
+        const QString uno = textoDelPdf(d->pdfs[0], 1);
         QVERIFY(uno.contains(QString::fromUtf8("VELMORA - Fecha de Impresión: ") + fecha()) ||
                 uno.contains(QString::fromUtf8("VELMORA  - Fecha de Impresión: ") + fecha()));
         QVERIFY(uno.contains("Orden Nro: 1-204470 | VELMORA / PLAN 500 / 70%"));
@@ -217,7 +169,7 @@ private slots:
         QVERIFY(uno.contains("Firma Afiliado"));
         QVERIFY(!uno.contains("Medicamento #3"));
         if (paginas == 2) {
-            const QString dos = textoDelPdf(d->pdfs[1]);
+            const QString dos = textoDelPdf(d->pdfs[0], 2);
             QVERIFY(dos.contains(QString::fromUtf8("VELMORA pág 2 - Fecha de Impresión: ") + fecha()));
             QVERIFY(dos.contains("Medicamento #3"));
             QVERIFY(dos.contains("Medicamento #4"));
@@ -236,25 +188,34 @@ private slots:
         grabar("33987654", "X8C4V", {"1234500000010"});
         QVERIFY(imp()->mImpFarma->toPlainText().split('\n').contains(kNombreLargo.left(45)));
         QVERIFY(!imp()->mImpFarma->toPlainText().contains(kNombreLargo.left(46)));
+        Trabajos trabajos(imp());
         d->printerChoices << true;
         Gui::click(imp()->FarmaciaImprimir);
+        QCOMPARE(trabajos.esperar(1), QList<bool>{true});
         const QString texto = textoDelPdf(d->pdfs.value(0));
         QVERIFY(texto.contains(kNombreLargo.left(45)));
         QVERIFY(!texto.contains(kNombreLargo.left(46)));
     }
 
-    void aCancelledDialogPrintsNothingAndTheRunGoesOn()
+    void aCancelledDialogPrintsNothingAndTheRunEnds()
     {
         grabar("33987654", "X8C4V", {"7791234500017", "7791234500024", "7791234500031"});
-        d->printerChoices << false << true;
+        Trabajos trabajos(imp());
+        d->printerChoices << false;
         Gui::click(imp()->FarmaciaImprimir);
-        QCOMPARE(d->dialogos, 2);
-        QCOMPARE(d->pdfs.size(), 1);
-        QVERIFY(d->pdfs[0].endsWith("trabajo2.pdf"));
-        QVERIFY(!QFile::exists(d->carpeta + "/trabajo1.pdf"));
-        QVERIFY(textoDelPdf(d->pdfs[0]).contains("Medicamento #3"));
+        QCOMPARE(d->dialogos, 1);
+        QCOMPARE(d->pdfs, QStringList());
         QCOMPARE(m->paginaActual(), QString("tFarmacia"));
+        QVERIFY(imp()->mImpFarma->toPlainText().startsWith(QString::fromUtf8("VELMORA pág 2")));
         QCOMPARE(m->mensajes(), QStringList());
+        // F5 prints the memo's page, after the dialog: nothing was chosen.
+        d->printerChoices << true;
+        m->tecla(Qt::Key_F5);
+        QCOMPARE(d->dialogos, 2);
+        QCOMPARE(trabajos.esperar(1), QList<bool>{true});
+        QVERIFY(!QFile::exists(d->carpeta + "/trabajo1.pdf"));
+        QCOMPARE(paginasDelPdf(d->pdfs[0]), 1);
+        QVERIFY(textoDelPdf(d->pdfs[0]).contains("Medicamento #3"));
     }
 
     void fontSizeAndMarginsFollowThePage_data()
@@ -274,10 +235,10 @@ private slots:
         printer.setFullPage(true);
         printer.setPageSize(QPageSize(QSizeF(ancho, 1400), QPageSize::Point));
         printer.setPageMargins(QMarginsF(0, 0, 0, 0));
-        d->printerChoices << true;
-        QVERIFY(PrintPage(QStringLiteral("Medicamento #1\nFirma Afiliado"), printer));
+        printer.setOutputFileName(dir->filePath("pagina.pdf"));
+        QVERIFY(Printing::printPages({QStringLiteral("Medicamento #1\nFirma Afiliado")}, printer));
         QCOMPARE(printer.width(), ancho);
-        const QString xml = ejecutar("pdftohtml", {"-xml", "-zoom", "1", "-stdout", "-i", d->pdfs.value(0)});
+        const QString xml = xmlDelPdf(printer.outputFileName());
         QVERIFY2(xml.contains(QString("<fontspec id=\"0\" size=\"%1\"").arg(tamano)), qPrintable(xml));
         QVERIFY2(xml.contains(QRegularExpression("<text top=\"50\" left=\"50\"[^>]*>Medicamento #1</text>")),
                  qPrintable(xml));
@@ -290,9 +251,9 @@ private slots:
         printer.setFullPage(true);
         printer.setPageSize(QPageSize(QSizeF(600, 800), QPageSize::Point));
         printer.setPageMargins(QMarginsF(0, 0, 0, 0));
-        d->printerChoices << true;
-        QVERIFY(PrintPage(QString("palabra ").repeated(40).trimmed(), printer));
-        const QString xml = ejecutar("pdftohtml", {"-xml", "-zoom", "1", "-stdout", "-i", d->pdfs.value(0)});
+        printer.setOutputFileName(dir->filePath("pagina.pdf"));
+        QVERIFY(Printing::printPages({QString("palabra ").repeated(40).trimmed()}, printer));
+        const QString xml = xmlDelPdf(printer.outputFileName());
         const auto lineas =
             QRegularExpression("<text top=\"(\\d+)\" left=\"(\\d+)\" width=\"(\\d+)\"").globalMatch(xml);
         int filas = 0;
@@ -303,7 +264,26 @@ private slots:
             QVERIFY(l.captured(2).toInt() + l.captured(3).toInt() <= 550);
         }
         QVERIFY(filas > 1);
-        QCOMPARE(paginasDelPdf(d->pdfs[0]), 1);
+        QCOMPARE(paginasDelPdf(printer.outputFileName()), 1);
+    }
+
+    // A voucher longer than the page (a reprint of many lines on a short receipt) goes on on the
+    // next page: no line is lost past the bottom.
+    void aTextLongerThanThePageGoesOnOnTheNext()
+    {
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setPageSize(QPageSize(QSizeF(80, 100), QPageSize::Millimeter));
+        printer.setOutputFileName(dir->filePath("rollo.pdf"));
+        QStringList lineas;
+        for (int n = 1; n <= 40; ++n)
+            lineas << QString("Linea %1").arg(n);
+        QVERIFY(Printing::printPages({lineas.join('\n')}, printer));
+        const int paginas = paginasDelPdf(printer.outputFileName());
+        QVERIFY(paginas > 1);
+        QString impreso;
+        for (int p = 1; p <= paginas; ++p)
+            impreso += textoDelPdf(printer.outputFileName(), p);
+        QCOMPARE(impreso.simplified(), lineas.join(' '));
     }
 
     void f5NeedsTheVoucherTab()
@@ -311,16 +291,20 @@ private slots:
         m->tecla(Qt::Key_F5);
         QCOMPARE(d->dialogos, 0);
         grabar("33987654", "X8C4V", {"7791234500017"});
-        d->printerChoices << true << true;
+        Trabajos trabajos(imp());
+        d->printerChoices << true;
         m->tecla(Qt::Key_F5);
         QCOMPARE(d->dialogos, 1);
+        QCOMPARE(trabajos.esperar(1), QList<bool>{true});
         QCOMPARE(m->paginaActual(), QString("tFarmacia"));
         // The voucher tab stays its group's tab: F5 prints the memo again from another screen.
         m->tecla(Qt::Key_F5);
-        QCOMPARE(d->dialogos, 2);
+        QCOMPARE(trabajos.esperar(2), (QList<bool>{true, true}));
+        // Not once another tab of the group was shown: the run would have ended on tFarmacia.
         m->s.win->showPage(QStringLiteral("tfarmaInformes"));
         m->tecla(Qt::Key_F5);
-        QCOMPARE(d->dialogos, 2);
+        QCOMPARE(m->paginaActual(), QString("tfarmaInformes"));
+        QCOMPARE(d->dialogos, 1);
     }
 
     void escapeLeavesTheVoucher()

@@ -366,7 +366,7 @@ private slots:
         QTest::newRow("1000 units") << 1000 << 40;
         QTest::newRow("4960 units") << 4960 << 62;
         QTest::newRow("just over 1000") << 1001 << 12;
-        QTest::newRow("receipt printer") << 464 << 18;
+        QTest::newRow("464 units") << 464 << 18;
     }
     void printerFontSize()
     {

@@ -51,6 +51,8 @@ QString ScriptedDialogs::chooseFolder(const QString& caption, const QString& sta
 
 bool ScriptedDialogs::choosePrinter(QPrinter& printer)
 {
+    printDialogs << (printer.outputFormat() == QPrinter::PdfFormat ? printer.outputFileName()
+                                                                   : printer.printerName());
     if (printerChoices.isEmpty()) {
         unexpected << QStringLiteral("print dialog");
         return false;

@@ -33,6 +33,7 @@ public:
     QString chooseFolder(const QString& caption, const QString& start) override;
     QStringList folderStarts; // where each folder chooser started, in order
     bool choosePrinter(QPrinter& printer) override;
+    QStringList printDialogs; // each print dialog, by the printer it opened on (its name, or its file)
 
     // The messages so far, then forgets them.
     QStringList take();

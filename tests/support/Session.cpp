@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSettings>
 #include <QTest>
 #include <QTimer>
 
@@ -13,6 +14,7 @@ Session::Session(TestDatabase& database) : Session(database.settings())
 
 Session::Session(const DbSettings& settings) : dialogs(&ScriptedDialogs::install())
 {
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, settingsDir.path());
     db = std::make_unique<TSeguridad>(settings);
     win = std::make_unique<TFMulti>(*db);
     win->show();

@@ -7,6 +7,7 @@
 #include "support/ScriptedDialogs.h"
 #include "support/TestDatabase.h"
 
+#include <QTemporaryDir>
 #include <memory>
 
 struct Session
@@ -27,6 +28,8 @@ struct Session
 
     template <typename T> T* control(const QString& name) { return Gui::control<T>(win.get(), name); }
 
+    // The user's settings of this session (such as the printer remembered), never the real user's.
+    QTemporaryDir settingsDir;
     ScriptedDialogs* dialogs;
     std::unique_ptr<TSeguridad> db;
     std::unique_ptr<TFMulti> win;
