@@ -197,17 +197,27 @@ WITH CHECK OPTION;
 
 -- The prescription lines it may read: those of the orders it performs, those it dispensed, and for
 -- a pharmacy those of the prescriptions in its dispensing window, of the delivery orders and of
--- the orders it dispensed. What a line's dispensation wrote (quantity, prices, product, time) is
--- shown only while the line is not dispensed or was dispensed by this provider; of another's
--- dispensation the line shows only its pharmacy. Read only: the writes go through the views below.
+-- the orders it dispensed. What a line's dispensation wrote (quantity, prices, product) is shown
+-- only while the line is not dispensed or was dispensed by this provider (suya); of another's
+-- dispensation the line shows only its pharmacy and its time (FENTREGA stays a plain column, so
+-- the pharmacy's history reads its 90 days through the index on CFARMACIA_ENTREGA, FENTREGA).
+-- Read only: the writes go through the views below.
 CREATE OR REPLACE DEFINER = '@SCOPED@_definer'@'localhost' SQL SECURITY DEFINER VIEW `@SCOPED@`.ordenes_deta_receta AS
-SELECT l.CINTERNO, l.NDETALLE, l.CMEDICAMENTO_PRECIO, l.MEDICAMENTO, l.PRESENTACION, m.CANTIDAD,
-  l.CANTIDAD_AUTORIZADA, m.FENTREGA, m.PR_VENTA, l.OBSERVACION, l.CFARMACIA_ENTREGA, m.CBARRA_ENTREGADO,
-  m.PRESENTACION_ENTREGADO, m.PR_KAIROS, l.FALTA, l.USUALTA, m.FMODI, m.USUMODI
+SELECT l.CINTERNO, l.NDETALLE, l.CMEDICAMENTO_PRECIO, l.MEDICAMENTO, l.PRESENTACION,
+  IF(IFNULL(l.CFARMACIA_ENTREGA, 0) = 0 OR suya.CPRESTADOR IS NOT NULL, l.CANTIDAD, NULL) AS CANTIDAD,
+  l.CANTIDAD_AUTORIZADA,
+  l.FENTREGA,
+  IF(IFNULL(l.CFARMACIA_ENTREGA, 0) = 0 OR suya.CPRESTADOR IS NOT NULL, l.PR_VENTA, NULL) AS PR_VENTA,
+  l.OBSERVACION, l.CFARMACIA_ENTREGA,
+  IF(IFNULL(l.CFARMACIA_ENTREGA, 0) = 0 OR suya.CPRESTADOR IS NOT NULL, l.CBARRA_ENTREGADO, NULL) AS CBARRA_ENTREGADO,
+  IF(IFNULL(l.CFARMACIA_ENTREGA, 0) = 0 OR suya.CPRESTADOR IS NOT NULL, l.PRESENTACION_ENTREGADO, NULL) AS PRESENTACION_ENTREGADO,
+  IF(IFNULL(l.CFARMACIA_ENTREGA, 0) = 0 OR suya.CPRESTADOR IS NOT NULL, l.PR_KAIROS, NULL) AS PR_KAIROS,
+  l.FALTA, l.USUALTA,
+  IF(IFNULL(l.CFARMACIA_ENTREGA, 0) = 0 OR suya.CPRESTADOR IS NOT NULL, l.FMODI, NULL) AS FMODI,
+  IF(IFNULL(l.CFARMACIA_ENTREGA, 0) = 0 OR suya.CPRESTADOR IS NOT NULL, l.USUMODI, NULL) AS USUMODI
 FROM `@CENTRAL@`.ordenes_deta_receta l
-LEFT JOIN `@CENTRAL@`.ordenes_deta_receta m ON m.CINTERNO = l.CINTERNO AND m.NDETALLE = l.NDETALLE
-  AND (m.CFARMACIA_ENTREGA IS NULL OR m.CFARMACIA_ENTREGA = 0
-       OR m.CFARMACIA_ENTREGA IN (SELECT p.CPRESTADOR FROM `@SCOPED@_admin`.cuentas k JOIN `@CENTRAL@`.prestadores p ON p.CUIL = k.CUIL WHERE k.CUENTA = SUBSTRING_INDEX(USER(), '@', 1) AND k.VIGENTE = 1))
+LEFT JOIN `@CENTRAL@`.prestadores suya ON suya.CPRESTADOR = l.CFARMACIA_ENTREGA
+  AND suya.CUIL IN (SELECT k.CUIL FROM `@SCOPED@_admin`.cuentas k WHERE k.CUENTA = SUBSTRING_INDEX(USER(), '@', 1) AND k.VIGENTE = 1)
 WHERE l.CFARMACIA_ENTREGA IN (SELECT p.CPRESTADOR FROM `@SCOPED@_admin`.cuentas k JOIN `@CENTRAL@`.prestadores p ON p.CUIL = k.CUIL WHERE k.CUENTA = SUBSTRING_INDEX(USER(), '@', 1) AND k.VIGENTE = 1)
    OR EXISTS (SELECT 1 FROM `@CENTRAL@`.ordenes o WHERE o.CINTERNO = l.CINTERNO
               AND (o.CPRESTADOR_REALIZA IN (SELECT p.CPRESTADOR FROM `@SCOPED@_admin`.cuentas k JOIN `@CENTRAL@`.prestadores p ON p.CUIL = k.CUIL WHERE k.CUENTA = SUBSTRING_INDEX(USER(), '@', 1) AND k.VIGENTE = 1)

@@ -258,11 +258,11 @@ private slots:
         todas("its orders", "SELECT * FROM atenciones_sin_orden WHERE CPRESTADOR_REALIZA <> 30112", 0);
         todas("their lines", "SELECT * FROM atencion_sin_orden_deta WHERE CINTERNO LIKE '2612%'", 0);
         todas("the numbers, and only they", "SELECT CINTERNO FROM internaciones_numeros", kUnknownColumn);
-        // Dispensations and deliveries: another pharmacy's show no more than that they were made.
+        // Dispensations and deliveries: of another pharmacy's, only who made them and when.
         todas("another pharmacy's dispensations",
               "SELECT * FROM ordenes_deta_receta WHERE CFARMACIA_ENTREGA = 10460 AND (PR_VENTA IS NOT NULL OR "
-              "CBARRA_ENTREGADO IS NOT NULL OR PRESENTACION_ENTREGADO IS NOT NULL OR FENTREGA IS NOT NULL OR "
-              "PR_KAIROS IS NOT NULL OR CANTIDAD IS NOT NULL)",
+              "CBARRA_ENTREGADO IS NOT NULL OR PRESENTACION_ENTREGADO IS NOT NULL OR PR_KAIROS IS NOT NULL OR "
+              "CANTIDAD IS NOT NULL)",
               0);
         todas("its dispensation of a month ago", "SELECT * FROM ordenes_deta_receta WHERE CINTERNO = "
                                                  "'261200000000000002'",
