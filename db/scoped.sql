@@ -28,7 +28,7 @@
 -- What a pharmacy reads of others is what its lookups need: the prescriptions in its dispensing
 -- window (orders in state 4 loaded in the last 8 days, the widest of the lookups' windows), the
 -- medicine delivery orders, and the orders it dispensed. Of another pharmacy's dispensation on
--- such an order it sees only that the line was dispensed and by which pharmacy.
+-- such an order it sees only that the line was dispensed, by which pharmacy and when.
 
 -- ---------------------------------------------------------------------------
 -- The definer, the admin schema and the scoped schema

@@ -23,9 +23,9 @@ const QString kAdmin = kScoped + QStringLiteral("_admin");
 const QString kPrefix = QStringLiteral("oa_");
 
 // The CUITs: the demo's pharmacy, doctor and clinic, and another of each.
-const QMap<QString, QString> kCuit{{"farmacia", "30712345671"},      {"medico", "20223456783"},
-                                   {"clinica", "30546789124"},       {"otra farmacia", "30799999991"},
-                                   {"otra medica", "27299999993"},   {"otra clinica", "30699999995"}};
+const QMap<QString, QString> kCuit{{"farmacia", "30712345671"},    {"medico", "20223456783"},
+                                   {"clinica", "30546789124"},     {"otra farmacia", "30799999991"},
+                                   {"otra medica", "27299999993"}, {"otra clinica", "30699999995"}};
 
 // The other pharmacy (10460), doctor (20740) and clinic (30120), and what they hold: the other
 // doctor's reported prescription for Carla (DNI 33987654) loaded yesterday, its first line
@@ -73,7 +73,7 @@ INSERT INTO apk_prestadores_anuncios (CUIL, ANUNCIO, VIGENTE, ANUNCIO_FEC_VENCIM
 constexpr int kDenied = 1142;       // ER_TABLEACCESS_DENIED_ERROR: no such privilege on the view or table
 constexpr int kColumnDenied = 1143; // ER_COLUMNACCESS_DENIED_ERROR
 constexpr int kUnknownColumn = 1054;
-constexpr int kCheckOption = 1369;  // the new row would not be the provider's
+constexpr int kCheckOption = 1369; // the new row would not be the provider's
 constexpr int kWrongPassword = 1045;
 constexpr int kLocked = 4151;
 
@@ -133,11 +133,12 @@ class TstOwnAccounts : public QObject
             env.insert(it.key(), it.value());
         p.setProcessEnvironment(env);
         p.start(QStringLiteral(VELMORA_SOURCE_DIR "/scripts/provision-accounts"),
-                QStringList{"--host", s.host, "--port", QString::number(s.port), "--user", s.user, "--central",
-                            kCentral, "--scoped", kScoped, "--prefix", kPrefix} +
+                QStringList{"--host", s.host, "--port", QString::number(s.port), "--user", s.user,
+                            "--central", kCentral, "--scoped", kScoped, "--prefix", kPrefix} +
                     orden);
         if (!p.waitForFinished(120000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
-            qFatal("provision-accounts %s: %s", qPrintable(orden.join(u' ')), p.readAllStandardError().constData());
+            qFatal("provision-accounts %s: %s", qPrintable(orden.join(u' ')),
+                   p.readAllStandardError().constData());
         return QString::fromUtf8(p.readAllStandardOutput());
     }
 
@@ -189,16 +190,18 @@ class TstOwnAccounts : public QObject
 
     void borrarCuentas()
     {
-        if (!tdb->value(QStringLiteral("SELECT COUNT(*) FROM information_schema.SCHEMATA WHERE SCHEMA_NAME = '%1'")
+        if (!tdb->value(QStringLiteral(
+                            "SELECT COUNT(*) FROM information_schema.SCHEMATA WHERE SCHEMA_NAME = '%1'")
                             .arg(kAdmin))
                  .toInt())
             return;
         for (const auto& r : tdb->rows(QStringLiteral("SELECT CUENTA FROM `%1`.cuentas").arg(kAdmin)))
             tdb->exec(QStringLiteral("DROP USER IF EXISTS '%1'@'%'").arg(r.value("CUENTA").toString()));
-        tdb->exec(QStringLiteral("DROP ROLE IF EXISTS `%1_farmacia`, `%1_prestador`, `%1_comun`; "
-                                 "DROP USER IF EXISTS '%1_definer'@'localhost'; DROP DATABASE IF EXISTS `%1`; "
-                                 "DROP DATABASE IF EXISTS `%2`")
-                      .arg(kScoped, kAdmin));
+        tdb->exec(
+            QStringLiteral("DROP ROLE IF EXISTS `%1_farmacia`, `%1_prestador`, `%1_comun`; "
+                           "DROP USER IF EXISTS '%1_definer'@'localhost'; DROP DATABASE IF EXISTS `%1`; "
+                           "DROP DATABASE IF EXISTS `%2`")
+                .arg(kScoped, kAdmin));
     }
 
 private slots:
@@ -243,7 +246,8 @@ private slots:
         una("farmacia", "another doctor's report", "SELECT INFORME FROM hc_consultas", kColumnDenied);
         una("medico", "another doctor's report",
             "SELECT INFORME FROM hc_consultas WHERE CINTERNO LIKE '2612%' OR CPRESTADOR <> 20731", 0);
-        una("clinica", "another doctor's report", "SELECT INFORME FROM hc_consultas WHERE CPRESTADOR = 20740", 0);
+        una("clinica", "another doctor's report", "SELECT INFORME FROM hc_consultas WHERE CPRESTADOR = 20740",
+            0);
         todas("reports in the central table", "SELECT INFORME FROM @CENTRAL@.hc_consultas", kDenied);
         todas("another doctor's order out of the dispensing window",
               "SELECT * FROM ordenes WHERE CINTERNO = '261200000000000002'", 0);
@@ -259,38 +263,45 @@ private slots:
         todas("their lines", "SELECT * FROM atencion_sin_orden_deta WHERE CINTERNO LIKE '2612%'", 0);
         todas("the numbers, and only they", "SELECT CINTERNO FROM internaciones_numeros", kUnknownColumn);
         // Dispensations and deliveries: of another pharmacy's, only who made them and when.
-        todas("another pharmacy's dispensations",
-              "SELECT * FROM ordenes_deta_receta WHERE CFARMACIA_ENTREGA = 10460 AND (PR_VENTA IS NOT NULL OR "
-              "CBARRA_ENTREGADO IS NOT NULL OR PRESENTACION_ENTREGADO IS NOT NULL OR PR_KAIROS IS NOT NULL OR "
-              "CANTIDAD IS NOT NULL)",
-              0);
-        todas("its dispensation of a month ago", "SELECT * FROM ordenes_deta_receta WHERE CINTERNO = "
-                                                 "'261200000000000002'",
+        todas(
+            "another pharmacy's dispensations",
+            "SELECT * FROM ordenes_deta_receta WHERE CFARMACIA_ENTREGA = 10460 AND (PR_VENTA IS NOT NULL OR "
+            "CBARRA_ENTREGADO IS NOT NULL OR PRESENTACION_ENTREGADO IS NOT NULL OR PR_KAIROS IS NOT NULL OR "
+            "CANTIDAD IS NOT NULL)",
+            0);
+        todas("its dispensation of a month ago",
+              "SELECT * FROM ordenes_deta_receta WHERE CINTERNO = "
+              "'261200000000000002'",
               0);
         una("medico", "the delivery orders", "SELECT * FROM entregas_enca", kDenied);
         una("clinica", "the delivery orders", "SELECT * FROM entregas_deta", kDenied);
         // Settlements, events, announcements.
-        todas("another's settlement batches", "SELECT * FROM farmacia_lotes WHERE CFARMACIA_ENTREGA <> 10450", 0);
-        todas("another's closings", "SELECT * FROM liquidacion_prestadores WHERE CPRESTADOR_REALIZA IN (20740, "
-                                    "30120)",
+        todas("another's settlement batches", "SELECT * FROM farmacia_lotes WHERE CFARMACIA_ENTREGA <> 10450",
+              0);
+        todas("another's closings",
+              "SELECT * FROM liquidacion_prestadores WHERE CPRESTADOR_REALIZA IN (20740, "
+              "30120)",
               0);
         todas("the event log", "SELECT * FROM apk_prestadores_eventos", kDenied);
         todas("another's announcement", "SELECT * FROM apk_prestadores_anuncios WHERE CUIL IS NOT NULL", 0);
         todas("another's FTP login", "SELECT * FROM @ADMIN@.ftp_cuentas", kDenied);
         // Writing as another provider.
-        todas("an event as another", "INSERT INTO apk_prestadores_eventos (CUIL, EVENTO) VALUES (30799999991, "
-                                     "'INGRESO')",
+        todas("an event as another",
+              "INSERT INTO apk_prestadores_eventos (CUIL, EVENTO) VALUES (30799999991, "
+              "'INGRESO')",
               kCheckOption);
         una("farmacia", "dispensing as another pharmacy",
             "UPDATE ordenes_deta_receta_modificaciones SET CFARMACIA_ENTREGA = 10460 WHERE CINTERNO = '" +
                 kReceta + "'",
             kCheckOption);
         una("farmacia", "a line as another pharmacy",
-            "INSERT INTO ordenes_deta_receta_altas (CINTERNO, NDETALLE, CFARMACIA_ENTREGA) VALUES ('" + kReceta +
-                "', 5, 10460)",
+            "INSERT INTO ordenes_deta_receta_altas (CINTERNO, NDETALLE, CFARMACIA_ENTREGA) VALUES ('" +
+                kReceta + "', 5, 10460)",
             kCheckOption);
-        una("farmacia", "a line nobody dispensed", "INSERT INTO ordenes_deta_receta_altas (CINTERNO, NDETALLE, "
-                                                   "CANTIDAD) VALUES ('" + kReceta + "', 5, 1)",
+        una("farmacia", "a line nobody dispensed",
+            "INSERT INTO ordenes_deta_receta_altas (CINTERNO, NDETALLE, "
+            "CANTIDAD) VALUES ('" +
+                kReceta + "', 5, 1)",
             kCheckOption);
         una("farmacia", "a line on an order out of its window",
             "INSERT INTO ordenes_deta_receta_altas (CINTERNO, NDETALLE, CFARMACIA_ENTREGA) VALUES "
@@ -312,8 +323,9 @@ private slots:
             "UPDATE ordenes_deta_receta_modificaciones SET MEDICAMENTO = 'X'", kColumnDenied);
         una("farmacia", "the P.M.I. mark of an order it did not dispense",
             "UPDATE ordenes_modificaciones SET SI_PMI = 1 WHERE CINTERNO = '" + kReceta + "'", 0);
-        una("farmacia", "a consultation validated", "UPDATE hc_consultas SET CVALIDACION = 'X' WHERE CINTERNO = "
-                                                    "'261200000000000001'",
+        una("farmacia", "a consultation validated",
+            "UPDATE hc_consultas SET CVALIDACION = 'X' WHERE CINTERNO = "
+            "'261200000000000001'",
             kDenied);
         for (const char* quien : {"farmacia", "medico", "clinica"}) {
             for (const char* vista : {"ordenes_deta_receta", "ordenes", "hc_consultas"})
@@ -321,7 +333,8 @@ private slots:
                     QStringLiteral("DELETE FROM %1").arg(vista), kDenied);
         }
         una("medico", "another doctor's order validated",
-            "INSERT INTO hc_consultas (CINTERNO, NDETALLE, CPRESTADOR) VALUES ('261200000000000004', 1, 20731)",
+            "INSERT INTO hc_consultas (CINTERNO, NDETALLE, CPRESTADOR) VALUES ('261200000000000004', 1, "
+            "20731)",
             kCheckOption);
         una("medico", "another doctor's report written",
             "UPDATE hc_consultas SET INFORME = 'x', CVALIDACION = 'x' WHERE CINTERNO LIKE '2612%'", 0);
@@ -339,8 +352,9 @@ private slots:
             "INSERT INTO internaciones (CSUCURSAL, CINTERNACION, CINTERNO, CCLINICA) VALUES (61, 10, "
             "'261200000000000010', 30120)",
             kCheckOption);
-        una("clinica", "another clinic's discharge", "UPDATE internaciones SET FECHA_ALTA = CURDATE() WHERE "
-                                                     "CCLINICA = 30120",
+        una("clinica", "another clinic's discharge",
+            "UPDATE internaciones SET FECHA_ALTA = CURDATE() WHERE "
+            "CCLINICA = 30120",
             0);
         una("clinica", "an admission moved to another clinic", "UPDATE internaciones SET CCLINICA = 30120",
             kColumnDenied);
@@ -351,7 +365,8 @@ private slots:
             "INSERT INTO internaciones_medicamentos (CSUCURSAL, CINTERNO) VALUES (61, '261200000000000009')",
             kCheckOption);
         una("clinica", "an order as another clinic",
-            "INSERT INTO atenciones_sin_orden (CSUCURSAL, CORDEN, CINTERNO, CPRESTADOR_REALIZA) VALUES (61, 8, "
+            "INSERT INTO atenciones_sin_orden (CSUCURSAL, CORDEN, CINTERNO, CPRESTADOR_REALIZA) VALUES (61, "
+            "8, "
             "'261200000000000008', 30120)",
             kCheckOption);
         una("clinica", "a practice on another clinic's order",
@@ -420,18 +435,18 @@ private slots:
         fila("farmacia", "qOrdenFarmacia", {{"dni", "33987654"}, {"cvalidacion", "OTRO1"}},
              {"CINTERNO", "CFARMACIA_ENTREGA", "MEDICAMENTO", "PERSONA", "PRESTADOR_REALIZA", "OS_PLAN"});
         fila("farmacia", "qBusquedaSoloDni", {{"dni", "33987654"}},
-             {"SI_PENDIENTE", "CORDEN_COMPLETO", "PERSONA", "PRESTADOR_REALIZA", "FECHA_CARGA", "NRO_DOC", "OS_PLAN",
-              "SUCURSAL", "CVALIDACION"});
+             {"SI_PENDIENTE", "CORDEN_COMPLETO", "PERSONA", "PRESTADOR_REALIZA", "FECHA_CARGA", "NRO_DOC",
+              "OS_PLAN", "SUCURSAL", "CVALIDACION"});
         fila("farmacia", "qCantMedicamentos", {{"cinterno", "261200000000000001"}});
         fila("farmacia", "MyQuery1", {{"cinterno", "261200000000000003"}}, {"CINTERNO", "CFARMACIA_ENTREGA"});
         fila("farmacia", "qOrdenesSinValidacion", {{"dni", "16234567"}, {"orden", "3-5098"}});
         fila("farmacia", "qHistorialFarmacia", {{"cprestador", 10450}});
         fila("farmacia", "qReImpresion", {{"cinterno", kDispensada}},
-             {"SIGLA", "PLAN", "CARGO_OS", "SI_PMI", "PERSONA", "NRO_DOC", "PRESENTACION_ENTREGADO", "PR_VENTA",
-              "CANTIDAD"});
+             {"SIGLA", "PLAN", "CARGO_OS", "SI_PMI", "PERSONA", "NRO_DOC", "PRESENTACION_ENTREGADO",
+              "PR_VENTA", "CANTIDAD"});
         fila("farmacia", "qReImpresionEntrega", {{"cinterno", "250528110000999213"}},
-             {"SIGLA", "PLAN", "PORCENTAJE_COBERTURA", "PERSONA", "NRO_DOC", "PRESENTACION_ENTREGADO", "PR_VENTA",
-              "CANTIDAD"});
+             {"SIGLA", "PLAN", "PORCENTAJE_COBERTURA", "PERSONA", "NRO_DOC", "PRESENTACION_ENTREGADO",
+              "PR_VENTA", "CANTIDAD"});
         fila("farmacia", "qFarmaInformes", {{"cprestador", 10450}});
         fila("medico", "qorden", {{"dni", "28456789"}, {"cprestador", 20731}});
         fila("medico", "qHistorialConsultasSinInforme", {{"CPRESTADOR", 20731}});
@@ -481,73 +496,102 @@ private slots:
         QTest::addColumn<QString>("quien");
         QTest::addColumn<QStringList>("sentencias");
         QTest::addColumn<int>("filas");
-        const auto fila = [](const char* quien, const char* caso, const QStringList& sentencias, int filas = 1) {
+        const auto fila = [](const char* quien, const char* caso, const QStringList& sentencias,
+                             int filas = 1) {
             QTest::addRow("%s: %s", quien, caso) << QString(quien) << sentencias << filas;
         };
-        const QString dispensa = QStringLiteral(
-            "UPDATE ordenes_deta_receta_modificaciones SET FENTREGA = now(), FMODI=NOW(), USUMODI=7104, "
-            "PRESENTACION_ENTREGADO='AMOXICILINA', CBARRA_ENTREGADO='50001', CFARMACIA_ENTREGA=10450, CANTIDAD=1, "
-            "PR_VENTA=6420.5, PR_KAIROS=6420.5 WHERE CINTERNO='%1' AND NDETALLE=1 AND (CFARMACIA_ENTREGA IS NULL "
-            "OR CFARMACIA_ENTREGA = 0)")
-                                     .arg(kReceta);
+        const QString dispensa =
+            QStringLiteral(
+                "UPDATE ordenes_deta_receta_modificaciones SET FENTREGA = now(), FMODI=NOW(), USUMODI=7104, "
+                "PRESENTACION_ENTREGADO='AMOXICILINA', CBARRA_ENTREGADO='50001', CFARMACIA_ENTREGA=10450, "
+                "CANTIDAD=1, "
+                "PR_VENTA=6420.5, PR_KAIROS=6420.5 WHERE CINTERNO='%1' AND NDETALLE=1 AND (CFARMACIA_ENTREGA "
+                "IS NULL "
+                "OR CFARMACIA_ENTREGA = 0)")
+                .arg(kReceta);
         fila("farmacia", "a prescribed line dispensed", {dispensa});
         fila("farmacia", "a line added",
              {"INSERT INTO ordenes_deta_receta_altas (PR_VENTA, CINTERNO, NDETALLE, FALTA,USUALTA,"
-              "PRESENTACION_ENTREGADO,CBARRA_ENTREGADO, CFARMACIA_ENTREGA, FENTREGA, CANTIDAD, PR_KAIROS)  VALUES "
-              "(3890 ,'" + kReceta + "' ,3, now(), 7104, 'IBUPROFENO','50002', 10450, now(), 1,3890)"});
-        fila("farmacia", "a delivery order delivered",
-             {"INSERT INTO ordenes_deta_receta_altas (PR_VENTA, CINTERNO, NDETALLE, FALTA,USUALTA,"
-              "PRESENTACION_ENTREGADO,CBARRA_ENTREGADO, CFARMACIA_ENTREGA, FENTREGA, CANTIDAD)  VALUES (7345 ,"
-              "'250609150000888112' ,1, now(), 7104, 'LOSARTAN','50007', 10450, now(), 2)"});
+              "PRESENTACION_ENTREGADO,CBARRA_ENTREGADO, CFARMACIA_ENTREGA, FENTREGA, CANTIDAD, PR_KAIROS)  "
+              "VALUES "
+              "(3890 ,'" +
+              kReceta + "' ,3, now(), 7104, 'IBUPROFENO','50002', 10450, now(), 1,3890)"});
+        fila(
+            "farmacia", "a delivery order delivered",
+            {"INSERT INTO ordenes_deta_receta_altas (PR_VENTA, CINTERNO, NDETALLE, FALTA,USUALTA,"
+             "PRESENTACION_ENTREGADO,CBARRA_ENTREGADO, CFARMACIA_ENTREGA, FENTREGA, CANTIDAD)  VALUES (7345 ,"
+             "'250609150000888112' ,1, now(), 7104, 'LOSARTAN','50007', 10450, now(), 2)"});
         fila("farmacia", "the P.M.I. mark of the order it dispenses",
-             {dispensa, "UPDATE ordenes_modificaciones ordenes SET ordenes.SI_PMI = 1, ordenes.OBSERVACIONES = "
-                        "CONCAT(ordenes.OBSERVACIONES,'///','PMI MARCADO POR FARMACIA') WHERE ordenes.CINTERNO= '" +
-                            kReceta + "' AND ordenes.SI_PMI = 0"});
-        fila("farmacia", "its dispensation annulled",
-             {"UPDATE ordenes_deta_receta_modificaciones ordenes_deta_receta SET FENTREGA = NULL, CANTIDAD=0, "
-              "CANTIDAD_AUTORIZADA=0, PR_VENTA=NULL, USUMODI=7104, FMODI = NOW(), CFARMACIA_ENTREGA=NULL,"
-              "CBARRA_ENTREGADO=NULL, PRESENTACION_ENTREGADO=NULL, PR_KAIROS=NULL WHERE ordenes_deta_receta.CINTERNO "
-              "= '" + kDispensada + "' AND ordenes_deta_receta.CFARMACIA_ENTREGA = 10450"});
+             {dispensa,
+              "UPDATE ordenes_modificaciones ordenes SET ordenes.SI_PMI = 1, ordenes.OBSERVACIONES = "
+              "CONCAT(ordenes.OBSERVACIONES,'///','PMI MARCADO POR FARMACIA') WHERE ordenes.CINTERNO= '" +
+                  kReceta + "' AND ordenes.SI_PMI = 0"});
+        fila(
+            "farmacia", "its dispensation annulled",
+            {"UPDATE ordenes_deta_receta_modificaciones ordenes_deta_receta SET FENTREGA = NULL, CANTIDAD=0, "
+             "CANTIDAD_AUTORIZADA=0, PR_VENTA=NULL, USUMODI=7104, FMODI = NOW(), CFARMACIA_ENTREGA=NULL,"
+             "CBARRA_ENTREGADO=NULL, PRESENTACION_ENTREGADO=NULL, PR_KAIROS=NULL WHERE "
+             "ordenes_deta_receta.CINTERNO "
+             "= '" +
+             kDispensada + "' AND ordenes_deta_receta.CFARMACIA_ENTREGA = 10450"});
         fila("farmacia", "its delivery annulled",
              {"DELETE ordenes_deta_receta FROM ordenes_deta_receta_bajas ordenes_deta_receta WHERE "
-              "ordenes_deta_receta.CINTERNO='250528110000999213' AND ordenes_deta_receta.CFARMACIA_ENTREGA = 10450"});
-        fila("farmacia", "its key changed", {"UPDATE `prestadores` SET `CLAVE_APP` = 1234 WHERE `CPRESTADOR` = 10450"});
+              "ordenes_deta_receta.CINTERNO='250528110000999213' AND ordenes_deta_receta.CFARMACIA_ENTREGA = "
+              "10450"});
+        fila("farmacia", "its key changed",
+             {"UPDATE `prestadores` SET `CLAVE_APP` = 1234 WHERE `CPRESTADOR` = 10450"});
         fila("farmacia", "its sign-in logged",
-             {"insert into apk_prestadores_eventos (apk_prestadores_eventos.CUIL,apk_prestadores_eventos.EVENTO, "
-              "apk_prestadores_eventos.FALTA, apk_prestadores_eventos.USUALTA, apk_prestadores_eventos.VERSION_SISTEMA) "
+             {"insert into apk_prestadores_eventos "
+              "(apk_prestadores_eventos.CUIL,apk_prestadores_eventos.EVENTO, "
+              "apk_prestadores_eventos.FALTA, apk_prestadores_eventos.USUALTA, "
+              "apk_prestadores_eventos.VERSION_SISTEMA) "
               "VALUES ('30712345671', 'INGRESO', NOW(),7104, '1.0.12.0')"});
         const QString pendiente = QStringLiteral("250610091512345101");
         fila("medico", "an order validated and reported",
-             {"INSERT INTO hc_consultas (cpersona, cinterno, ndetalle, cprestador, cnomenclador, fecha, si_informado, "
-              "falta) VALUES (900001,'" + pendiente + "', 1,20731,1521,CURDATE() ,0,CURDATE())",
+             {"INSERT INTO hc_consultas (cpersona, cinterno, ndetalle, cprestador, cnomenclador, fecha, "
+              "si_informado, "
+              "falta) VALUES (900001,'" +
+                  pendiente + "', 1,20731,1521,CURDATE() ,0,CURDATE())",
               "UPDATE hc_consultas SET hc_consultas.CVALIDACION= 'K7M2P', hc_consultas.FMODI=NOW(), "
-              "hc_consultas.FVALIDACION=NOW() WHERE hc_consultas.CINTERNO= '" + pendiente +
-                  "' AND hc_consultas.CVALIDACION IS NULL",
+              "hc_consultas.FVALIDACION=NOW() WHERE hc_consultas.CINTERNO= '" +
+                  pendiente + "' AND hc_consultas.CVALIDACION IS NULL",
               "INSERT INTO `ordenes_deta_receta_altas` (`CINTERNO`, `NDETALLE`, `CMEDICAMENTO_PRECIO`, "
-              "`MEDICAMENTO`, `PRESENTACION`, `CANTIDAD`, `CANTIDAD_AUTORIZADA`, `FALTA`, `USUALTA`) VALUES ('" +
+              "`MEDICAMENTO`, `PRESENTACION`, `CANTIDAD`, `CANTIDAD_AUTORIZADA`, `FALTA`, `USUALTA`) VALUES "
+              "('" +
                   pendiente + "', 1, 50001, 'AMOXICILINA', 'AMOXICILINA', 1, 1, NOW(), 7104)",
               "UPDATE hc_consultas SET hc_consultas.SI_INFORMADO = 1, hc_consultas.INFORME = 'Control.', "
-              "hc_consultas.FMODI = NOW() WHERE hc_consultas.CINTERNO= '" + pendiente +
-                  "' ORDER BY hc_consultas.NDETALLE ASC LIMIT 1"});
-        fila("medico", "its key changed", {"UPDATE `prestadores` SET `CLAVE_APP` = 1234 WHERE `CPRESTADOR` = 20731"});
+              "hc_consultas.FMODI = NOW() WHERE hc_consultas.CINTERNO= '" +
+                  pendiente + "' ORDER BY hc_consultas.NDETALLE ASC LIMIT 1"});
+        fila("medico", "its key changed",
+             {"UPDATE `prestadores` SET `CLAVE_APP` = 1234 WHERE `CPRESTADOR` = 20731"});
         fila("clinica", "a discharge",
-             {"SELECT FECHA_ALTA, HORA_ALTA FROM internaciones WHERE CSUCURSAL = 61 AND CINTERNACION = 2 FOR UPDATE",
-              "INSERT INTO `internaciones_enfermeria` (`CINTERNO`, `IDINFORME`, `CSUCURSAL`, `CUSUARIO_VISITA`, "
-              "`ESTADO_GENERAL_PACIENTE`, `FECHA_VISITA`, `HORA_VISITA`) VALUES ('2', 2, 61, 7104, 'ALTA', CURDATE(), "
+             {"SELECT FECHA_ALTA, HORA_ALTA FROM internaciones WHERE CSUCURSAL = 61 AND CINTERNACION = 2 FOR "
+              "UPDATE",
+              "INSERT INTO `internaciones_enfermeria` (`CINTERNO`, `IDINFORME`, `CSUCURSAL`, "
+              "`CUSUARIO_VISITA`, "
+              "`ESTADO_GENERAL_PACIENTE`, `FECHA_VISITA`, `HORA_VISITA`) VALUES ('2', 2, 61, 7104, 'ALTA', "
+              "CURDATE(), "
               "CURTIME())",
-              "UPDATE internaciones SET internaciones.FECHA_ALTA= CURDATE(), internaciones.HORA_ALTA= CURTIME(), "
+              "UPDATE internaciones SET internaciones.FECHA_ALTA= CURDATE(), internaciones.HORA_ALTA= "
+              "CURTIME(), "
               "internaciones.USUMODI= 7104, internaciones.FMODI=NOW() WHERE internaciones.CSUCURSAL=61 and "
               "internaciones.CINTERNACION= 2 and internaciones.FECHA_ALTA IS NULL"});
         fila("clinica", "practices and medicines given",
              {"SELECT CSUCURSAL FROM sucursales WHERE CSUCURSAL = 61 FOR UPDATE",
-              "INSERT INTO `atenciones_sin_orden` (`CSUCURSAL`, `CORDEN`, `CINTERNO`, `CAFILIADO`, `CPERSONA`, "
-              "`PERSONA`, `CINTERNACION`, `SI_INTERNACION`, `CPRESTADOR_REALIZA`, `FALTA`, `USUALTA`) VALUES (61, 100, "
+              "INSERT INTO `atenciones_sin_orden` (`CSUCURSAL`, `CORDEN`, `CINTERNO`, `CAFILIADO`, "
+              "`CPERSONA`, "
+              "`PERSONA`, `CINTERNACION`, `SI_INTERNACION`, `CPRESTADOR_REALIZA`, `FALTA`, `USUALTA`) VALUES "
+              "(61, 100, "
               "'261214000000000100', 700009, 900009, 'SÁNCHEZ', 2, 1, 30112, NOW(), 7104)",
-              "INSERT INTO `atencion_sin_orden_deta` (`CINTERNO`, `NDETALLE`, `CANTIDAD`, `CNOMENCLADOR`, `CPRACTICA`, "
-              "`PRACTICA`, `CPRESTADOR`, `FALTA`, `USUALTA`) VALUES ('261214000000000100', 1, 1, 1710, '17.01.01', "
+              "INSERT INTO `atencion_sin_orden_deta` (`CINTERNO`, `NDETALLE`, `CANTIDAD`, `CNOMENCLADOR`, "
+              "`CPRACTICA`, "
+              "`PRACTICA`, `CPRESTADOR`, `FALTA`, `USUALTA`) VALUES ('261214000000000100', 1, 1, 1710, "
+              "'17.01.01', "
               "'ELECTROCARDIOGRAMA', 30112, NOW(), 7104)",
-              "INSERT INTO `internaciones_medicamentos` (`CSUCURSAL`, `CINTERNO`, `IDINFORME`, `CMEDICAMENTO`, "
-              "`MEDICAMENTO`, `FALTA`, `USUALTA`) VALUES (61, '250607221500234515', 1, 30005, 'PARACETAMOL', NOW(), "
+              "INSERT INTO `internaciones_medicamentos` (`CSUCURSAL`, `CINTERNO`, `IDINFORME`, "
+              "`CMEDICAMENTO`, "
+              "`MEDICAMENTO`, `FALTA`, `USUALTA`) VALUES (61, '250607221500234515', 1, 30005, 'PARACETAMOL', "
+              "NOW(), "
               "7104)"});
     }
     void itsOwnWritesGoThrough()
@@ -584,9 +628,14 @@ private slots:
         QTest::addColumn<QString>("usuario");
         QTest::addColumn<QString>("clave");
         QTest::addColumn<QString>("carpeta");
-        QTest::newRow("the pharmacy, with a login of its own")
-            << "farmacia" << "ftp_farmacia" << "clave-ftp-farmacia" << "/farmacia/";
-        QTest::newRow("the doctor, without") << "medico" << "velmora" << "@FTP_PASSWORD@" << "/liquidaciones/";
+        QTest::newRow("the pharmacy, with a login of its own") << "farmacia"
+                                                               << "ftp_farmacia"
+                                                               << "clave-ftp-farmacia"
+                                                               << "/farmacia/";
+        QTest::newRow("the doctor, without") << "medico"
+                                             << "velmora"
+                                             << "@FTP_PASSWORD@"
+                                             << "/liquidaciones/";
     }
     void eachProviderItsFtpLogin()
     {
@@ -597,7 +646,8 @@ private slots:
         provision({"ftp", "--path", "/farmacia/", kCuit.value("farmacia"), "ftp_farmacia"},
                   {{"VELMORA_FTP_PASSWORD", "clave-ftp-farmacia"}});
         const auto leer = [this, &quien] {
-            return enTransaccion(cuenta(quien), {Statement(storedSqlLines("ftp_datos_conexion").value().join(u'\n'))})
+            return enTransaccion(cuenta(quien),
+                                 {Statement(storedSqlLines("ftp_datos_conexion").value().join(u'\n'))})
                 .resultado;
         };
         const DbResult r = leer();
@@ -618,16 +668,18 @@ private slots:
         QTest::addColumn<QString>("numeros");
         QTest::addColumn<QString>("propio");
         QTest::addColumn<QString>("alta");
-        QTest::newRow("admissions") << "SELECT CINTERNACION FROM internaciones_numeros WHERE CSUCURSAL = 61 ORDER BY "
-                                       "CINTERNACION DESC LIMIT 1"
-                                    << "qinternaciones"
-                                    << "INSERT INTO internaciones (CSUCURSAL, CINTERNACION, CINTERNO, CCLINICA) "
-                                       "VALUES (61, :numero, :clave, :clinica)";
-        QTest::newRow("orders") << "SELECT CORDEN FROM atenciones_sin_orden_numeros WHERE CSUCURSAL = 61 ORDER BY "
-                                   "CORDEN DESC LIMIT 1"
-                                << "qAtencionSinOrden"
-                                << "INSERT INTO atenciones_sin_orden (CSUCURSAL, CORDEN, CINTERNO, "
-                                   "CPRESTADOR_REALIZA) VALUES (61, :numero, :clave, :clinica)";
+        QTest::newRow("admissions")
+            << "SELECT CINTERNACION FROM internaciones_numeros WHERE CSUCURSAL = 61 ORDER BY "
+               "CINTERNACION DESC LIMIT 1"
+            << "qinternaciones"
+            << "INSERT INTO internaciones (CSUCURSAL, CINTERNACION, CINTERNO, CCLINICA) "
+               "VALUES (61, :numero, :clave, :clinica)";
+        QTest::newRow("orders")
+            << "SELECT CORDEN FROM atenciones_sin_orden_numeros WHERE CSUCURSAL = 61 ORDER BY "
+               "CORDEN DESC LIMIT 1"
+            << "qAtencionSinOrden"
+            << "INSERT INTO atenciones_sin_orden (CSUCURSAL, CORDEN, CINTERNO, "
+               "CPRESTADOR_REALIZA) VALUES (61, :numero, :clave, :clinica)";
     }
     void newNumbersStayUniqueAcrossProviders()
     {
@@ -641,17 +693,19 @@ private slots:
             DbError e;
             const DbSettings s = cuenta(quien);
             QVERIFY(conn.execute(s, Statement("START TRANSACTION"), &r, &e));
-            QVERIFY(conn.execute(s, Statement("SELECT CSUCURSAL FROM sucursales WHERE CSUCURSAL = 61 FOR UPDATE"), &r,
-                                 &e));
+            QVERIFY(conn.execute(
+                s, Statement("SELECT CSUCURSAL FROM sucursales WHERE CSUCURSAL = 61 FOR UPDATE"), &r, &e));
             QVERIFY(conn.execute(s, Statement(storedSqlLines(propio).value().join(u'\n')), &suyo, &e));
             QVERIFY2(conn.execute(s, Statement(numeros), &n, &e), qPrintable(e.message));
             const qint64 numero = n.rows.value(0).value(0).toLongLong() + 1;
             // Its own newest number lies behind every provider's.
             QVERIFY(valor(suyo, n.columns.value(0).name).toLongLong() < numero - 1);
-            const QString clave = QStringLiteral("2612140000%1%2").arg(clinica).arg(numero, 3, 10, QChar('0'));
-            QVERIFY2(conn.execute(s,
-                                  Statement(alta).bind("numero", numero).bind("clave", clave).bind("clinica", clinica),
-                                  &r, &e),
+            const QString clave =
+                QStringLiteral("2612140000%1%2").arg(clinica).arg(numero, 3, 10, QChar('0'));
+            QVERIFY2(conn.execute(
+                         s,
+                         Statement(alta).bind("numero", numero).bind("clave", clave).bind("clinica", clinica),
+                         &r, &e),
                      qPrintable(e.message));
             QVERIFY(conn.execute(s, Statement("COMMIT"), &r, &e));
             tomados << numero;
