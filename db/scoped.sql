@@ -165,15 +165,19 @@ FROM `@CENTRAL@`.ordenes o
 WHERE o.CPRESTADOR_REALIZA IN (SELECT p.CPRESTADOR FROM `@SCOPED@_admin`.cuentas k JOIN `@CENTRAL@`.prestadores p ON p.CUIL = k.CUIL WHERE k.CUENTA = SUBSTRING_INDEX(USER(), '@', 1) AND k.VIGENTE = 1)
    OR (EXISTS (SELECT 1 FROM `@SCOPED@_admin`.cuentas k JOIN `@CENTRAL@`.prestadores p ON p.CUIL = k.CUIL WHERE k.CUENTA = SUBSTRING_INDEX(USER(), '@', 1) AND k.VIGENTE = 1 AND p.CPRESTADOR_TIPO = 40)
        AND ((o.CORDEN_ESTADO = 4 AND o.FECHA_CARGA >= CURDATE() - INTERVAL 8 DAY)
-            OR EXISTS (SELECT 1 FROM `@CENTRAL@`.ordenes_deta_receta l WHERE l.CINTERNO = o.CINTERNO
-                       AND l.CFARMACIA_ENTREGA IN (SELECT p.CPRESTADOR FROM `@SCOPED@_admin`.cuentas k JOIN `@CENTRAL@`.prestadores p ON p.CUIL = k.CUIL WHERE k.CUENTA = SUBSTRING_INDEX(USER(), '@', 1) AND k.VIGENTE = 1))));
+            OR EXISTS (SELECT 1 FROM `@CENTRAL@`.ordenes_deta_receta l
+                       JOIN `@CENTRAL@`.prestadores p ON p.CPRESTADOR = l.CFARMACIA_ENTREGA
+                       JOIN `@SCOPED@_admin`.cuentas k ON k.CUIL = p.CUIL
+                       WHERE l.CINTERNO = o.CINTERNO AND k.CUENTA = SUBSTRING_INDEX(USER(), '@', 1) AND k.VIGENTE = 1)));
 
 -- The P.M.I. mark a pharmacy sets on an order it dispenses (once a line of the order is its own).
 CREATE OR REPLACE DEFINER = '@SCOPED@_definer'@'localhost' SQL SECURITY DEFINER VIEW `@SCOPED@`.ordenes_modificaciones AS
 SELECT o.CINTERNO, o.SI_PMI, o.OBSERVACIONES
 FROM `@CENTRAL@`.ordenes o
-WHERE EXISTS (SELECT 1 FROM `@CENTRAL@`.ordenes_deta_receta l WHERE l.CINTERNO = o.CINTERNO
-              AND l.CFARMACIA_ENTREGA IN (SELECT p.CPRESTADOR FROM `@SCOPED@_admin`.cuentas k JOIN `@CENTRAL@`.prestadores p ON p.CUIL = k.CUIL WHERE k.CUENTA = SUBSTRING_INDEX(USER(), '@', 1) AND k.VIGENTE = 1))
+WHERE EXISTS (SELECT 1 FROM `@CENTRAL@`.ordenes_deta_receta l
+              JOIN `@CENTRAL@`.prestadores p ON p.CPRESTADOR = l.CFARMACIA_ENTREGA
+              JOIN `@SCOPED@_admin`.cuentas k ON k.CUIL = p.CUIL
+              WHERE l.CINTERNO = o.CINTERNO AND k.CUENTA = SUBSTRING_INDEX(USER(), '@', 1) AND k.VIGENTE = 1)
 WITH CHECK OPTION;
 
 -- The practice lines of the orders it performs.
@@ -225,8 +229,10 @@ WHERE l.CFARMACIA_ENTREGA IN (SELECT p.CPRESTADOR FROM `@SCOPED@_admin`.cuentas 
                        AND EXISTS (SELECT 1 FROM `@SCOPED@_admin`.cuentas k JOIN `@CENTRAL@`.prestadores p ON p.CUIL = k.CUIL WHERE k.CUENTA = SUBSTRING_INDEX(USER(), '@', 1) AND k.VIGENTE = 1 AND p.CPRESTADOR_TIPO = 40))))
    OR (EXISTS (SELECT 1 FROM `@SCOPED@_admin`.cuentas k JOIN `@CENTRAL@`.prestadores p ON p.CUIL = k.CUIL WHERE k.CUENTA = SUBSTRING_INDEX(USER(), '@', 1) AND k.VIGENTE = 1 AND p.CPRESTADOR_TIPO = 40)
        AND (EXISTS (SELECT 1 FROM `@CENTRAL@`.entregas_enca e WHERE e.CINTERNO = l.CINTERNO)
-            OR EXISTS (SELECT 1 FROM `@CENTRAL@`.ordenes_deta_receta s WHERE s.CINTERNO = l.CINTERNO
-                       AND s.CFARMACIA_ENTREGA IN (SELECT p.CPRESTADOR FROM `@SCOPED@_admin`.cuentas k JOIN `@CENTRAL@`.prestadores p ON p.CUIL = k.CUIL WHERE k.CUENTA = SUBSTRING_INDEX(USER(), '@', 1) AND k.VIGENTE = 1))));
+            OR EXISTS (SELECT 1 FROM `@CENTRAL@`.ordenes_deta_receta s
+                       JOIN `@CENTRAL@`.prestadores p ON p.CPRESTADOR = s.CFARMACIA_ENTREGA
+                       JOIN `@SCOPED@_admin`.cuentas k ON k.CUIL = p.CUIL
+                       WHERE s.CINTERNO = l.CINTERNO AND k.CUENTA = SUBSTRING_INDEX(USER(), '@', 1) AND k.VIGENTE = 1)));
 
 -- New prescription lines: a doctor's, on an order it performs and not dispensed (its role may not
 -- set the dispensing columns); a pharmacy's, dispensed by itself on a prescription of its
