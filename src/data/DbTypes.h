@@ -6,6 +6,15 @@
 #include <QVariant>
 #include <functional>
 
+// A provider's own database account, in the own-accounts mode: the CUIT it acts for.
+struct DbAccount
+{
+    QString cuit;
+    QString user;
+    QString password;
+    bool operator==(const DbAccount&) const = default;
+};
+
 struct DbSettings
 {
     QString host;
@@ -23,6 +32,31 @@ struct DbSettings
     int connectTimeoutSeconds = 5;
     // How long a statement (each read and write) or an FTP transfer may go without progress.
     int timeoutSeconds = 30;
+    // The own-accounts mode: the accounts of the providers (CUITs) that use this machine, each
+    // reaching only what its provider may see. `user` and `password` are then those of the
+    // account in use; the first one's at start.
+    QList<DbAccount> accounts;
+
+    bool ownAccounts() const { return !accounts.isEmpty(); }
+    // The account of the provider `cuit`; nullptr when this machine holds none.
+    const DbAccount* accountOf(const QString& cuit) const
+    {
+        for (const DbAccount& a : accounts) {
+            if (a.cuit == cuit)
+                return &a;
+        }
+        return nullptr;
+    }
+    // These settings as `account`.
+    DbSettings as(const DbAccount& account) const
+    {
+        DbSettings s = *this;
+        s.user = account.user;
+        s.password = account.password;
+        return s;
+    }
+    // These settings as the machine's first account (with the shared account: as they are).
+    DbSettings asFirstAccount() const { return ownAccounts() ? as(accounts.first()) : *this; }
 };
 
 struct DbColumn

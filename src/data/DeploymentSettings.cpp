@@ -22,6 +22,22 @@ bool requiresDbTls(const QString& value)
     return !off.contains(value.trimmed().toLower());
 }
 
+// Section [Accounts]: per CUIT, `<CUIT>\User` and `<CUIT>\Password`; a CUIT without a user is
+// left out.
+QList<DbAccount> accounts(QSettings& ini)
+{
+    QList<DbAccount> out;
+    ini.beginGroup(QStringLiteral("Accounts"));
+    for (const QString& cuit : ini.childGroups()) {
+        DbAccount a{cuit, ini.value(cuit + QStringLiteral("/User")).toString(),
+                    ini.value(cuit + QStringLiteral("/Password")).toString()};
+        if (!a.user.isEmpty())
+            out.append(a);
+    }
+    ini.endGroup();
+    return out;
+}
+
 } // namespace
 
 namespace DeploymentSettings {
@@ -58,6 +74,8 @@ DbSettings load(const QString& file)
         if (ini.contains(QStringLiteral("FtpTls")))
             s.ftpRequireTls = requiresFtpTls(ini.value(QStringLiteral("FtpTls")).toString());
         s.timeoutSeconds = ini.value(QStringLiteral("Timeout"), s.timeoutSeconds).toInt();
+        ini.endGroup();
+        s.accounts = accounts(ini);
     }
     auto env = [](const char* name, auto apply) {
         if (qEnvironmentVariableIsSet(name))
@@ -68,6 +86,9 @@ DbSettings load(const QString& file)
     env("VELMORA_DB_NAME", [&](const QString& v) { s.database = v; });
     env("VELMORA_DB_USER", [&](const QString& v) { s.user = v; });
     env("VELMORA_DB_PASSWORD", [&](const QString& v) { s.password = v; });
+    // With own accounts the shared account is not used: the connection starts as the first.
+    if (s.ownAccounts())
+        s = s.asFirstAccount();
     env("VELMORA_DB_TIMEOUT", [&](const QString& v) { s.timeoutSeconds = v.toInt(); });
     env("VELMORA_DB_TLS", [&](const QString& v) { s.tls = requiresDbTls(v); });
     env("VELMORA_DB_TLS_CA", [&](const QString& v) { s.tlsCaFile = v; });

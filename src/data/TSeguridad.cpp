@@ -46,17 +46,27 @@ void TSeguridad::readFtpSettings()
 void TSeguridad::loadFtpSettings()
 {
     ftp_datos_conexion.open();
-    if (!ftp_datos_conexion.isEmpty()) {
-        ftp.host = ftp_datos_conexion.asString(QStringLiteral("HOST"));
-        ftp.port = ftp_datos_conexion.asInteger(QStringLiteral("PUERTO"));
-        ftp.user = ftp_datos_conexion.asString(QStringLiteral("USUARIO"));
-        ftp.password = ftp_datos_conexion.asString(QStringLiteral("CLAVE"));
-        path_ftp = ftp_datos_conexion.asString(QStringLiteral("PATH_COMPLETO"));
+    takeFtpSettings();
+}
+
+// Without a row there is no FTP server: nothing of another account's settings stays.
+void TSeguridad::takeFtpSettings()
+{
+    NamedQuery& q = ftp_datos_conexion;
+    ftp = FtpSettings();
+    path_ftp.clear();
+    if (!q.isEmpty()) {
+        ftp.host = q.asString(QStringLiteral("HOST"));
+        ftp.port = q.asInteger(QStringLiteral("PUERTO"));
+        ftp.user = q.asString(QStringLiteral("USUARIO"));
+        ftp.password = q.asString(QStringLiteral("CLAVE"));
+        path_ftp = q.asString(QStringLiteral("PATH_COMPLETO"));
         ftp.stallTimeoutSeconds = m_settings.timeoutSeconds;
         ftp.requireTls = m_settings.ftpRequireTls;
         ftp.caFile = m_settings.tlsCaFile;
     }
-    ftp_datos_conexion.close();
+    m_ftpAccount = m_settings.user;
+    q.close();
 }
 
 void TSeguridad::setServer(const QString& host, int port, const QString& database)
@@ -67,6 +77,20 @@ void TSeguridad::setServer(const QString& host, int port, const QString& databas
     m_settings.port = port;
     m_settings.database = database;
     disconnectDb();
+}
+
+bool TSeguridad::useAccountOf(const QString& cuit)
+{
+    if (!m_settings.ownAccounts())
+        return true;
+    const DbAccount* account = m_settings.accountOf(cuit);
+    if (!account)
+        return false;
+    if (account->user != m_settings.user) {
+        disconnectDb();
+        m_settings = m_settings.as(*account);
+    }
+    return true;
 }
 
 void TSeguridad::connectDb()

@@ -101,6 +101,10 @@ public:
     void connectDb();
     void disconnectDb();
     bool connected() const { return m_connected; }
+    // In the own-accounts mode, conn1 goes on as the account of the provider `cuit`: a connection
+    // of another account is closed (the next statement connects as this one). False when this
+    // machine holds no account for it. With the shared account: true, and nothing changes.
+    bool useAccountOf(const QString& cuit);
 
     // Sends one statement on conn1 (connecting first when closed); errors go to the error handler.
     DbResult execute(const Statement& statement);
@@ -188,6 +192,14 @@ public:
     void readFtpSettings();
     // Reads them within the running operation (a database error aborts it).
     void loadFtpSettings();
+    // Takes them from ftp_datos_conexion, opened by the caller (in a batch), and closes it.
+    void takeFtpSettings();
+    // In the own-accounts mode, they were not read as conn1's account (the scoped ftp_app hands
+    // each provider its own FTP login where it has one).
+    bool ftpSettingsOfAnotherAccount() const
+    {
+        return m_settings.ownAccounts() && m_ftpAccount != m_settings.user;
+    }
     // None were read yet (the database was unreachable at start-up, or holds no FTP server).
     bool ftpSettingsMissing() const { return ftp.host.isEmpty(); }
 
@@ -225,6 +237,8 @@ private:
     IoThread m_io;
     DbConnection m_conn; // used only on the I/O thread, but for interrupt()
     bool m_connected = false;
+    // The account whose ftp_app gave the FTP settings.
+    QString m_ftpAccount;
     // The last wait was closed by the user closing the window.
     bool m_closing = false;
 };

@@ -112,8 +112,9 @@ void TActualizacion::DescargarNuevaVersion()
     win.showPage(this);
 
     // The worker has its own database connection and touches nothing of the window: it posts its
-    // progress and its end to this page, whose destructor stops it and waits for it.
-    const DbSettings settings = db.settings();
+    // progress and its end to this page, whose destructor stops it and waits for it. With own
+    // accounts it connects as the machine's first, whichever provider signed in.
+    const DbSettings settings = db.settings().asFirstAccount();
     m_cancelar = false;
     m_worker.reset(QThread::create([this, settings, programa = m_programa, renombrar = m_renombrar] {
         int ultimo = -2;

@@ -334,6 +334,58 @@ private slots:
         QCOMPARE(s.ftpRequireTls, ftpRequireTls);
     }
 
+    // [Accounts] names the own-accounts mode: the accounts of the CUITs that use this machine, in
+    // the order of their CUITs, and the connection starts as the first. The shared account's user
+    // and password, from the file or the environment, are then not used.
+    void accounts_data()
+    {
+        QTest::addColumn<QString>("ini");
+        QTest::addColumn<QByteArray>("userVariable");
+        QTest::addColumn<QStringList>("accounts"); // CUIT, user and password of each
+        QTest::addColumn<QString>("user");
+        QTest::addColumn<QString>("password");
+        const QString compartida = QStringLiteral("User=prestadores\nPassword=compartida\n");
+        const QString farmacia = QStringLiteral("30712345671\\User=prestador_30712345671\n"
+                                                "30712345671\\Password=Zb3-_farmacia\n");
+        const QString medico = QStringLiteral("20223456783\\User=prestador_20223456783\n"
+                                              "20223456783\\Password=Qm9_medico\n");
+        const QStringList cuentaFarmacia{"30712345671 prestador_30712345671 Zb3-_farmacia"};
+        const QStringList cuentaMedico{"20223456783 prestador_20223456783 Qm9_medico"};
+        QTest::newRow("the shared account") << compartida << QByteArray() << QStringList() << "prestadores"
+                                            << "compartida";
+        QTest::newRow("one account") << compartida + "[Accounts]\n" + farmacia << QByteArray() << cuentaFarmacia
+                                     << "prestador_30712345671"
+                                     << "Zb3-_farmacia";
+        QTest::newRow("two accounts: the lower CUIT first")
+            << compartida + "[Accounts]\n" + farmacia + medico << QByteArray() << cuentaMedico + cuentaFarmacia
+            << "prestador_20223456783"
+            << "Qm9_medico";
+        QTest::newRow("the environment's user is not used")
+            << "[Accounts]\n" + farmacia << QByteArray("prestadores") << cuentaFarmacia << "prestador_30712345671"
+            << "Zb3-_farmacia";
+        QTest::newRow("a CUIT without a user is no account")
+            << compartida + "[Accounts]\n30712345671\\Password=x\n" << QByteArray() << QStringList()
+            << "prestadores"
+            << "compartida";
+    }
+    void accounts()
+    {
+        QFETCH(QString, ini);
+        QFETCH(QByteArray, userVariable);
+        QFETCH(QStringList, accounts);
+        QFETCH(QString, user);
+        QFETCH(QString, password);
+        QTemporaryDir dir;
+        const DbSettings s = leerAjustes(dir, ini, {{"VELMORA_DB_USER", userVariable}});
+        QStringList leidas;
+        for (const DbAccount& a : s.accounts)
+            leidas << a.cuit + u' ' + a.user + u' ' + a.password;
+        QCOMPARE(leidas, accounts);
+        QCOMPARE(s.user, user);
+        QCOMPARE(s.password, password);
+        QCOMPARE(s.asFirstAccount().user, user);
+    }
+
     // Tls, from the settings file or the environment: off only when turned off in so many words.
     void tlsSwitch_data()
     {
