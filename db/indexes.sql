@@ -1,7 +1,8 @@
 -- What the central database needs, beyond the keys of db/schema.sql, for the client's statements
--- to stay fast at scale (measured by bench/scale). Load it right after schema.sql, into the same
--- database; it may also be loaded into a database that already holds rows. Plain statements,
--- each ending with a semicolon at the end of its line (no DELIMITER is needed).
+-- to stay fast at scale (measured by bench/scale), and the views whose names the client writes
+-- through (below). Load it right after schema.sql, into the same database; it may also be loaded
+-- into a database that already holds rows. Plain statements, each ending with a semicolon at the
+-- end of its line (no DELIMITER is needed).
 
 -- The clinic's inpatients (qInternados: open admissions of branch 61 notified in the last three
 -- months) and its hospitalisation history (qHistorialInternaciones: branch 61, discharged in the
@@ -67,3 +68,16 @@ JOIN (WITH RECURSIVE posiciones (N) AS (SELECT 1 UNION ALL SELECT N + 1 FROM pos
 -- A deleted row's pieces.
 CREATE TRIGGER vademecum_trigramas_baja AFTER DELETE ON vademecum FOR EACH ROW
 DELETE FROM vademecum_trigramas WHERE CVADEMECUM = OLD.CVADEMECUM;
+
+-- The names the client writes prescription lines and an order's P.M.I. mark through, and reads the
+-- newest numbers of branch 61 from. Here they are the tables themselves; in a provider's scoped
+-- schema (db/scoped.sql) views of these names let an account write only its own rows and read
+-- every provider's numbers and nothing else of them, so the client sends the same statements to
+-- both. Each acts with the rights of the account that uses it (SQL SECURITY INVOKER): the
+-- program's account needs no more than it has on the tables.
+CREATE OR REPLACE SQL SECURITY INVOKER VIEW ordenes_deta_receta_altas AS SELECT * FROM ordenes_deta_receta;
+CREATE OR REPLACE SQL SECURITY INVOKER VIEW ordenes_deta_receta_modificaciones AS SELECT * FROM ordenes_deta_receta;
+CREATE OR REPLACE SQL SECURITY INVOKER VIEW ordenes_deta_receta_bajas AS SELECT * FROM ordenes_deta_receta;
+CREATE OR REPLACE SQL SECURITY INVOKER VIEW ordenes_modificaciones AS SELECT * FROM ordenes;
+CREATE OR REPLACE SQL SECURITY INVOKER VIEW atenciones_sin_orden_numeros AS SELECT CSUCURSAL, CORDEN FROM atenciones_sin_orden;
+CREATE OR REPLACE SQL SECURITY INVOKER VIEW internaciones_numeros AS SELECT CSUCURSAL, CINTERNACION FROM internaciones;

@@ -99,6 +99,10 @@ private slots:
         QCOMPARE(fila(c, QStringLiteral("unique key atenciones_sin_orden (CSUCURSAL, CORDEN)")).encontrado,
                  QString("uq_atenciones_numero"));
         QCOMPARE(fila(c, QStringLiteral("lower_case_table_names")).encontrado, QString("1"));
+        QCOMPARE(fila(c, QStringLiteral("db/indexes.sql: view ordenes_deta_receta_altas")).encontrado,
+                 QString("view of ordenes_deta_receta"));
+        QCOMPARE(fila(c, QStringLiteral("db/indexes.sql: view internaciones_numeros")).encontrado,
+                 QString("view of internaciones"));
         // The test servers offer TLS, and run with MySQL 8's GROUP BY check.
         QCOMPARE(fila(c, QStringLiteral("TLS offered")).estado, QString("ok"));
         QVERIFY(fila(c, QStringLiteral("sql_mode traits the program handles"))
@@ -146,9 +150,25 @@ private slots:
             << "ALTER TABLE ordenes DROP INDEX idx_ordenes_realiza_historial"
             << "db/indexes.sql: index idx_ordenes_realiza_historial"
             << "none";
-        QTest::newRow("a column") << "ALTER TABLE ordenes DROP COLUMN SI_PMI"
+        QTest::newRow("a view written through") << "DROP VIEW ordenes_deta_receta_altas"
+                                                << "db/indexes.sql: view ordenes_deta_receta_altas"
+                                                << "none";
+        QTest::newRow("a table in place of a view")
+            << "DROP VIEW ordenes_modificaciones; CREATE TABLE ordenes_modificaciones (CINTERNO INT)"
+            << "db/indexes.sql: view ordenes_modificaciones"
+            << "not a view";
+        QTest::newRow("a view that takes no writes")
+            << "CREATE OR REPLACE VIEW ordenes_deta_receta_bajas AS SELECT DISTINCT * FROM ordenes_deta_receta"
+            << "db/indexes.sql: view ordenes_deta_receta_bajas"
+            << "takes no writes";
+        QTest::newRow("the numbers without the number")
+            << "CREATE OR REPLACE VIEW internaciones_numeros AS SELECT CSUCURSAL FROM internaciones"
+            << "db/indexes.sql: view internaciones_numeros"
+            << "missing: CINTERNACION";
+        // A table no view of db/indexes.sql shows (such a view would miss the column too).
+        QTest::newRow("a column") << "ALTER TABLE hc_consultas DROP COLUMN FVALIDACION"
                                   << "tables and columns of db/schema.sql"
-                                  << "missing: ordenes.SI_PMI";
+                                  << "missing: hc_consultas.FVALIDACION";
     }
     void whatIsMissingFailsOnItsRow()
     {
