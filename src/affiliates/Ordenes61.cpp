@@ -108,8 +108,20 @@ Statement bloqueoDeNumeracion()
         .bind(QStringLiteral("sucursal"), kSucursal);
 }
 
-// Two round trips: the transaction's start with the reads (the branch's lock, the newest order,
-// the tables' columns, the admission's plan), then every row with the commit.
+Statement ordenMasAlta()
+{
+    return Statement(QStringLiteral("SELECT CORDEN FROM atenciones_sin_orden_numeros WHERE CSUCURSAL = :sucursal "
+                                    "ORDER BY CORDEN DESC LIMIT 1 FOR UPDATE"))
+        .bind(QStringLiteral("sucursal"), kSucursal);
+}
+
+qint64 numeroSiguiente(const DbResult& masAlto)
+{
+    return (masAlto.rows.isEmpty() ? 0 : masAlto.rows[0].value(0).toLongLong()) + 1;
+}
+
+// Two round trips: the transaction's start with the reads (the branch's lock, the newest order
+// number, the tables' columns, the admission's plan), then every row with the commit.
 Orden grabarOrden(TSeguridad& db, const Encabezado& encabezado, const QList<Practica>& lineas, const Ademas& ademas,
                   const std::function<QString()>& clave)
 {
@@ -118,8 +130,9 @@ Orden grabarOrden(TSeguridad& db, const Encabezado& encabezado, const QList<Prac
         Batch lecturas(db);
         Transaction t(db, lecturas);
         lecturas.add(bloqueoDeNumeracion());
+        const int numero = lecturas.add(ordenMasAlta());
         NamedQuery& q = db.qAtencionSinOrden;
-        lecturas.openForUpdate(q);
+        lecturas.open(q);
         NamedQuery& d = db.qAtencionSinOrdenDeta;
         lecturas.open(d);
         if (ademas.tabla)
@@ -131,7 +144,7 @@ Orden grabarOrden(TSeguridad& db, const Encabezado& encabezado, const QList<Prac
         Encabezado e = encabezado;
         if (planDeInternacion)
             e.cplan = plan(lecturas.result(leerPlan));
-        orden.corden = (q.isEmpty() ? 0 : q.asLargeInt(QStringLiteral("CORDEN"))) + 1;
+        orden.corden = numeroSiguiente(lecturas.result(numero));
         orden.cinterno = clave();
         orden.falta = QDateTime::currentDateTime();
         Batch escrituras(db);

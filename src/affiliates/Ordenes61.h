@@ -11,6 +11,7 @@
 #include <optional>
 
 class Batch;
+struct DbResult;
 class NamedQuery;
 class Statement;
 class TSeguridad;
@@ -64,6 +65,13 @@ struct Orden
 // the clients taking new numbers of the branch (orders, admissions) take them one after another.
 // Locking the newest row instead leaves gap locks that deadlock clients arriving together.
 Statement bloqueoDeNumeracion();
+
+// The newest order number of the branch among every provider's orders, as a locking read. It is
+// read from the view of the numbers: a provider's own account sees only its own orders in
+// atenciones_sin_orden, and every provider's numbers, and nothing else of them, there.
+Statement ordenMasAlta();
+// The number a new row takes: the newest number read plus one (1 when there is none).
+qint64 numeroSiguiente(const DbResult& masAlto);
 
 // Further rows of the operation that writes an order: `tabla` is opened with the order's reads
 // (its columns known), and `escribir` queues its rows after the order's lines.

@@ -115,6 +115,16 @@ StoredCheck admisionGrabada(TSeguridad& db, const Admision& a)
         1);
 }
 
+// The newest admission number of the branch among every clinic's admissions, as a locking read,
+// from the view of the numbers (a clinic's own account sees only its own admissions in
+// internaciones).
+Statement admisionMasAlta()
+{
+    return Statement(QStringLiteral("SELECT CINTERNACION FROM internaciones_numeros WHERE CSUCURSAL = :sucursal "
+                                    "ORDER BY CINTERNACION DESC LIMIT 1 FOR UPDATE"))
+        .bind(QStringLiteral("sucursal"), Ordenes61::kSucursal);
+}
+
 } // namespace
 
 QString claveNueva()
@@ -126,15 +136,16 @@ Admision grabarDenuncia(TSeguridad& db, const Denuncia& d, const std::function<Q
 {
     Admision a;
     retryConflicts([&] {
-        // Two round trips: the start with the branch's lock and the newest admission, then the row
-        // with the commit.
+        // Two round trips: the start with the branch's lock, the newest admission number and the
+        // table's columns, then the row with the commit.
         Batch lecturas(db);
         Transaction t(db, lecturas);
         lecturas.add(Ordenes61::bloqueoDeNumeracion());
+        const int numero = lecturas.add(admisionMasAlta());
         NamedQuery& q = db.qinternaciones;
-        lecturas.openForUpdate(q);
+        lecturas.open(q);
         lecturas.run();
-        a.cinternacion = (q.isEmpty() ? 0 : q.asInteger(QStringLiteral("CINTERNACION"))) + 1;
+        a.cinternacion = int(Ordenes61::numeroSiguiente(lecturas.result(numero)));
         a.cinterno = clave();
         const QDateTime ahora = QDateTime::currentDateTime();
         q.append();

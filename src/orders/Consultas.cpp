@@ -37,10 +37,12 @@ const QString kLineasEntregadas = QStringLiteral(
 
 constexpr int kUsuario = 7104;
 
-// A prescription line of the report, with the columns the prescription table's query sets.
+// A prescription line of the report, with the columns the prescription table's query sets. New
+// lines go in through the view of the new lines: a provider's own account reads the lines through
+// a view that takes no writes.
 Statement lineaDeReceta(const QString& cinterno, const Consultas::LineaReceta& linea, const QDateTime& falta)
 {
-    return insertStatement(QStringLiteral("ordenes_deta_receta"),
+    return insertStatement(QStringLiteral("ordenes_deta_receta_altas"),
                            {{QStringLiteral("CINTERNO"), cinterno},
                             {QStringLiteral("NDETALLE"), linea.ndetalle},
                             {QStringLiteral("CMEDICAMENTO_PRECIO"), linea.cmedicamentoPrecio},

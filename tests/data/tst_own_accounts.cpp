@@ -660,9 +660,9 @@ private slots:
         QCOMPARE(valor(leer(), "USUARIO").toString(), QString("velmora"));
     }
 
-    // A new admission or order takes the newest number of every provider's, read from the
-    // numbers' view (the stored statement, reading its own rows, would give another's number
-    // again): two clinics one after the other take two numbers.
+    // A new admission or order takes the newest number of every provider's, read (as a locking
+    // read, as the program reads it) from the numbers' view (the stored statement, reading its own
+    // rows, would give another's number again): two clinics one after the other take two numbers.
     void newNumbersStayUniqueAcrossProviders_data()
     {
         QTest::addColumn<QString>("numeros");
@@ -670,13 +670,13 @@ private slots:
         QTest::addColumn<QString>("alta");
         QTest::newRow("admissions")
             << "SELECT CINTERNACION FROM internaciones_numeros WHERE CSUCURSAL = 61 ORDER BY "
-               "CINTERNACION DESC LIMIT 1"
+               "CINTERNACION DESC LIMIT 1 FOR UPDATE"
             << "qinternaciones"
             << "INSERT INTO internaciones (CSUCURSAL, CINTERNACION, CINTERNO, CCLINICA) "
                "VALUES (61, :numero, :clave, :clinica)";
         QTest::newRow("orders")
             << "SELECT CORDEN FROM atenciones_sin_orden_numeros WHERE CSUCURSAL = 61 ORDER BY "
-               "CORDEN DESC LIMIT 1"
+               "CORDEN DESC LIMIT 1 FOR UPDATE"
             << "qAtencionSinOrden"
             << "INSERT INTO atenciones_sin_orden (CSUCURSAL, CORDEN, CINTERNO, "
                "CPRESTADOR_REALIZA) VALUES (61, :numero, :clave, :clinica)";
