@@ -1,8 +1,11 @@
 #include "support/TestDatabase.h"
 
+#include "data/DeploymentSettings.h"
 #include "platform/FileVersion.h"
 
 #include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
 #include <QSettings>
 #include <QTest>
 #include <mysql.h>
@@ -51,14 +54,101 @@ void TestDatabase::reloadDemo()
     exec(fillPlaceholders(readFile(QStringLiteral(VELMORA_SOURCE_DIR "/db/demo.sql"))));
 }
 
-TestDatabase::TestDatabase(const QString& name, bool withDemo) : m_name(name)
+TestDatabase::TestDatabase(const QString& name, bool withDemo)
+    : m_name(cuentasPropias() ? name + QStringLiteral("_c") : name)
 {
     connectAdmin();
-    exec(QStringLiteral("DROP DATABASE IF EXISTS `%1`; CREATE DATABASE `%1`; USE `%1`").arg(name));
+    exec(QStringLiteral("DROP DATABASE IF EXISTS `%1`; CREATE DATABASE `%1`; USE `%1`").arg(m_name));
     exec(readFile(QStringLiteral(VELMORA_SOURCE_DIR "/db/schema.sql")));
     exec(readFile(QStringLiteral(VELMORA_SOURCE_DIR "/db/indexes.sql")));
     if (withDemo)
         exec(fillPlaceholders(readFile(QStringLiteral(VELMORA_SOURCE_DIR "/db/demo.sql"))));
+    if (cuentasPropias()) {
+        m_scoped = m_name + QStringLiteral("p");
+        dropScoped(); // left by a run that did not end
+        provision({QStringLiteral("install")});
+    }
+}
+
+bool TestDatabase::cuentasPropias()
+{
+    return qEnvironmentVariable("VELMORA_TEST_CUENTAS") == QLatin1String("1");
+}
+
+QString TestDatabase::provision(const QStringList& orden, const QMap<QString, QString>& entorno)
+{
+    const DbSettings s = sharedSettings();
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("VELMORA_DB_PASSWORD"), s.password);
+    for (auto it = entorno.begin(); it != entorno.end(); ++it)
+        env.insert(it.key(), it.value());
+    p.setProcessEnvironment(env);
+    p.start(QStringLiteral(VELMORA_SOURCE_DIR "/scripts/provision-accounts"),
+            QStringList{"--host", s.host, "--port", QString::number(s.port), "--user", s.user, "--central", m_name,
+                        "--scoped", m_scoped, "--prefix", m_name + QLatin1Char('_')} +
+                orden);
+    if (!p.waitForFinished(120000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
+        qFatal("provision-accounts %s: %s", qPrintable(orden.join(u' ')), p.readAllStandardError().constData());
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+// Every provider in force has an account, of its kind: the DBA's sync runs when the providers in
+// force or their kinds changed since it last ran, and the passwords it prints for new accounts
+// go into the settings file.
+void TestDatabase::syncAccounts()
+{
+    QStringList vistos;
+    for (const auto& r : rows(QStringLiteral("SELECT CUIL, MAX(VIGENTE) AS v, MAX(CPRESTADOR_TIPO = 40) AS f FROM "
+                                             "prestadores WHERE CUIL IS NOT NULL GROUP BY CUIL ORDER BY CUIL")))
+        vistos << r.value("CUIL").toString() + u' ' + r.value("v").toString() + r.value("f").toString();
+    if (vistos.join(u',') == m_vistos && m_carpeta)
+        return;
+    static const QRegularExpression clave(QStringLiteral("^([0-9]{11})\\\\Password=(.+)$"),
+                                          QRegularExpression::MultilineOption);
+    for (auto m = clave.globalMatch(provision({QStringLiteral("sync")})); m.hasNext();) {
+        const auto c = m.next();
+        m_claves[c.captured(1)] = c.captured(2);
+    }
+    m_vistos = vistos.join(u',');
+    const DbSettings s = sharedSettings();
+    QString ini = QStringLiteral("[Database]\nHost=%1\nPort=%2\nDatabase=%3\n[Accounts]\n")
+                      .arg(s.host)
+                      .arg(s.port)
+                      .arg(m_scoped);
+    for (const auto& r : rows(QStringLiteral("SELECT CUENTA, CUIL FROM `%1_admin`.cuentas c WHERE NOT EXISTS (SELECT "
+                                             "1 FROM mysql.global_priv u WHERE u.User = c.CUENTA AND "
+                                             "JSON_VALUE(u.Priv, '$.account_locked') = 1) ORDER BY CUIL")
+                                  .arg(m_scoped))) {
+        const QString cuit = r.value("CUIL").toString();
+        ini += QStringLiteral("%1\\User=%2\n%1\\Password=%3\n").arg(cuit, r.value("CUENTA").toString(),
+                                                                       m_claves.value(cuit));
+    }
+    if (!m_carpeta)
+        m_carpeta = std::make_unique<QTemporaryDir>();
+    QFile f(m_carpeta->filePath(QStringLiteral("velmora-deploy.ini")));
+    if (!f.open(QIODevice::WriteOnly) || f.write(ini.toUtf8()) < 0)
+        qFatal("cannot write the deployment settings file");
+}
+
+QString TestDatabase::deploymentFile()
+{
+    syncAccounts();
+    return m_carpeta->filePath(QStringLiteral("velmora-deploy.ini"));
+}
+
+void TestDatabase::dropScoped()
+{
+    const QString admin = m_scoped + QStringLiteral("_admin");
+    if (value(QStringLiteral("SELECT COUNT(*) FROM information_schema.SCHEMATA WHERE SCHEMA_NAME = '%1'").arg(admin))
+            .toInt()) {
+        for (const auto& r : rows(QStringLiteral("SELECT CUENTA FROM `%1`.cuentas").arg(admin)))
+            exec(QStringLiteral("DROP USER IF EXISTS '%1'@'%'").arg(r.value("CUENTA").toString()));
+    }
+    exec(QStringLiteral("DROP ROLE IF EXISTS `%1_farmacia`, `%1_prestador`, `%1_comun`; "
+                        "DROP USER IF EXISTS '%1_definer'@'localhost'; DROP DATABASE IF EXISTS `%1`; "
+                        "DROP DATABASE IF EXISTS `%2`")
+             .arg(m_scoped, admin));
 }
 
 void TestDatabase::connectAdmin()
@@ -75,6 +165,8 @@ void TestDatabase::connectAdmin()
 
 TestDatabase::~TestDatabase()
 {
+    if (m_owned && !m_scoped.isEmpty())
+        dropScoped();
     if (m_owned)
         mysql_query(m_mysql, QStringLiteral("DROP DATABASE IF EXISTS `%1`").arg(m_name).toUtf8().constData());
     mysql_close(m_mysql);
@@ -87,7 +179,12 @@ QString TestDatabase::fillPlaceholders(QString text) const
     return text;
 }
 
-DbSettings TestDatabase::settings() const
+DbSettings TestDatabase::settings()
+{
+    return cuentasPropias() ? DeploymentSettings::load(deploymentFile()) : sharedSettings();
+}
+
+DbSettings TestDatabase::sharedSettings() const
 {
     QSettings& s = servers();
     DbSettings d;

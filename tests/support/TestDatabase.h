@@ -2,11 +2,20 @@
 // The test's own database on the private test server: created fresh from db/schema.sql and
 // db/indexes.sql, with helpers to put rows in and read them back. It talks to the server through
 // its own admin connection, never through the code under test.
+//
+// In the own-accounts mode of a test run (VELMORA_TEST_CUENTAS=1) the database also gets a scoped
+// schema of its own (db/scoped.sql, by scripts/provision-accounts) and every provider in force an
+// account of its own; the program then connects as a machine that holds all those accounts, through
+// a deployment settings file with [Accounts]. The database's name then ends in "_c", so that both
+// modes of a test may run at once on one server.
 #include "data/DbTypes.h"
 #include "platform/FtpClient.h"
 
+#include <QMap>
 #include <QString>
+#include <QTemporaryDir>
 #include <QVariantMap>
+#include <memory>
 
 struct st_mysql;
 
@@ -21,8 +30,20 @@ public:
     TestDatabase(const QString& name, Existing);
     ~TestDatabase();
 
-    // Connection settings for the client under test: this database on the test server.
-    DbSettings settings() const;
+    // The own-accounts mode of this test run.
+    static bool cuentasPropias();
+
+    // Connection settings for the client under test: this database on the test server (in the
+    // own-accounts mode, its scoped schema and the accounts, read from the deployment settings
+    // file; a provider in force that has no account yet gets one first).
+    DbSettings settings();
+    // The deployment settings file of the own-accounts mode.
+    QString deploymentFile();
+    // The own-accounts mode: the scoped schema, and the password of the account of `cuit`.
+    QString scopedName() const { return m_scoped; }
+    QString accountPassword(const QString& cuit) const { return m_claves.value(cuit); }
+    // Runs scripts/provision-accounts with `orden` on this database's scoped schema; its output.
+    QString provision(const QStringList& orden, const QMap<QString, QString>& entorno = {});
     // The test FTP server, and the folder it serves.
     FtpSettings ftpSettings() const;
     QString ftpRoot() const;
@@ -59,8 +80,17 @@ public:
 
 private:
     void connectAdmin();
+    DbSettings sharedSettings() const;
+    void dropScoped();
+    void syncAccounts();
 
     st_mysql* m_mysql = nullptr;
     QString m_name;
     bool m_owned = true;
+    // The own-accounts mode: the scoped schema, the accounts' passwords by CUIT, the providers in
+    // force and their kind as the last sync saw them, and the folder of the settings file.
+    QString m_scoped;
+    QMap<QString, QString> m_claves;
+    QString m_vistos;
+    std::unique_ptr<QTemporaryDir> m_carpeta;
 };
