@@ -1,11 +1,11 @@
 #include "affiliates/TAfiliados.h"
 
 #include "affiliates/TSinOrden.h"
-#include "app/Largo.h"
 #include "app/TFMulti.h"
 #include "data/TSeguridad.h"
 #include "hospital/TInternacionDenuncia.h"
 #include "platform/Dialogs.h"
+#include "screen/Largo.h"
 
 #include <QFrame>
 #include <QLabel>

@@ -3,7 +3,7 @@
 // shown, and the affiliate made current for the attention without an order or the admission
 // notice.
 #include "affiliates/Afiliados.h"
-#include "app/Page.h"
+#include "screen/Page.h"
 
 class QFrame;
 

@@ -1,12 +1,12 @@
 #include "affiliates/TSinOrden.h"
 
 #include "affiliates/Ordenes61.h"
-#include "app/Largo.h"
-#include "app/Mayusculas.h"
 #include "app/TFMulti.h"
 #include "data/TSeguridad.h"
-#include "orders/Memo.h"
 #include "platform/Dialogs.h"
+#include "screen/Largo.h"
+#include "screen/Mayusculas.h"
+#include "screen/Memo.h"
 
 #include <QFrame>
 #include <QLabel>

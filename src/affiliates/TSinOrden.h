@@ -2,7 +2,7 @@
 // The attention without an order tSinOrden: the doctor who attended and the reason, saved as an
 // order of the program's own branch for the current affiliate.
 #include "affiliates/Afiliados.h"
-#include "app/Page.h"
+#include "screen/Page.h"
 
 class QFrame;
 class QPlainTextEdit;

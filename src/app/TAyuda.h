@@ -1,6 +1,6 @@
 #pragma once
 // The help page tAyuda: where the validation code is printed on an order.
-#include "app/Page.h"
+#include "screen/Page.h"
 
 class TAyuda : public Page
 {

@@ -2,11 +2,13 @@
 
 #include "affiliates/TAfiliados.h"
 #include "affiliates/TSinOrden.h"
-#include "app/CirculoDeTab.h"
 #include "app/InputGate.h"
 #include "app/TAyuda.h"
 #include "app/TPrincipal.h"
+#include "data/EventLog.h"
+#include "data/TSeguridad.h"
 #include "documents/TActualizacion.h"
+#include "documents/TfarmaInformes.h"
 #include "hospital/ListaInternados.h"
 #include "hospital/TAlta.h"
 #include "hospital/THistorialInternaciones.h"
@@ -15,39 +17,37 @@
 #include "hospital/TInternaciones.h"
 #include "hospital/TPracticas.h"
 #include "hospital/TTraslado.h"
-#include "documents/TfarmaInformes.h"
 #include "orders/THistorialConsultas.h"
 #include "orders/TInforme.h"
 #include "orders/TOrdenes.h"
-#include "pharmacy/TFarmacia.h"
 #include "pharmacy/TConsultaMedicamentos.h"
+#include "pharmacy/TFarmacia.h"
 #include "pharmacy/THistorialFarmacia.h"
 #include "pharmacy/TImpFarma.h"
-#include "data/EventLog.h"
-#include "data/TSeguridad.h"
 #include "platform/FileVersion.h"
 #include "platform/QtSpanish.h"
 #include "platform/RegionalFormat.h"
+#include "screen/CirculoDeTab.h"
 #include "signin/TConexion.h"
 #include "signin/TRegistro.h"
 
 #include <QApplication>
 #include <QCloseEvent>
-#include <QKeyEvent>
 #include <QFile>
 #include <QFrame>
 #include <QGuiApplication>
 #include <QInputMethod>
-#include <QLibraryInfo>
-#include <QTimer>
-#include <QTranslator>
-#include <QLineEdit>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QLibraryInfo>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QStyleFactory>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTimer>
+#include <QTranslator>
 #include <QVBoxLayout>
 
 namespace {
@@ -278,7 +278,7 @@ QWidget* TFMulti::page(const QString& name)
     return pageOrPlaceholder(name);
 }
 
-static QTabWidget* controlOf(QWidget* page)
+static QTabWidget* controlOf(const QWidget* page)
 {
     for (QWidget* w = page->parentWidget(); w; w = w->parentWidget()) {
         if (auto* tabs = qobject_cast<QTabWidget*>(w))
@@ -332,6 +332,11 @@ bool TFMulti::isPageHidden(const QString& name) const
     QWidget* p = pageOrPlaceholder(name);
     QTabWidget* control = controlOf(p);
     return !control->isTabVisible(control->indexOf(p));
+}
+
+bool TFMulti::isCurrentInItsControl(const QWidget* p) const
+{
+    return controlOf(p)->currentWidget() == p;
 }
 
 QWidget* TFMulti::currentPage() const

@@ -1,6 +1,9 @@
 #pragma once
 // The main window: a fixed portrait window with a header bar and the page control TabControl1
-// holding every screen. Switching pages, the window-wide shortcuts and the closing live here.
+// holding every screen. It builds the pages (the page catalogue) and connects what one page asks of
+// another; switching pages, the window-wide shortcuts, the side menu and the closing live here.
+#include "screen/Navegador.h"
+
 #include <QEvent>
 #include <QList>
 #include <QPointer>
@@ -41,7 +44,7 @@ class TInterDeta;
 class QFrame;
 class QPushButton;
 
-class TFMulti : public QWidget
+class TFMulti : public QWidget, public Navegador
 {
     Q_OBJECT
 public:
@@ -51,24 +54,20 @@ public:
     // Style, fonts and names shared by every window of the program.
     static void initApplication(QApplication& app);
 
-    TSeguridad& seguridad() { return m_db; }
-    // The parent of the page being built: the stack of the page control it goes to. A page
-    // created there needs no reparenting (which restyles every control of it) to become a tab.
-    QWidget* pageParent() const { return m_pageParent; }
+    // Navegador: every page switch goes through here.
+    TSeguridad& seguridad() override { return m_db; }
+    QWidget* pageParent() const override { return m_pageParent; }
+    void showPage(QWidget* page) override;
+    void showPage(const QString& name) override;
+    void hidePage(QWidget* page) override;
+    void hidePage(const QString& name) override;
+    QWidget* currentPage() const override;
+    bool isCurrentInItsControl(const QWidget* page) const override;
+    void addShortcut(Qt::Key key, QEvent::Type when, std::function<bool()> handler) override;
+    void cerrarMenuLateral() override;
 
-    // Shows a page: makes it available if hidden and current in its page control; a page of a
-    // nested control first makes its holder page current in TabControl1. Every page switch goes
-    // through here: a page not built yet is built first. The next key goes to the page shown:
-    // when the focus was left on a control that is no longer on screen, the page's first
-    // control in tab order takes it (a handler may then put it elsewhere).
-    void showPage(QWidget* page);
-    void showPage(const QString& name);
-    // Makes a page unavailable (it keeps its controls' contents).
-    void hidePage(QWidget* page);
-    void hidePage(const QString& name);
     // The page named `name`, built if it was not yet.
     QWidget* page(const QString& name);
-    QWidget* currentPage() const;
     bool isPageHidden(const QString& name) const;
     // The control named `name` on any page, for code that reaches a page's controls by name:
     // pages not built yet are built, in the catalogue's order, until one holds it. Null when no
@@ -109,7 +108,6 @@ public:
 
     // The pharmacy's side menu MultiView1, sliding in over the window.
     void abrirMenuLateral();
-    void cerrarMenuLateral();
     // "Cerrar Sesion": records the close and ends the program.
     void logoff();
     // The on-screen keyboard covers the lower part of the window: the validation success
@@ -150,14 +148,6 @@ public:
 
     // Every activation of the window.
     void FormActivate();
-
-    // Window-wide keys, handled whatever control has the focus: the page that owns the
-    // operation registers it for a key press (QEvent::KeyPress) or release (QEvent::KeyRelease).
-    // A handler returns true when it acted; the key then goes no further. Handlers of one key run
-    // in the order they were registered until one acts. A release acts only when its key was
-    // pressed in this window and the press did nothing here: the release of an Esc that closed a
-    // message box, or that already left a page, is not a second Esc.
-    void addShortcut(Qt::Key key, QEvent::Type when, std::function<bool()> handler);
 
 protected:
     void changeEvent(QEvent* event) override;

@@ -1,7 +1,7 @@
 #pragma once
 // The main menu tPrincipal ("Inicio"): the provider data line, the menu buttons and the
 // announcements area.
-#include "app/Page.h"
+#include "screen/Page.h"
 
 class QTimer;
 

@@ -1,10 +1,5 @@
 list(APPEND VELMORA_GUI_SOURCES
-  ${CMAKE_CURRENT_LIST_DIR}/BusquedaEnPausa.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/CirculoDeTab.cpp
   ${CMAKE_CURRENT_LIST_DIR}/InputGate.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/Largo.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/Page.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/LocalConfig.cpp
   ${CMAKE_CURRENT_LIST_DIR}/TFMulti.cpp
   ${CMAKE_CURRENT_LIST_DIR}/TPrincipal.cpp
 )

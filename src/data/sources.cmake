@@ -6,6 +6,7 @@ list(APPEND VELMORA_CORE_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/NamedQuery.cpp
   ${CMAKE_CURRENT_LIST_DIR}/TSeguridad.cpp
   ${CMAKE_CURRENT_LIST_DIR}/DeploymentSettings.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/LocalConfig.cpp
   ${CMAKE_CURRENT_LIST_DIR}/EventLog.cpp
 )
 file(GLOB data_sql CONFIGURE_DEPENDS ${CMAKE_CURRENT_LIST_DIR}/sql/*.sql)

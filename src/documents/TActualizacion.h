@@ -2,8 +2,8 @@
 // The update page tActualizacion: the notice shown while the published version is downloaded
 // and put in place of the program file, then the restart button, or why the update failed and
 // a button to close the program.
-#include "app/Page.h"
 #include "documents/Actualizacion.h"
+#include "screen/Page.h"
 
 #include <QThread>
 #include <atomic>

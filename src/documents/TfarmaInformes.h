@@ -1,9 +1,9 @@
 #pragma once
 // The settlements page tfarmaInformes: a pharmacy's batches or another provider's monthly
 // closings, and the download of the chosen settlement's PDF documents into a folder the user picks.
-#include "app/Page.h"
 #include "data/IoThread.h"
 #include "documents/Liquidaciones.h"
+#include "screen/Page.h"
 
 class QProgressBar;
 class QTableWidget;

@@ -1,12 +1,12 @@
 #include "hospital/TAlta.h"
 
-#include "app/Largo.h"
 #include "app/TFMulti.h"
 #include "data/TSeguridad.h"
 #include "hospital/Internaciones.h"
 #include "hospital/TInternacionDetalle.h"
 #include "hospital/TInternaciones.h"
 #include "platform/Dialogs.h"
+#include "screen/Largo.h"
 
 #include <QDateTimeEdit>
 #include <QFormLayout>

@@ -1,6 +1,6 @@
 #pragma once
 // The discharge tAlta: the physician who signs it, the report, the date and time of leaving.
-#include "app/Page.h"
+#include "screen/Page.h"
 
 class QDateEdit;
 class QPlainTextEdit;

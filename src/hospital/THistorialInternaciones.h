@@ -1,7 +1,7 @@
 #pragma once
 // The hospitalisation history: tHistorialInternaciones lists the clinic's admissions discharged in
 // the last three months, tInterDeta shows one of them with its practices and medicines.
-#include "app/Page.h"
+#include "screen/Page.h"
 
 class ListaInternados;
 class QPlainTextEdit;

@@ -1,11 +1,11 @@
 #include "hospital/TInternacionDenuncia.h"
 
-#include "app/Largo.h"
 #include "app/TFMulti.h"
 #include "data/TSeguridad.h"
 #include "hospital/Internaciones.h"
 #include "hospital/TInternaciones.h"
 #include "platform/Dialogs.h"
+#include "screen/Largo.h"
 
 #include <QDateTimeEdit>
 #include <QFormLayout>

@@ -2,7 +2,7 @@
 // The admission notice tInternacionDenuncia: the affiliate chosen in the lookup, the diagnosis,
 // the date and time of admission and the treating physician, sent as a new admission.
 #include "affiliates/Afiliados.h"
-#include "app/Page.h"
+#include "screen/Page.h"
 
 class QDateEdit;
 class QTimeEdit;

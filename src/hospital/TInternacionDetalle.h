@@ -2,8 +2,8 @@
 // The inpatient detail tInternacionDetalle: the admission, its practices and medicines, and the
 // ways to the discharge, the practices and medicines screen, and (switched off here) the
 // evolution note and the transfer.
-#include "app/Page.h"
 #include "hospital/Internaciones.h"
+#include "screen/Page.h"
 
 class QFrame;
 class QPlainTextEdit;

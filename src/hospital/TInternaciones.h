@@ -1,7 +1,7 @@
 #pragma once
 // The inpatient list tInternaciones: the clinic's open admissions of the last three months, the
 // way to their detail and to a new admission notice.
-#include "app/Page.h"
+#include "screen/Page.h"
 
 class ListaInternados;
 

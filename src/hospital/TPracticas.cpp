@@ -1,10 +1,10 @@
 #include "hospital/TPracticas.h"
 
-#include "app/BusquedaEnPausa.h"
 #include "app/TFMulti.h"
 #include "data/TSeguridad.h"
 #include "hospital/TInternacionDetalle.h"
 #include "platform/Dialogs.h"
+#include "screen/BusquedaEnPausa.h"
 
 #include <QApplication>
 #include <QHeaderView>

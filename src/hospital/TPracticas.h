@@ -1,9 +1,9 @@
 #pragma once
 // Practices and medicines for an inpatient, tPracticas: up to 10 practices from the nomenclator
 // and up to 10 medicines from the vademecum, collected in two grids and saved together.
-#include "app/Page.h"
 #include "hospital/Internaciones.h"
 #include "orders/Vademecum.h"
+#include "screen/Page.h"
 
 class BusquedaEnPausa;
 class QListWidget;

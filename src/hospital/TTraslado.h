@@ -3,7 +3,7 @@
 // lists the provinces in force when the screen is shown; leaving it lists that province's
 // localities. And tInternacionesOpcionesTraslados, the notice that transfers are not available
 // yet, which the detail's "+ Traslado" leads to.
-#include "app/Page.h"
+#include "screen/Page.h"
 
 class QComboBox;
 

@@ -6,10 +6,10 @@
 #include "orders/Condicion.h"
 #include "orders/Consultas.h"
 #include "orders/Listado.h"
-#include "orders/Memo.h"
 #include "orders/TOrdenes.h"
 #include "platform/Dialogs.h"
 #include "platform/ShellOpen.h"
+#include "screen/Memo.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QDir>

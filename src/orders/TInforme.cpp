@@ -1,13 +1,13 @@
 #include "orders/TInforme.h"
 
-#include "app/Largo.h"
 #include "app/TFMulti.h"
 #include "data/TSeguridad.h"
 #include "orders/BuscadorVademecum.h"
 #include "orders/Consultas.h"
-#include "orders/Memo.h"
 #include "orders/TOrdenes.h"
 #include "platform/Dialogs.h"
+#include "screen/Largo.h"
+#include "screen/Memo.h"
 
 #include <QFrame>
 #include <QHBoxLayout>

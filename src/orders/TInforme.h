@@ -1,7 +1,7 @@
 #pragma once
 // The consultation report screen tInforme: the validated order, the report text and up to two
 // prescribed medicines chosen from the vademecum.
-#include "app/Page.h"
+#include "screen/Page.h"
 
 class QFrame;
 class QListWidget;

@@ -1,13 +1,13 @@
 #include "orders/TOrdenes.h"
 
-#include "app/Largo.h"
-#include "app/Mayusculas.h"
 #include "app/TFMulti.h"
 #include "data/EventLog.h"
 #include "data/TSeguridad.h"
 #include "orders/Consultas.h"
 #include "orders/TInforme.h"
 #include "platform/Dialogs.h"
+#include "screen/Largo.h"
+#include "screen/Mayusculas.h"
 
 #include <QFrame>
 #include <QKeyEvent>

@@ -1,7 +1,7 @@
 #pragma once
 // The order validation screen tOrdenes: the patient's DNI loads the pending orders addressed to
 // the provider, the order's validation code records the consultation and opens the report.
-#include "app/Page.h"
+#include "screen/Page.h"
 
 class QFrame;
 

@@ -1,7 +1,7 @@
 #pragma once
 // The price enquiry tConsultaMedicamentos: a scanned barcode answered with the medicine's name,
 // its unit price and its sale type. Writes nothing.
-#include "app/Page.h"
+#include "screen/Page.h"
 
 class TConsultaMedicamentos : public Page
 {

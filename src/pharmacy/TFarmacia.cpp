@@ -2,9 +2,6 @@
 
 #include "pharmacy/LecturaEnCantidad.h"
 
-#include "app/CirculoDeTab.h"
-#include "app/Largo.h"
-#include "app/Mayusculas.h"
 #include "app/TFMulti.h"
 #include "data/TSeguridad.h"
 #include "pharmacy/Dispensacion.h"
@@ -15,6 +12,9 @@
 #include "pharmacy/TImpFarma.h"
 #include "platform/Dialogs.h"
 #include "platform/RegionalFormat.h"
+#include "screen/CirculoDeTab.h"
+#include "screen/Largo.h"
+#include "screen/Mayusculas.h"
 
 #include <QCheckBox>
 #include <QFrame>

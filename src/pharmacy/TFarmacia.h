@@ -3,8 +3,8 @@
 // prescription's barcode, by DNI alone through the chooser of pending prescriptions, or a
 // delivery order without a code), the dispensing form with its four medicine lines, and
 // recording the dispensation.
-#include "app/Page.h"
 #include "pharmacy/Grabacion.h"
+#include "screen/Page.h"
 
 #include <array>
 

@@ -2,7 +2,7 @@
 // The pharmacy's history tHistorialFarmacia: its dispensations of the last 90 days, searched by
 // order number or DNI, with the reprint of an order's voucher and the annulment of its
 // dispensation.
-#include "app/Page.h"
+#include "screen/Page.h"
 
 class QTableWidget;
 

@@ -1,8 +1,8 @@
 #pragma once
 // The voucher screen tImpFarma: the dispensation voucher composed after recording, printed one or
 // two pages at a time, or left.
-#include "app/Page.h"
 #include "pharmacy/Comprobante.h"
+#include "screen/Page.h"
 
 class QPlainTextEdit;
 

@@ -1,15 +1,15 @@
 #include "signin/TConexion.h"
 
-#include "app/Largo.h"
-#include "app/LocalConfig.h"
 #include "app/TFMulti.h"
 #include "app/TPrincipal.h"
 #include "data/EventLog.h"
+#include "data/LocalConfig.h"
 #include "data/TSeguridad.h"
 #include "documents/TActualizacion.h"
 #include "orders/TOrdenes.h"
 #include "pharmacy/TFarmacia.h"
 #include "platform/Dialogs.h"
+#include "screen/Largo.h"
 #include "signin/SignIn.h"
 
 #include <QComboBox>

@@ -1,7 +1,7 @@
 #pragma once
 // The sign-in screen tConexion: the connectivity check that must succeed before the CUIT and key
 // entries appear.
-#include "app/Page.h"
+#include "screen/Page.h"
 
 class QTimer;
 class QFrame;

@@ -1,9 +1,9 @@
 #include "signin/TRegistro.h"
 
-#include "app/Largo.h"
 #include "app/TFMulti.h"
 #include "data/TSeguridad.h"
 #include "platform/Dialogs.h"
+#include "screen/Largo.h"
 #include "signin/SignIn.h"
 #include "signin/TConexion.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 // The access-key change tRegistro, reached from the sign-in screen without signing in.
-#include "app/Page.h"
+#include "screen/Page.h"
 
 class QFrame;
 

@@ -1,5 +1,5 @@
 // Moving around the window: announcements, help, side menu and log-off.
-#include "app/Page.h"
+#include "screen/Page.h"
 #include "support/Session.h"
 
 #include <QApplication>

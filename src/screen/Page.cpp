@@ -1,4 +1,4 @@
-#include "app/Page.h"
+#include "screen/Page.h"
 
 #include "app/TFMulti.h"
 

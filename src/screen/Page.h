@@ -16,7 +16,7 @@ class Page : public QWidget
 {
     Q_OBJECT
 public:
-    // Created where the window is placing it (see TFMulti::pageParent).
+    // Created where the window is placing it (see Navegador::pageParent).
     Page(TFMulti& win, const QString& name);
 
     // Centres an entry horizontally in its panel: truncated half of each width.

@@ -1,0 +1,7 @@
+list(APPEND VELMORA_GUI_SOURCES
+  ${CMAKE_CURRENT_LIST_DIR}/Page.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/BusquedaEnPausa.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/CirculoDeTab.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Largo.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Memo.cpp
+)
