@@ -13,9 +13,10 @@ class TAfiliados : public Page
 public:
     explicit TAfiliados(TFMulti& win);
 
-    // The way in, the focus in the DNI. The data module's
-    // esInternacion tells where "Siguiente" goes.
+    // The way in, the focus in the DNI.
     void abrir();
+    // The way in for an admission notice (the inpatient list's "+ Denuncia de Internación").
+    void abrirParaInternacion();
     // The way in for an attention without an order (the order screen's bNoPoseeOrden).
     void bNoPoseeOrdenClick();
     // Enter in the DNI: the lookup.
@@ -40,7 +41,15 @@ public:
     QPushButton* bAfiliadosSiguiente;
     QPushButton* Button7;
 
+    // The affiliation of the affiliate found last.
+    const AfiliadoActual& afiliadoActual() const { return m_actual; }
+    // The lookup was opened for an admission notice: "Siguiente" goes there.
+    bool esInternacion() const { return m_esInternacion; }
+
 private:
     void mostrar(const Afiliados::Mostrado& afiliado);
     Afiliados::Mostrado mostrado() const;
+
+    AfiliadoActual m_actual;
+    bool m_esInternacion = false;
 };

@@ -18,7 +18,7 @@
 TSinOrden::TSinOrden(TFMulti& w) : Page(w, QStringLiteral("tSinOrden"))
 {
     auto* layout = new QVBoxLayout(this);
-    lDatosPrestadorSinOrden = label(QStringLiteral("lDatosPrestadorSinOrden"), win.lineaPrestador);
+    lDatosPrestadorSinOrden = label(QStringLiteral("lDatosPrestadorSinOrden"), sesion.lineaPrestador);
     pSinOrdenAfiliado = panel(QStringLiteral("pSinOrdenAfiliado"));
     pSinOrdenAfiliado->setFrameShape(QFrame::StyledPanel);
     QLayout* afiliado = pSinOrdenAfiliado->layout();
@@ -61,8 +61,9 @@ TSinOrden::TSinOrden(TFMulti& w) : Page(w, QStringLiteral("tSinOrden"))
     escapeGoesBack([this] { bSinOrdenCancelarClick(); });
 }
 
-void TSinOrden::nuevaAtencion(const Afiliados::Mostrado& afiliado)
+void TSinOrden::nuevaAtencion(const Afiliados::Mostrado& afiliado, const AfiliadoActual& actual)
 {
+    m_afiliado = actual;
     lSinOrdenDNI->setText(afiliado.dni);
     lSinOrdenPersona->setText(afiliado.persona);
     lSinOrdenFEC_NAC->setText(afiliado.fecNac);
@@ -88,9 +89,8 @@ void TSinOrden::bSinOrdenGrabarClick()
         return;
     }
     bSinOrdenGrabar->setEnabled(false);
-    const Afiliados::AfiliadoActual afiliado{db.cafiliado, db.cpersona, db.persona, db.cplan};
-    const bool grabada =
-        runGuarded([&] { Ordenes61::grabarAtencionSinOrden(db, afiliado, db.cprestador, medico, motivo); });
+    const bool grabada = runGuarded(
+        [&] { Ordenes61::grabarAtencionSinOrden(db, m_afiliado, sesion.cprestador, medico, motivo); });
     bSinOrdenGrabar->setEnabled(true);
     if (!grabada) {
         db.qAtencionSinOrden.close();

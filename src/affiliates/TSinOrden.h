@@ -13,8 +13,8 @@ class TSinOrden : public Page
 public:
     explicit TSinOrden(TFMulti& win);
 
-    // Opened by the affiliate screen's "Siguiente" with the affiliate it shows.
-    void nuevaAtencion(const Afiliados::Mostrado& afiliado);
+    // Opened by the affiliate screen's "Siguiente" with the affiliate it shows and its affiliation.
+    void nuevaAtencion(const Afiliados::Mostrado& afiliado, const AfiliadoActual& actual);
     void bSinOrdenGrabarClick();
     void bSinOrdenCancelarClick();
 
@@ -38,4 +38,6 @@ public:
 
 private:
     void volverAlMenu();
+
+    AfiliadoActual m_afiliado;
 };

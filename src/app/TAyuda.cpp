@@ -56,7 +56,7 @@ TAyuda::TAyuda(TFMulti& w) : Page(w, QStringLiteral("tAyuda"))
 
 void TAyuda::Button3Click()
 {
-    if (db.esFarmacia == 1)
+    if (sesion.esFarmacia == 1)
         win.farmacia()->mostrar();
     else
         win.ordenes()->mostrar();

@@ -371,7 +371,7 @@ void TFMulti::showEvent(QShowEvent* event)
 
 void TFMulti::closeEvent(QCloseEvent* event)
 {
-    EventLog::cierre(m_db, cinterno);
+    EventLog::cierre(m_db, m_sesion.cuil, m_sesion.cinterno);
     event->accept();
 }
 
@@ -501,8 +501,8 @@ void TFMulti::logoff()
     hidePage(m_principal);
     showPage(m_conexion);
     m_conexion->limpiarIngreso();
-    m_db.EsClinica = 0;
-    m_db.esFarmacia = 0;
+    m_sesion.EsClinica = 0;
+    m_sesion.esFarmacia = 0;
     mostrarMedicamentos(true);
     close();
 }

@@ -2,6 +2,7 @@
 // The main window: a fixed portrait window with a header bar and the page control TabControl1
 // holding every screen. It builds the pages (the page catalogue) and connects what one page asks of
 // another; switching pages, the window-wide shortcuts, the side menu and the closing live here.
+#include "data/Sesion.h"
 #include "screen/Navegador.h"
 
 #include <QEvent>
@@ -56,6 +57,7 @@ public:
 
     // Navegador: every page switch goes through here.
     TSeguridad& seguridad() override { return m_db; }
+    Sesion& sesion() override { return m_sesion; }
     QWidget* pageParent() const override { return m_pageParent; }
     void showPage(QWidget* page) override;
     void showPage(const QString& name) override;
@@ -133,10 +135,6 @@ public:
     bool primera_vista = false;
     // A local configuration file was in use at the last connectivity check.
     bool configuracionLocal = false;
-    QString cinterno;
-    // The signed-in provider's line shown at the top of its screens, and the pharmacy's.
-    QString lineaPrestador;
-    QString lineaFarmacia;
     // Validation codes of the chooser's pending prescriptions 1 to 4, and the reference prices of
     // the dispensing form's lines 1 to 4.
     std::array<QString, 4> cval;
@@ -205,6 +203,7 @@ private:
     void menuEntry(const QString& name, const QString& text, std::function<void()> operation);
 
     TSeguridad& m_db;
+    Sesion m_sesion;
     QTabWidget* m_tabs = nullptr;
     QTabWidget* m_historiales = nullptr;
     QTabWidget* m_opciones = nullptr;

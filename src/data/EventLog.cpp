@@ -29,26 +29,26 @@ template <typename Bind> void record(TSeguridad& db, const QString& sql, Bind bi
 
 // Prepares qAux with an event and its details; false when nobody is signed in (the CUIT travels
 // as a number here, and an empty one converts to nothing).
-bool prepareWithDetails(TSeguridad& db, const QString& evento, const QString& cinterno)
+bool prepareWithDetails(TSeguridad& db, const QString& cuil, const QString& evento, const QString& cinterno)
 {
     bool ok = false;
-    const qint64 cuil = db.cuil.toLongLong(&ok);
+    const qint64 numero = cuil.toLongLong(&ok);
     if (!ok)
         return false;
     NamedQuery& q = db.qAux;
     q.close();
     q.clearParams();
     q.setSql(kInsertDetalles);
-    q.setParam(QStringLiteral("cuil"), double(cuil));
+    q.setParam(QStringLiteral("cuil"), double(numero));
     q.setParam(QStringLiteral("ingreso"), evento);
     q.setParam(QStringLiteral("detalles"), cinterno);
     return true;
 }
 
-void recordWithDetails(TSeguridad& db, const QString& evento, const QString& cinterno)
+void recordWithDetails(TSeguridad& db, const QString& cuil, const QString& evento, const QString& cinterno)
 {
     runOperation([&] {
-        if (!prepareWithDetails(db, evento, cinterno))
+        if (!prepareWithDetails(db, cuil, evento, cinterno))
             return;
         db.qAux.execSql();
         db.qAux.clearSql();
@@ -68,23 +68,23 @@ void ingreso(TSeguridad& db, const QString& cuil, const QString& version)
     });
 }
 
-void validacion(TSeguridad& db, const QString& cinterno)
+void validacion(TSeguridad& db, const QString& cuil, const QString& cinterno)
 {
-    recordWithDetails(db, QStringLiteral("VALIDACION"), cinterno);
+    recordWithDetails(db, cuil, QStringLiteral("VALIDACION"), cinterno);
 }
 
-bool validacion(TSeguridad& db, Batch& batch, const QString& cinterno)
+bool validacion(TSeguridad& db, Batch& batch, const QString& cuil, const QString& cinterno)
 {
-    if (!prepareWithDetails(db, QStringLiteral("VALIDACION"), cinterno))
+    if (!prepareWithDetails(db, cuil, QStringLiteral("VALIDACION"), cinterno))
         return false;
     batch.execSql(db.qAux);
     db.qAux.clearSql();
     return true;
 }
 
-void cierre(TSeguridad& db, const QString& cinterno)
+void cierre(TSeguridad& db, const QString& cuil, const QString& cinterno)
 {
-    recordWithDetails(db, QStringLiteral("CIERRE SISTEMA"), cinterno);
+    recordWithDetails(db, cuil, QStringLiteral("CIERRE SISTEMA"), cinterno);
 }
 
 } // namespace EventLog

@@ -32,11 +32,11 @@ QString claveCierre(const QDate& cierre)
     return cierre.toString(QStringLiteral("yyyy-MM-dd"));
 }
 
-QList<Liquidacion> lotesFarmacia(TSeguridad& db)
+QList<Liquidacion> lotesFarmacia(TSeguridad& db, int cprestador)
 {
     NamedQuery& q = db.qFarmaInformes;
     q.close();
-    q.setParam(QStringLiteral("cprestador"), db.cprestador);
+    q.setParam(QStringLiteral("cprestador"), cprestador);
     q.open();
     QList<Liquidacion> lista;
     for (q.first(); !q.eof(); q.next()) {
@@ -47,11 +47,11 @@ QList<Liquidacion> lotesFarmacia(TSeguridad& db)
     return lista;
 }
 
-QList<Liquidacion> cierresPrestador(TSeguridad& db)
+QList<Liquidacion> cierresPrestador(TSeguridad& db, int cprestador)
 {
     NamedQuery& q = db.qPrestadoresLotes;
     q.close();
-    q.setParam(QStringLiteral("cprestador"), db.cprestador);
+    q.setParam(QStringLiteral("cprestador"), cprestador);
     q.open();
     QList<Liquidacion> lista;
     for (q.first(); !q.eof(); q.next()) {

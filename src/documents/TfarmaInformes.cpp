@@ -87,7 +87,7 @@ void TfarmaInformes::bResumenesClick()
     runOperation([&] {
         if (db.ftpSettingsMissing())
             db.loadFtpSettings();
-        if (!abrirLista(Liquidaciones::lotesFarmacia(db)))
+        if (!abrirLista(Liquidaciones::lotesFarmacia(db, sesion.cprestador)))
             win.farmacia()->mostrar();
     });
 }
@@ -97,7 +97,7 @@ void TfarmaInformes::bCierresPrestadoresClick()
     runOperation([&] {
         if (db.ftpSettingsMissing())
             db.loadFtpSettings();
-        abrirLista(Liquidaciones::cierresPrestador(db));
+        abrirLista(Liquidaciones::cierresPrestador(db, sesion.cprestador));
     });
 }
 
@@ -148,8 +148,8 @@ void TfarmaInformes::descargar(const QString& clave)
         terminarDescarga();
         return;
     }
-    const QList<Liquidaciones::Archivo> archivos =
-        Liquidaciones::archivos(db.path_ftp, db.esFarmacia == 1, db.cprestador, db.prestador, clave, carpeta);
+    const QList<Liquidaciones::Archivo> archivos = Liquidaciones::archivos(
+        db.path_ftp, sesion.esFarmacia == 1, sesion.cprestador, sesion.prestador, clave, carpeta);
     // Told before anything is fetched, and as what it is.
     for (const Liquidaciones::Archivo& a : archivos) {
         if (!NombreDeArchivo::cabe(a.local)) {
@@ -209,7 +209,7 @@ void TfarmaInformes::terminarDescarga()
 
 void TfarmaInformes::Button52Click()
 {
-    if (db.esFarmacia == 1)
+    if (sesion.esFarmacia == 1)
         win.farmacia()->mostrar();
     else
         win.showPage(QStringLiteral("tPrincipal"));

@@ -36,7 +36,7 @@ void THistorialInternaciones::bHistorialInternacionesClick()
     runOperation([&] {
         NamedQuery& q = db.qHistorialInternaciones;
         q.close();
-        q.setParam(QStringLiteral("cClinica"), db.cprestador);
+        q.setParam(QStringLiteral("cClinica"), sesion.cprestador);
         q.open();
         ListView1->llenar();
     });
@@ -81,7 +81,6 @@ void TInterDeta::Button33Click()
         return;
     const Internaciones::Internado i = Internaciones::internado(q);
     win.showPage(this);
-    db.internacionCINTERNO = i.cinterno;
     listaInterDeta->clear();
     Label44->setText(i.personaDni);
     Label46->setText(Internaciones::lineaNacimiento(i));

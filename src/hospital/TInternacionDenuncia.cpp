@@ -19,7 +19,7 @@ TInternacionDenuncia::TInternacionDenuncia(TFMulti& w) : Page(w, QStringLiteral(
 {
     auto* layout = new QVBoxLayout(this);
     Edit2 = title(QStringLiteral("Edit2"), QString::fromUtf8("Denuncia de Internación"));
-    Label7 = label(QStringLiteral("Label7"), win.lineaPrestador);
+    Label7 = label(QStringLiteral("Label7"), sesion.lineaPrestador);
     ldenunciaDNI = label(QStringLiteral("ldenunciaDNI"), QStringLiteral("Afiliado:"));
     ldenunciaPersona = label(QStringLiteral("ldenunciaPersona"), QStringLiteral("Afiliado:"));
     lDenunciaFEC_NAC = label(QStringLiteral("lDenunciaFEC_NAC"), QStringLiteral("Afiliado:"));
@@ -62,8 +62,9 @@ TInternacionDenuncia::TInternacionDenuncia(TFMulti& w) : Page(w, QStringLiteral(
     escapeGoesBack([this] { win.internaciones()->Button9Click(); });
 }
 
-void TInternacionDenuncia::nuevaDenuncia(const Afiliados::Mostrado& afiliado)
+void TInternacionDenuncia::nuevaDenuncia(const Afiliados::Mostrado& afiliado, const AfiliadoActual& actual)
 {
+    m_afiliado = actual;
     win.showPage(this);
     ldenunciaDNI->setText(afiliado.dni);
     ldenunciaPersona->setText(afiliado.persona);
@@ -87,13 +88,13 @@ void TInternacionDenuncia::bEnviarDenunciaClick()
         return;
     }
     Internaciones::Denuncia d;
-    d.afiliado = {db.cafiliado, db.cpersona, db.persona, db.cplan};
+    d.afiliado = m_afiliado;
     d.fechaIngreso = denunciaFechaIngreso->date();
     d.horaIngreso = denunciaHoraIngreso->time();
     d.diagnostico = denunciaDiagnostico->text();
     d.medico = denunciaMedico->text();
-    d.cclinica = db.cprestador;
-    d.clinica = db.prestador;
+    d.cclinica = sesion.cprestador;
+    d.clinica = sesion.prestador;
     // Only the recording decides the message: a list that fails to reload afterwards must not
     // invite the clinic to send the same admission again.
     if (!runGuarded([&] { Internaciones::grabarDenuncia(db, d); })) {

@@ -14,8 +14,9 @@ class TInternacionDenuncia : public Page
 public:
     explicit TInternacionDenuncia(TFMulti& win);
 
-    // Opened by the affiliate screen's "Siguiente" with the affiliate it shows: admission now.
-    void nuevaDenuncia(const Afiliados::Mostrado& afiliado);
+    // Opened by the affiliate screen's "Siguiente" with the affiliate it shows and its affiliation:
+    // admission now.
+    void nuevaDenuncia(const Afiliados::Mostrado& afiliado, const AfiliadoActual& actual);
     void bEnviarDenunciaClick();
 
     QLineEdit* Edit2;
@@ -32,4 +33,7 @@ public:
     QLineEdit* denunciaMedico;
     QPushButton* bEnviarDenuncia;
     QPushButton* Button9;
+
+private:
+    AfiliadoActual m_afiliado;
 };

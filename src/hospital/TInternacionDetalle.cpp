@@ -32,7 +32,7 @@ TInternacionDetalle::TInternacionDetalle(TFMulti& w) : Page(w, QStringLiteral("t
 {
     auto* layout = new QVBoxLayout(this);
     Edit6 = title(QStringLiteral("Edit6"), QString::fromUtf8("Detalle de Internación"));
-    Label15 = label(QStringLiteral("Label15"), win.lineaPrestador);
+    Label15 = label(QStringLiteral("Label15"), sesion.lineaPrestador);
     detalleNombre = label(QStringLiteral("detalleNombre"), QString());
     detalleDNIyOS = label(QStringLiteral("detalleDNIyOS"), QStringLiteral("OBRA SOCIAL: Pendiente"));
     detalleFecNacySexo = label(QStringLiteral("detalleFecNacySexo"), QString());
@@ -100,7 +100,6 @@ void TInternacionDetalle::SpeedButton2Click()
     if (db.qInternados.isEmpty())
         return;
     m_internado = Internaciones::internado(db.qInternados);
-    db.internacionCINTERNO = m_internado.cinterno;
     mostrar();
 }
 

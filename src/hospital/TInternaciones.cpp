@@ -14,7 +14,7 @@
 TInternaciones::TInternaciones(TFMulti& w) : Page(w, QStringLiteral("tInternaciones"))
 {
     auto* layout = new QVBoxLayout(this);
-    ldatosPrestadorInternacion = label(QStringLiteral("ldatosPrestadorInternacion"), win.lineaPrestador);
+    ldatosPrestadorInternacion = label(QStringLiteral("ldatosPrestadorInternacion"), sesion.lineaPrestador);
     LInternacionesTitulo = title(QStringLiteral("LInternacionesTitulo"), QStringLiteral("Internaciones"));
     listaInt = new ListaInternados(QStringLiteral("listaInt"), db.qInternados, this);
     SpeedButton2 = button(QStringLiteral("SpeedButton2"), QString::fromUtf8("Detalle de Internación"));
@@ -43,7 +43,7 @@ void TInternaciones::bPrincipalInternacionClick()
     runOperation([&] {
         NamedQuery& q = db.qInternados;
         q.close();
-        q.setParam(QStringLiteral("cclinica"), db.cprestador);
+        q.setParam(QStringLiteral("cclinica"), sesion.cprestador);
         q.open();
         listaInt->llenar();
     });
@@ -52,8 +52,7 @@ void TInternaciones::bPrincipalInternacionClick()
 
 void TInternaciones::bCargarInternacionClick()
 {
-    db.esInternacion = true;
-    win.afiliados()->abrir();
+    win.afiliados()->abrirParaInternacion();
 }
 
 void TInternaciones::Button9Click()

@@ -231,7 +231,7 @@ QList<Ordenes61::Practica> TPracticas::practicasMarcadas() const
         p.cnomenclador = celda(grillaPracticas, fila, Numero).toLongLong();
         p.cpractica = celda(grillaPracticas, fila, Codigo);
         p.practica = celda(grillaPracticas, fila, Nombre);
-        p.cprestador = db.cprestador;
+        p.cprestador = sesion.cprestador;
         out.append(p);
     }
     return out;
@@ -257,7 +257,9 @@ void TPracticas::Button15Click()
         eBuscaPractica->setFocus();
         return;
     }
-    if (!runGuarded([&] { Internaciones::grabarPracticas(db, m_internado, db.cprestador, practicas, medicamentos); })) {
+    if (!runGuarded([&] {
+            Internaciones::grabarPracticas(db, m_internado, sesion.cprestador, practicas, medicamentos);
+        })) {
         Dialogs::instance().message(
             QString::fromUtf8("Ha ocurrido un error. Verifique su conexión a internet. Gracias."));
         Button15->setFocus();

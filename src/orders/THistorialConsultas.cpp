@@ -53,7 +53,7 @@ THistorialConsultas::THistorialConsultas(TFMulti& w) : Page(w, QStringLiteral("t
     auto* layout = new QVBoxLayout(this);
     Edit5 = title(QStringLiteral("Edit5"), QStringLiteral("Hitorial de Consultas"));
     Label23 = label(QStringLiteral("Label23"), QString::fromUtf8("Basado en los últimos 90 días"));
-    Label24 = label(QStringLiteral("Label24"), win.lineaPrestador);
+    Label24 = label(QStringLiteral("Label24"), sesion.lineaPrestador);
 
     grillaHistorialConsultas = new QTableWidget(0, 4, this);
     grillaHistorialConsultas->setTabKeyNavigation(false); // Tab leaves the list; the arrows move in it
@@ -177,8 +177,8 @@ void THistorialConsultas::SpeedButton1Click()
         // Both queries are read afresh: reports may have changed since the last visit.
         db.qHistorialConsultas.close();
         db.qHistorialMedicamentos.close();
-        db.qHistorialConsultas.setParam(QStringLiteral("CPRESTADOR"), db.cprestador);
-        db.qHistorialMedicamentos.setParam(QStringLiteral("cprestador"), db.cprestador);
+        db.qHistorialConsultas.setParam(QStringLiteral("CPRESTADOR"), sesion.cprestador);
+        db.qHistorialMedicamentos.setParam(QStringLiteral("cprestador"), sesion.cprestador);
         bCancelarEdicionInformeClick();
         m_cinterno.clear();
         lCINTERNO->setText(QStringLiteral("DETALLE:"));
@@ -382,7 +382,7 @@ void THistorialConsultas::Button44Click()
     runOperation([&] {
         NamedQuery& q = db.qHistorialConsultas;
         q.close();
-        q.setParam(QStringLiteral("CPRESTADOR"), db.cprestador);
+        q.setParam(QStringLiteral("CPRESTADOR"), sesion.cprestador);
         q.open();
         const QByteArray contenido = Listado::contenido(q);
         q.close();

@@ -74,7 +74,7 @@ TInforme::TInforme(TFMulti& w) : Page(w, QStringLiteral("tInforme"))
     lMedic2 = grupoMedicamento(this, QStringLiteral("lMedic2"), Label30, eInformeMedicamento2);
     Button2 = button(QStringLiteral("Button2"), QStringLiteral("GRABAR INFORME"));
     Button24 = button(QStringLiteral("Button24"), QString::fromUtf8("Informar Después"));
-    lDatosPrestadorInforme = label(QStringLiteral("lDatosPrestadorInforme"), win.lineaPrestador);
+    lDatosPrestadorInforme = label(QStringLiteral("lDatosPrestadorInforme"), sesion.lineaPrestador);
     for (QWidget* c : std::initializer_list<QWidget*>{pExito, lInforme, mInforme, lMedicamentos, lMedic1,
                                                       lMedic2, Button2, Button24, lDatosPrestadorInforme})
         layout->addWidget(c);
@@ -187,7 +187,7 @@ bool TInforme::grabarInforme()
     }
     const auto receta = Consultas::recetaDelInforme(eInformeMedicamento1->text(), db.CMedicamentoPrecio1(),
                                                     eInformeMedicamento2->text(), db.CMedicamentoPrecio2());
-    switch (Consultas::grabarInforme(db, win.cinterno, Memo::texto(mInforme), receta)) {
+    switch (Consultas::grabarInforme(db, sesion.cinterno, Memo::texto(mInforme), receta)) {
     case Consultas::Informe::Grabado:
         break;
     case Consultas::Informe::SinConsulta:

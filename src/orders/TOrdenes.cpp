@@ -56,7 +56,7 @@ TOrdenes::TOrdenes(TFMulti& w) : Page(w, QStringLiteral("tOrdenes"))
     panel->addWidget(Button32);
     panel->addWidget(Button1);
 
-    lDatosPrestadorOrdenes = label(QStringLiteral("lDatosPrestadorOrdenes"), win.lineaPrestador);
+    lDatosPrestadorOrdenes = label(QStringLiteral("lDatosPrestadorOrdenes"), sesion.lineaPrestador);
     // Attention without an order is switched off in this configuration: the button is never enabled.
     bNoPoseeOrden = button(QStringLiteral("bNoPoseeOrden"),
                            QString::fromUtf8("¿El paciente no posee una orden? Presione aquí"));
@@ -149,7 +149,7 @@ void TOrdenes::validar_DNI()
     NamedQuery& q = db.qorden;
     q.close();
     q.setParam(QStringLiteral("dni"), *dni);
-    q.setParam(QStringLiteral("cprestador"), db.cprestador);
+    q.setParam(QStringLiteral("cprestador"), sesion.cprestador);
     if (!runGuarded([&] {
             db.connectDb();
             q.open();
@@ -181,16 +181,16 @@ void TOrdenes::validar_orden()
     // The last line that carries the code and is not reported yet is the order validated. With
     // the orders closed (the DNI was changed) nothing matches.
     NamedQuery& q = db.qorden;
-    win.cinterno.clear();
+    sesion.cinterno.clear();
     int fila = -1;
     for (q.first(); !q.eof(); q.next()) {
         if (q.asString(QStringLiteral("CVALIDACION")) == codigo &&
             !q.asBoolean(QStringLiteral("SI_INFORMADO"))) {
-            win.cinterno = q.asString(QStringLiteral("CINTERNO"));
+            sesion.cinterno = q.asString(QStringLiteral("CINTERNO"));
             fila = q.recNo();
         }
     }
-    if (win.cinterno.isEmpty()) {
+    if (sesion.cinterno.isEmpty()) {
         mensaje("Código de validación incorrecto o ya utilizado");
         focusToCorrect(eValidacion);
         return;
@@ -228,7 +228,7 @@ void TOrdenes::validacion()
     });
     const NamedQuery& q = db.qorden;
     const QString codigo = eValidacion->text();
-    const bool existe = Consultas::existeConsulta(db, win.cinterno);
+    const bool existe = Consultas::existeConsulta(db, sesion.cinterno);
     // A new record and the code are written together or not at all, in one round trip; the
     // commit travels with the validation's log row. A failure to create the record stops the
     // validation; a failure to register the code is reported. A record that another desk created
@@ -239,13 +239,14 @@ void TOrdenes::validacion()
     const bool registrado = runGuarded([&] {
         Batch b(db);
         Transaction t(db, b);
-        const int crear = existe ? -1
-                                 : Consultas::crearConsulta(db, b,
-                                                            {win.cinterno, q.asLargeInt(QStringLiteral("CPERSONA")),
-                                                             q.asLargeInt(QStringLiteral("CPRESTADOR_REALIZA")),
-                                                             q.asInteger(QStringLiteral("CNOMENCLADOR")),
-                                                             q.asDateTime(QStringLiteral("FECHA_CARGA")).date()});
-        const int registrar = Consultas::registrarCodigo(db, b, win.cinterno, codigo, existe);
+        const int crear =
+            existe ? -1
+                   : Consultas::crearConsulta(db, b,
+                                              {sesion.cinterno, q.asLargeInt(QStringLiteral("CPERSONA")),
+                                               q.asLargeInt(QStringLiteral("CPRESTADOR_REALIZA")),
+                                               q.asInteger(QStringLiteral("CNOMENCLADOR")),
+                                               q.asDateTime(QStringLiteral("FECHA_CARGA")).date()});
+        const int registrar = Consultas::registrarCodigo(db, b, sesion.cinterno, codigo, existe);
         try {
             b.run();
         } catch (const OperationAborted& abort) {
@@ -260,8 +261,8 @@ void TOrdenes::validacion()
         if (yaUtilizado)
             return;
         Batch fin(db);
-        const int commit = t.commitIn(fin, Consultas::codigoRegistrado(db, win.cinterno, codigo));
-        const bool conRegistro = EventLog::validacion(db, fin, win.cinterno);
+        const int commit = t.commitIn(fin, Consultas::codigoRegistrado(db, sesion.cinterno, codigo));
+        const bool conRegistro = EventLog::validacion(db, fin, sesion.cuil, sesion.cinterno);
         try {
             fin.run();
         } catch (const OperationAborted& abort) {
@@ -286,7 +287,7 @@ void TOrdenes::validacion()
     db.qorden.close();
     db.disconnectDb();
     if (!anotada)
-        EventLog::validacion(db, win.cinterno);
+        EventLog::validacion(db, sesion.cuil, sesion.cinterno);
 }
 
 void TOrdenes::abrirInforme()

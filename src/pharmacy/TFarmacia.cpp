@@ -91,7 +91,7 @@ TFarmacia::TFarmacia(TFMulti& w) : Page(w, QStringLiteral("tFarmacia"))
 {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(8, 4, 8, 0);
-    lDatosPrestadorFarmacia = label(QStringLiteral("lDatosPrestadorFarmacia"), win.lineaFarmacia);
+    lDatosPrestadorFarmacia = label(QStringLiteral("lDatosPrestadorFarmacia"), sesion.lineaFarmacia);
     Edit9 = title(QStringLiteral("Edit9"), QString::fromUtf8("Validación de Receta y Carga de Medicamentos"));
     layout->addWidget(lDatosPrestadorFarmacia);
     layout->addWidget(Edit9);
@@ -596,7 +596,7 @@ bool TFarmacia::ValidaConCodigoDeBarrasExecute()
 
 bool TFarmacia::farmaciaIngresada() const
 {
-    return db.esFarmacia == 1 && db.cprestador > 0;
+    return sesion.esFarmacia == 1 && sesion.cprestador > 0;
 }
 
 void TFarmacia::bNoTieneCodigoClick()
@@ -900,8 +900,8 @@ void TFarmacia::bFarmaciaGrabarClick()
             return;
         Grabado grabado = Grabado::No;
         runGuarded([&] {
-            grabado =
-                grabarReceta(db, receta, lineas(), CheckPMI->isChecked(), db.cinternoafiliado, comprobante());
+            grabado = grabarReceta(db, sesion.cprestador, receta, lineas(), CheckPMI->isChecked(),
+                                   db.cinternoafiliado, comprobante());
         });
         if (grabado == Grabado::YaEntregada) {
             // Another recording dispensed the prescription first; this one wrote nothing.
@@ -944,8 +944,8 @@ void TFarmacia::ValidacionSinCodigo()
 {
     bool grabado = false;
     runGuarded([&] {
-        grabado = grabarEntrega(db, m_cinternoEntrega, lineas(), CheckPMI->isChecked(), db.cinternoafiliado,
-                                comprobante());
+        grabado = grabarEntrega(db, sesion.cprestador, m_cinternoEntrega, lineas(), CheckPMI->isChecked(),
+                                db.cinternoafiliado, comprobante());
     });
     if (!grabado) {
         // Nothing was written: the same delivery order can be recorded again.

@@ -9,6 +9,7 @@
 
 class QWidget;
 class TSeguridad;
+struct Sesion;
 
 class Navegador
 {
@@ -45,6 +46,8 @@ public:
     virtual QWidget* pageParent() const = 0;
 
     virtual TSeguridad& seguridad() = 0;
+    // The signed-in provider and branch.
+    virtual Sesion& sesion() = 0;
 
 protected:
     ~Navegador() = default;

@@ -9,7 +9,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-Page::Page(TFMulti& w, const QString& name) : QWidget(w.pageParent()), win(w), db(w.seguridad())
+Page::Page(TFMulti& w, const QString& name)
+    : QWidget(w.pageParent()), win(w), db(w.seguridad()), sesion(w.sesion())
 {
     setObjectName(name);
 }

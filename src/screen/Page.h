@@ -7,6 +7,7 @@
 
 class TFMulti;
 class TSeguridad;
+struct Sesion;
 class QFrame;
 class QLabel;
 class QLineEdit;
@@ -36,6 +37,7 @@ public:
 protected:
     TFMulti& win;
     TSeguridad& db;
+    Sesion& sesion;
 
     // Controls carrying their names, parented to `parent` (this page by default).
     QLabel* label(const QString& name, const QString& text, QWidget* parent = nullptr);

@@ -234,13 +234,13 @@ void TConexion::Button48Click()
         q.moveTo(q.recNo() + ComboBox1->currentIndex());
         const int tipo = q.asInteger(QStringLiteral("CPRESTADOR_TIPO"));
         if (tipo == 40)
-            db.esFarmacia = 1;
+            sesion.esFarmacia = 1;
         if (q.asBoolean(QStringLiteral("ES_CLINICA")))
-            db.EsClinica = 1;
-        if (db.esFarmacia == 1) {
+            sesion.EsClinica = 1;
+        if (sesion.esFarmacia == 1) {
             win.farmacia()->mostrar();
         } else {
-            if (db.EsClinica != 1) {
+            if (sesion.EsClinica != 1) {
                 win.principal()->bPrincipalInternacion->hide();
                 win.principal()->bHistorialInternaciones->hide();
                 win.ordenes()->bNoPoseeOrden->hide();
@@ -255,8 +255,8 @@ void TConexion::Button48Click()
         if (SignIn::ocultaMedicamentos(tipo))
             win.mostrarMedicamentos(false);
         win.hidePage(this);
-        db.cprestador = q.asInteger(QStringLiteral("CPRESTADOR"));
-        db.prestador = q.asString(QStringLiteral("PRESTADOR"));
+        sesion.cprestador = q.asInteger(QStringLiteral("CPRESTADOR"));
+        sesion.prestador = q.asString(QStringLiteral("PRESTADOR"));
         get_prestador();
         db.disconnectDb();
         retirarSucursales();
@@ -267,23 +267,23 @@ void TConexion::get_prestador()
 {
     NamedQuery& q = db.qPrestadores;
     const qint64 cuil = q.asLargeInt(QStringLiteral("CUIL"));
-    db.cuil = QString::number(cuil);
-    db.prestador = q.asString(QStringLiteral("PRESTADOR"));
+    sesion.cuil = QString::number(cuil);
+    sesion.prestador = q.asString(QStringLiteral("PRESTADOR"));
     // The pages built so far show the line now; the others take it from the window when built.
-    win.lineaPrestador =
-        SignIn::lineaPrestador(q.asString(QStringLiteral("TRATAMIENTO")), db.prestador, cuil);
+    sesion.lineaPrestador =
+        SignIn::lineaPrestador(q.asString(QStringLiteral("TRATAMIENTO")), sesion.prestador, cuil);
     for (const char* name : {"lDatosPrestadorOrdenes", "lDatosPrestadorInforme", "lDatosPrestadorPrincipal",
                              "lDatosPrestadorSinOrden", "lDatosPrestadorAfiliados", "ldatosPrestadorInternacion",
                              "Label7", "Label15", "Label24"}) {
         if (auto* l = win.findChild<QLabel*>(QString::fromLatin1(name)))
-            l->setText(win.lineaPrestador);
+            l->setText(sesion.lineaPrestador);
     }
-    if (db.esFarmacia == 1) {
-        win.lineaFarmacia = SignIn::lineaFarmacia(db.prestador, cuil);
+    if (sesion.esFarmacia == 1) {
+        sesion.lineaFarmacia = SignIn::lineaFarmacia(sesion.prestador, cuil);
         if (auto* l = win.findChild<QLabel*>(QStringLiteral("lDatosPrestadorFarmacia")))
-            l->setText(win.lineaFarmacia);
+            l->setText(sesion.lineaFarmacia);
     }
-    EventLog::ingreso(db, db.cuil, win.VersionActual);
+    EventLog::ingreso(db, sesion.cuil, win.VersionActual);
 }
 
 void TConexion::ComboBox1Escape()
