@@ -1,9 +1,6 @@
 #include "affiliates/TAfiliados.h"
 
-#include "affiliates/TSinOrden.h"
-#include "app/TFMulti.h"
 #include "data/TSeguridad.h"
-#include "hospital/TInternacionDenuncia.h"
 #include "platform/Dialogs.h"
 #include "screen/Largo.h"
 
@@ -13,7 +10,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-TAfiliados::TAfiliados(TFMulti& w) : Page(w, QStringLiteral("tAfiliados"))
+TAfiliados::TAfiliados(Navegador& w) : Page(w, QStringLiteral("tAfiliados"))
 {
     auto* layout = new QVBoxLayout(this);
     lAfiliadosBusqueda = title(QStringLiteral("lAfiliadosBusqueda"), QString::fromUtf8("Búsqueda de Afiliados"));
@@ -110,10 +107,10 @@ void TAfiliados::bAfiliadosSiguienteClick()
 {
     if (m_esInternacion) {
         m_esInternacion = false;
-        win.internacionDenuncia()->nuevaDenuncia(mostrado(), m_actual);
+        emit denunciaDe(mostrado(), m_actual);
         return;
     }
-    win.sinOrden()->nuevaAtencion(mostrado(), m_actual);
+    emit atencionSinOrdenDe(mostrado(), m_actual);
     win.hidePage(this);
 }
 

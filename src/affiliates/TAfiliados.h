@@ -11,7 +11,7 @@ class TAfiliados : public Page
 {
     Q_OBJECT
 public:
-    explicit TAfiliados(TFMulti& win);
+    explicit TAfiliados(Navegador& win);
 
     // The way in, the focus in the DNI.
     void abrir();
@@ -45,6 +45,12 @@ public:
     const AfiliadoActual& afiliadoActual() const { return m_actual; }
     // The lookup was opened for an admission notice: "Siguiente" goes there.
     bool esInternacion() const { return m_esInternacion; }
+
+signals:
+    // "Siguiente", with the affiliate shown and its affiliation: the admission notice, or the
+    // attention without an order.
+    void denunciaDe(const Afiliados::Mostrado& afiliado, const AfiliadoActual& actual);
+    void atencionSinOrdenDe(const Afiliados::Mostrado& afiliado, const AfiliadoActual& actual);
 
 private:
     void mostrar(const Afiliados::Mostrado& afiliado);

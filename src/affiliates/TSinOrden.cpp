@@ -1,7 +1,6 @@
 #include "affiliates/TSinOrden.h"
 
 #include "affiliates/Ordenes61.h"
-#include "app/TFMulti.h"
 #include "data/TSeguridad.h"
 #include "platform/Dialogs.h"
 #include "screen/Largo.h"
@@ -15,7 +14,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-TSinOrden::TSinOrden(TFMulti& w) : Page(w, QStringLiteral("tSinOrden"))
+TSinOrden::TSinOrden(Navegador& w) : Page(w, QStringLiteral("tSinOrden"))
 {
     auto* layout = new QVBoxLayout(this);
     lDatosPrestadorSinOrden = label(QStringLiteral("lDatosPrestadorSinOrden"), sesion.lineaPrestador);

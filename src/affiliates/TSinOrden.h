@@ -11,7 +11,7 @@ class TSinOrden : public Page
 {
     Q_OBJECT
 public:
-    explicit TSinOrden(TFMulti& win);
+    explicit TSinOrden(Navegador& win);
 
     // Opened by the affiliate screen's "Siguiente" with the affiliate it shows and its affiliation.
     void nuevaAtencion(const Afiliados::Mostrado& afiliado, const AfiliadoActual& actual);

@@ -6,8 +6,12 @@ class TAyuda : public Page
 {
     Q_OBJECT
 public:
-    explicit TAyuda(TFMulti& win);
+    explicit TAyuda(Navegador& win);
 
     // "Regresar a Validación de Ordenes": back to the screen that asked for help.
     void Button3Click();
+
+signals:
+    void volverAFarmacia();
+    void volverAOrdenes();
 };

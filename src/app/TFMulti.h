@@ -42,6 +42,7 @@ class TPracticas;
 class TTraslado;
 class THistorialInternaciones;
 class TInterDeta;
+class TInternacionesOpcionesTraslados;
 class QFrame;
 class QPushButton;
 
@@ -115,26 +116,7 @@ public:
     // The on-screen keyboard covers the lower part of the window: the validation success
     // panel collapses while it is shown.
     void tecladoVisible(bool visible);
-    bool tecladoEnPantalla() const { return m_teclado; }
-    // The report's prescribed medicines are offered (a branch whose type reports without
-    // prescribing hides them until the session ends).
-    void mostrarMedicamentos(bool mostrar);
-    bool medicamentosVisibles() const { return m_medicamentos; }
 
-    // A local configuration file is in use: "Internaciones" is never offered, the no-order
-    // button is shown.
-    void setLocalConfigurationButtons();
-
-    // Fields of the main window that the screens share.
-    QString servidor;
-    int puerto = 0;
-    QString base_de_datos_central;
-    QString VersionActual;
-    // The published version read at the last sign-in attempt.
-    QString VersionNueva;
-    bool primera_vista = false;
-    // A local configuration file was in use at the last connectivity check.
-    bool configuracionLocal = false;
     // Validation codes of the chooser's pending prescriptions 1 to 4, and the reference prices of
     // the dispensing form's lines 1 to 4.
     std::array<QString, 4> cval;
@@ -178,7 +160,7 @@ private:
     template <typename P>
     void addPage(QTabWidget* control, const QString& name, const QString& caption, bool hiddenAtStart)
     {
-        addPage(control, name, caption, hiddenAtStart, [this] { return new P(*this); });
+        addPage(control, name, caption, hiddenAtStart, [this] { return conectar(new P(*this)); });
     }
     template <typename P> P* pageAs(const QString& name) { return static_cast<P*>(page(name)); }
     QWidget* build(LazyPage& lazy);
@@ -199,6 +181,47 @@ private:
     QWidget* placeholder(const QString& name);
     void connectMainMenu();
     void buildSideMenu();
+
+    // What a page asks of the others, connected as it is built (a page that asks nothing has no
+    // connections).
+    template <typename P> P* conectar(P* page) { return page; }
+    TConexion* conectar(TConexion* conexion);
+    TRegistro* conectar(TRegistro* registro);
+    TAyuda* conectar(TAyuda* ayuda);
+    TOrdenes* conectar(TOrdenes* ordenes);
+    TInforme* conectar(TInforme* informe);
+    TAfiliados* conectar(TAfiliados* afiliados);
+    TInternaciones* conectar(TInternaciones* internaciones);
+    TInternacionDenuncia* conectar(TInternacionDenuncia* denuncia);
+    TInternacionDetalle* conectar(TInternacionDetalle* detalle);
+    TAlta* conectar(TAlta* alta);
+    TPracticas* conectar(TPracticas* practicas);
+    TTraslado* conectar(TTraslado* traslado);
+    TInternacionesOpcionesTraslados* conectar(TInternacionesOpcionesTraslados* traslados);
+    THistorialInternaciones* conectar(THistorialInternaciones* historial);
+    TInterDeta* conectar(TInterDeta* detalle);
+    TFarmacia* conectar(TFarmacia* farmacia);
+    TImpFarma* conectar(TImpFarma* comprobante);
+    THistorialFarmacia* conectar(THistorialFarmacia* historial);
+    TConsultaMedicamentos* conectar(TConsultaMedicamentos* consulta);
+    TfarmaInformes* conectar(TfarmaInformes* informes);
+    TActualizacion* conectar(TActualizacion* actualizacion);
+    // The database publishes another version: the update takes over (true), or a packaged
+    // program says how to install it.
+    bool nuevaVersion(const QString& version);
+    // The branch chosen: the pharmacy's screen, or the main menu with the buttons of the
+    // provider's kind.
+    void entrar(bool ocultaMedicamentos);
+    // The pages built so far show the provider's lines; the others take them from the session
+    // when built.
+    void mostrarLineasDelPrestador();
+    void volverAFarmacia();
+    // A local configuration file is in use: "Internaciones" is never offered, the no-order
+    // button is shown.
+    void setLocalConfigurationButtons();
+    // The report's prescribed medicines are offered (a branch whose type reports without
+    // prescribing hides them until the session ends).
+    void mostrarMedicamentos(bool mostrar);
     // An entry of the side menu and the operation it runs (which closes the menu first).
     void menuEntry(const QString& name, const QString& text, std::function<void()> operation);
 
@@ -214,6 +237,7 @@ private:
     QFrame* m_menu = nullptr;
     // Where the focus was when the side menu opened: it goes back there when the menu closes.
     QPointer<QWidget> m_antesDelMenu;
+    bool m_primeraVista = false;
     bool m_teclado = false;
     bool m_medicamentos = true;
     QList<Shortcut> m_shortcuts;

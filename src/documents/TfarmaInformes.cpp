@@ -1,8 +1,6 @@
 #include "documents/TfarmaInformes.h"
 
-#include "app/TFMulti.h"
 #include "data/TSeguridad.h"
-#include "pharmacy/TFarmacia.h"
 #include "platform/Dialogs.h"
 #include "platform/NombreDeArchivo.h"
 #include "platform/RegionalFormat.h"
@@ -36,7 +34,7 @@ void mensaje(const QString& texto)
 
 } // namespace
 
-TfarmaInformes::TfarmaInformes(TFMulti& w) : Page(w, QStringLiteral("tfarmaInformes"))
+TfarmaInformes::TfarmaInformes(Navegador& w) : Page(w, QStringLiteral("tfarmaInformes"))
 {
     auto* layout = new QVBoxLayout(this);
     Edit17 = title(QStringLiteral("Edit17"), QString::fromUtf8(kDescargaResumenes));
@@ -88,7 +86,7 @@ void TfarmaInformes::bResumenesClick()
         if (db.ftpSettingsMissing())
             db.loadFtpSettings();
         if (!abrirLista(Liquidaciones::lotesFarmacia(db, sesion.cprestador)))
-            win.farmacia()->mostrar();
+            emit volverAFarmacia();
     });
 }
 
@@ -210,7 +208,7 @@ void TfarmaInformes::terminarDescarga()
 void TfarmaInformes::Button52Click()
 {
     if (sesion.esFarmacia == 1)
-        win.farmacia()->mostrar();
+        emit volverAFarmacia();
     else
         win.showPage(QStringLiteral("tPrincipal"));
 }

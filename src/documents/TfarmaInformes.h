@@ -12,7 +12,7 @@ class TfarmaInformes : public Page
 {
     Q_OBJECT
 public:
-    explicit TfarmaInformes(TFMulti& win);
+    explicit TfarmaInformes(Navegador& win);
 
     // "Cierres Mensuales" in the pharmacy's side menu: lists its batches and opens the page.
     void bResumenesClick();
@@ -28,6 +28,9 @@ public:
     QLabel* ldescarga;
     QProgressBar* pbDescarga;
     QPushButton* Button52;
+
+signals:
+    void volverAFarmacia();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -1,9 +1,7 @@
 #include "hospital/TInternacionDenuncia.h"
 
-#include "app/TFMulti.h"
 #include "data/TSeguridad.h"
 #include "hospital/Internaciones.h"
-#include "hospital/TInternaciones.h"
 #include "platform/Dialogs.h"
 #include "screen/Largo.h"
 
@@ -15,7 +13,7 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
-TInternacionDenuncia::TInternacionDenuncia(TFMulti& w) : Page(w, QStringLiteral("tInternacionDenuncia"))
+TInternacionDenuncia::TInternacionDenuncia(Navegador& w) : Page(w, QStringLiteral("tInternacionDenuncia"))
 {
     auto* layout = new QVBoxLayout(this);
     Edit2 = title(QStringLiteral("Edit2"), QString::fromUtf8("Denuncia de Internación"));
@@ -58,8 +56,8 @@ TInternacionDenuncia::TInternacionDenuncia(TFMulti& w) : Page(w, QStringLiteral(
     layout->addWidget(Button9);
 
     connect(bEnviarDenuncia, &QPushButton::clicked, this, &TInternacionDenuncia::bEnviarDenunciaClick);
-    connect(Button9, &QPushButton::clicked, this, [this] { win.internaciones()->Button9Click(); });
-    escapeGoesBack([this] { win.internaciones()->Button9Click(); });
+    connect(Button9, &QPushButton::clicked, this, &TInternacionDenuncia::volverAInternados);
+    escapeGoesBack([this] { emit volverAInternados(); });
 }
 
 void TInternacionDenuncia::nuevaDenuncia(const Afiliados::Mostrado& afiliado, const AfiliadoActual& actual)
@@ -105,5 +103,5 @@ void TInternacionDenuncia::bEnviarDenunciaClick()
     Dialogs::instance().message(QString::fromUtf8("La denuncia fue enviada con éxito a VELMORA"));
     denunciaMedico->clear();
     denunciaDiagnostico->clear();
-    win.internaciones()->bPrincipalInternacionClick();
+    emit verInternados();
 }

@@ -12,7 +12,7 @@ class TInternacionDenuncia : public Page
 {
     Q_OBJECT
 public:
-    explicit TInternacionDenuncia(TFMulti& win);
+    explicit TInternacionDenuncia(Navegador& win);
 
     // Opened by the affiliate screen's "Siguiente" with the affiliate it shows and its affiliation:
     // admission now.
@@ -33,6 +33,12 @@ public:
     QLineEdit* denunciaMedico;
     QPushButton* bEnviarDenuncia;
     QPushButton* Button9;
+
+signals:
+    // "Volver": back to the inpatient list.
+    void volverAInternados();
+    // The notice was sent: the inpatient list read afresh.
+    void verInternados();
 
 private:
     AfiliadoActual m_afiliado;

@@ -1,17 +1,14 @@
 #include "hospital/TInternaciones.h"
 
-#include "affiliates/TAfiliados.h"
-#include "app/TFMulti.h"
 #include "data/TSeguridad.h"
 #include "hospital/ListaInternados.h"
-#include "hospital/TInternacionDetalle.h"
 
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
 
-TInternaciones::TInternaciones(TFMulti& w) : Page(w, QStringLiteral("tInternaciones"))
+TInternaciones::TInternaciones(Navegador& w) : Page(w, QStringLiteral("tInternaciones"))
 {
     auto* layout = new QVBoxLayout(this);
     ldatosPrestadorInternacion = label(QStringLiteral("ldatosPrestadorInternacion"), sesion.lineaPrestador);
@@ -26,13 +23,11 @@ TInternaciones::TInternaciones(TFMulti& w) : Page(w, QStringLiteral("tInternacio
                                                       SpeedButton2, bCargarInternacion, Button18})
         layout->addWidget(c);
 
-    connect(listaInt, &QListWidget::itemActivated, this,
-            [this] { win.internacionDetalle()->SpeedButton2Click(); });
-    connect(SpeedButton2, &QPushButton::clicked, this,
-            [this] { win.internacionDetalle()->SpeedButton2Click(); });
+    connect(listaInt, &QListWidget::itemActivated, this, &TInternaciones::SpeedButton2Click);
+    connect(SpeedButton2, &QPushButton::clicked, this, &TInternaciones::SpeedButton2Click);
     connect(bCargarInternacion, &QPushButton::clicked, this, &TInternaciones::bCargarInternacionClick);
-    connect(Button18, &QPushButton::clicked, this, [this] { win.afiliados()->Button7Click(); });
-    escapeGoesBack([this] { win.afiliados()->Button7Click(); });
+    connect(Button18, &QPushButton::clicked, this, &TInternaciones::volverAlMenu);
+    escapeGoesBack([this] { emit volverAlMenu(); });
 }
 
 void TInternaciones::bPrincipalInternacionClick()
@@ -50,9 +45,16 @@ void TInternaciones::bPrincipalInternacionClick()
     listaInt->setFocus();
 }
 
+void TInternaciones::SpeedButton2Click()
+{
+    if (db.qInternados.isEmpty())
+        return;
+    emit detalleDe(Internaciones::internado(db.qInternados));
+}
+
 void TInternaciones::bCargarInternacionClick()
 {
-    win.afiliados()->abrirParaInternacion();
+    emit afiliadoParaDenuncia();
 }
 
 void TInternaciones::Button9Click()

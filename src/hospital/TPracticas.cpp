@@ -1,8 +1,6 @@
 #include "hospital/TPracticas.h"
 
-#include "app/TFMulti.h"
 #include "data/TSeguridad.h"
-#include "hospital/TInternacionDetalle.h"
 #include "platform/Dialogs.h"
 #include "screen/BusquedaEnPausa.h"
 
@@ -63,7 +61,7 @@ int primeraLibre(const QTableWidget* g)
 
 } // namespace
 
-TPracticas::TPracticas(TFMulti& w) : Page(w, QStringLiteral("tPracticas"))
+TPracticas::TPracticas(Navegador& w) : Page(w, QStringLiteral("tPracticas"))
 {
     auto* layout = new QVBoxLayout(this);
     epracticasTitulo = title(QStringLiteral("epracticasTitulo"), QString::fromUtf8("Carga de Prácticas/ Medicamentos"));
@@ -268,12 +266,11 @@ void TPracticas::Button15Click()
     // Stored: should the detail not be read back, nothing is left here to store twice.
     vaciarGrillas();
     Dialogs::instance().message(QString::fromUtf8("Se han grabado los registros con éxito."));
-    win.internacionDetalle()->mostrar();
+    emit detalleDe(m_internado);
 }
 
 void TPracticas::Button16Click()
 {
     vaciarGrillas();
-    win.showPage(win.internacionDetalle());
-    win.internacionDetalle()->SpeedButton5->setFocus();
+    emit volverAlDetalle();
 }

@@ -14,7 +14,7 @@ class TPracticas : public Page
 {
     Q_OBJECT
 public:
-    explicit TPracticas(TFMulti& win);
+    explicit TPracticas(Navegador& win);
 
     // The detail's "+ Práctica / Medicamento" for its inpatient: both grids empty.
     void abrir(const Internaciones::Internado& internado);
@@ -40,6 +40,12 @@ public:
     QTableWidget* grillaMedicamentos;
     QPushButton* Button15;
     QPushButton* Button16;
+
+signals:
+    // The practices and medicines were stored: the inpatient's detail read afresh.
+    void detalleDe(const Internaciones::Internado& internado);
+    // "Cancelar": back to the detail.
+    void volverAlDetalle();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -11,7 +11,7 @@ class TTraslado : public Page
 {
     Q_OBJECT
 public:
-    explicit TTraslado(TFMulti& win);
+    explicit TTraslado(Navegador& win);
 
     // Leaving the province box: its localities.
     void ComboProvinciaExit();
@@ -31,6 +31,10 @@ public:
     QPushButton* Button13;
     QPushButton* Button14;
 
+signals:
+    // Back to the inpatient's detail.
+    void volverAlDetalle();
+
 protected:
     void showEvent(QShowEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -43,8 +47,12 @@ class TInternacionesOpcionesTraslados : public Page
 {
     Q_OBJECT
 public:
-    explicit TInternacionesOpcionesTraslados(TFMulti& win);
+    explicit TInternacionesOpcionesTraslados(Navegador& win);
 
     QLabel* lTraslados;
     QPushButton* Button21;
+
+signals:
+    // "Volver": back to the inpatient's detail.
+    void volverAlDetalle();
 };

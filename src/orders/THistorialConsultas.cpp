@@ -1,12 +1,10 @@
 #include "orders/THistorialConsultas.h"
 
-#include "app/TFMulti.h"
 #include "data/TSeguridad.h"
 #include "orders/BuscadorVademecum.h"
 #include "orders/Condicion.h"
 #include "orders/Consultas.h"
 #include "orders/Listado.h"
-#include "orders/TOrdenes.h"
 #include "platform/Dialogs.h"
 #include "platform/ShellOpen.h"
 #include "screen/Memo.h"
@@ -48,7 +46,7 @@ QString celda(const QTableWidget* grilla, int fila, Columna columna)
 
 } // namespace
 
-THistorialConsultas::THistorialConsultas(TFMulti& w) : Page(w, QStringLiteral("tHistorialConsultas"))
+THistorialConsultas::THistorialConsultas(Navegador& w) : Page(w, QStringLiteral("tHistorialConsultas"))
 {
     auto* layout = new QVBoxLayout(this);
     Edit5 = title(QStringLiteral("Edit5"), QStringLiteral("Hitorial de Consultas"));
@@ -173,7 +171,7 @@ bool THistorialConsultas::eventFilter(QObject* watched, QEvent* event)
 void THistorialConsultas::SpeedButton1Click()
 {
     runOperation([&] {
-        Label24->setText(win.ordenes()->lDatosPrestadorOrdenes->text());
+        Label24->setText(sesion.lineaPrestador);
         // Both queries are read afresh: reports may have changed since the last visit.
         db.qHistorialConsultas.close();
         db.qHistorialMedicamentos.close();

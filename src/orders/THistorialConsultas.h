@@ -17,7 +17,7 @@ public:
     static constexpr auto kEditar = "Editar Informe / Medicamentos";
     static constexpr auto kGrabar = "Grabar";
 
-    explicit THistorialConsultas(TFMulti& win);
+    explicit THistorialConsultas(Navegador& win);
 
     QLineEdit* Edit5;
     QLabel* Label23;

@@ -1,10 +1,8 @@
 #include "orders/TOrdenes.h"
 
-#include "app/TFMulti.h"
 #include "data/EventLog.h"
 #include "data/TSeguridad.h"
 #include "orders/Consultas.h"
-#include "orders/TInforme.h"
 #include "platform/Dialogs.h"
 #include "screen/Largo.h"
 #include "screen/Mayusculas.h"
@@ -32,7 +30,7 @@ void mensaje(const char* texto)
 
 } // namespace
 
-TOrdenes::TOrdenes(TFMulti& w) : Page(w, QStringLiteral("tOrdenes"))
+TOrdenes::TOrdenes(Navegador& w) : Page(w, QStringLiteral("tOrdenes"))
 {
     auto* layout = new QVBoxLayout(this);
     Edit1 = title(QStringLiteral("Edit1"), QString::fromUtf8("Validación de Ordenes"));
@@ -131,10 +129,15 @@ void TOrdenes::mostrar()
     focusFirstEmpty({eDNI, eValidacion});
 }
 
-void TOrdenes::bMenuPrincipalClick()
+void TOrdenes::vaciar()
 {
     eDNI->clear();
     eValidacion->clear();
+}
+
+void TOrdenes::bMenuPrincipalClick()
+{
+    vaciar();
     win.showPage(QStringLiteral("tPrincipal"));
 }
 
@@ -196,24 +199,7 @@ void TOrdenes::validar_orden()
         return;
     }
     q.moveTo(fila);
-    mostrarOrden();
     validacion();
-}
-
-void TOrdenes::mostrarOrden()
-{
-    const NamedQuery& q = db.qorden;
-    TInforme* informe = win.informe();
-    informe->lnroOrden->setText(QString::fromUtf8(" Número de Orden: ") +
-                                q.asString(QStringLiteral("CSUCURSAL")) + QLatin1Char('-') +
-                                q.asString(QStringLiteral("CORDEN")));
-    informe->ldni->setText(QStringLiteral(" DNI: ") + q.asString(QStringLiteral("NRO_DOC")));
-    informe->lPersona->setText(QStringLiteral(" Paciente: ") + q.asString(QStringLiteral("PERSONA")));
-    informe->lSexo->setText(q.asString(QStringLiteral("SEXO")) == u"F" ? QStringLiteral(" Sexo: FEMENINO")
-                                                                       : QStringLiteral(" Sexo: MASCULINO"));
-    informe->lfecNac->setText(
-        QStringLiteral(" Fecha de Nacimiento: ") +
-        q.asDateTime(QStringLiteral("FEC_NAC")).date().toString(QStringLiteral("dd/MM/yyyy")));
 }
 
 void TOrdenes::validacion()
@@ -290,12 +276,14 @@ void TOrdenes::validacion()
         EventLog::validacion(db, sesion.cuil, sesion.cinterno);
 }
 
+// The order validated is the current row of qorden.
 void TOrdenes::abrirInforme()
 {
     db.disconnectDb();
-    // The line goes in first: the report memo, which takes the focus as the page shows, empties
-    // it as the focus enters.
-    win.informe()->mInforme->appendPlainText(QString::fromUtf8(TInforme::kPlaceholder));
-    win.showPage(win.informe());
+    const NamedQuery& q = db.qorden;
+    emit informeDe({q.asString(QStringLiteral("CSUCURSAL")), q.asString(QStringLiteral("CORDEN")),
+                    q.asString(QStringLiteral("NRO_DOC")), q.asString(QStringLiteral("PERSONA")),
+                    q.asString(QStringLiteral("SEXO")) == u"F",
+                    q.asDateTime(QStringLiteral("FEC_NAC")).date()});
     win.hidePage(this);
 }

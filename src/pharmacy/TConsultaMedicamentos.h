@@ -7,7 +7,7 @@ class TConsultaMedicamentos : public Page
 {
     Q_OBJECT
 public:
-    explicit TConsultaMedicamentos(TFMulti& win);
+    explicit TConsultaMedicamentos(Navegador& win);
 
     // The side menu's "Consultar Medicamento": an empty enquiry, the focus in the barcode.
     void SpeedButton10Click();
@@ -20,4 +20,7 @@ public:
     QLabel* Label70;
     QLabel* Label71;
     QPushButton* SpeedButton13;
+
+signals:
+    void volverAFarmacia();
 };

@@ -1,10 +1,7 @@
 #include "pharmacy/THistorialFarmacia.h"
 
-#include "app/TFMulti.h"
 #include "data/TSeguridad.h"
 #include "pharmacy/Historial.h"
-#include "pharmacy/TFarmacia.h"
-#include "pharmacy/TImpFarma.h"
 #include "platform/Dialogs.h"
 #include "platform/RegionalFormat.h"
 
@@ -29,7 +26,7 @@ void mensaje(const QString& texto)
 
 } // namespace
 
-THistorialFarmacia::THistorialFarmacia(TFMulti& w) : Page(w, QStringLiteral("tHistorialFarmacia"))
+THistorialFarmacia::THistorialFarmacia(Navegador& w) : Page(w, QStringLiteral("tHistorialFarmacia"))
 {
     auto* layout = new QVBoxLayout(this);
     lHistorialFarmacia = label(QStringLiteral("lHistorialFarmacia"), QString());
@@ -87,7 +84,7 @@ THistorialFarmacia::THistorialFarmacia(TFMulti& w) : Page(w, QStringLiteral("tHi
 void THistorialFarmacia::bFarmaciaHistorialClick()
 {
     win.cerrarMenuLateral();
-    lHistorialFarmacia->setText(win.farmacia()->lDatosPrestadorFarmacia->text());
+    lHistorialFarmacia->setText(sesion.lineaFarmacia);
     cargar(QString());
 }
 
@@ -152,9 +149,8 @@ void THistorialFarmacia::Image8Click()
             releer();
             return;
         }
-        win.impFarma()->mostrarReimpresion(Comprobante::reimpresion(QDate::currentDate(), orden, r->sigla,
-                                                                    r->plan, r->cobertura, r->pmi, r->persona,
-                                                                    r->dni, r->lineas));
+        emit reimpresion(Comprobante::reimpresion(QDate::currentDate(), orden, r->sigla, r->plan,
+                                                  r->cobertura, r->pmi, r->persona, r->dni, r->lineas));
     });
 }
 
@@ -204,5 +200,5 @@ void THistorialFarmacia::Button43Click()
 void THistorialFarmacia::Button35Click()
 {
     grillaHistorialFarmacia->setRowCount(0);
-    win.farmacia()->mostrar();
+    emit volverAFarmacia();
 }

@@ -10,7 +10,7 @@ class TImpFarma : public Page
 {
     Q_OBJECT
 public:
-    explicit TImpFarma(TFMulti& win);
+    explicit TImpFarma(Navegador& win);
 
     // The voucher of a dispensation just recorded: its first page (medicines 1 and 2) into the
     // memo; the print run adds the second page (medicines 3 and 4) when there is one.
@@ -24,12 +24,18 @@ public:
     // The reprint of an earlier dispensation into the memo, and the voucher screen shown; its print
     // run prints that one page.
     void mostrarReimpresion(const QStringList& comprobante);
+    // A voucher is still in the memo.
+    bool tieneComprobante() const;
 
     QLineEdit* Edit16;
     QLabel* Label6;
     QPlainTextEdit* mImpFarma;
     QPushButton* FarmaciaImprimir;
     QPushButton* FarmaciaCancelarImpresion;
+
+signals:
+    // "Salir", or the print run ended: the dispensing form reset and the pharmacy screen shown.
+    void volverAFarmacia();
 
 private:
     void mostrar(const QStringList& lineas);

@@ -1,7 +1,5 @@
 #include "screen/Page.h"
 
-#include "app/TFMulti.h"
-
 #include <QFrame>
 #include <QKeyEvent>
 #include <QLabel>
@@ -9,7 +7,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-Page::Page(TFMulti& w, const QString& name)
+Page::Page(Navegador& w, const QString& name)
     : QWidget(w.pageParent()), win(w), db(w.seguridad()), sesion(w.sesion())
 {
     setObjectName(name);

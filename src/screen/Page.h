@@ -1,13 +1,15 @@
 #pragma once
 // A screen of the main window: one page of TabControl1 (or of a nested page control), with
-// its controls named as the system names them.
+// its controls named as the system names them. A page asks the window for what it needs through
+// `win` (Navegador); what it asks of another page it emits as a signal, which the window connects.
+#include "data/Sesion.h"
+#include "screen/Navegador.h"
+
 #include <QWidget>
 #include <functional>
 #include <initializer_list>
 
-class TFMulti;
 class TSeguridad;
-struct Sesion;
 class QFrame;
 class QLabel;
 class QLineEdit;
@@ -18,7 +20,7 @@ class Page : public QWidget
     Q_OBJECT
 public:
     // Created where the window is placing it (see Navegador::pageParent).
-    Page(TFMulti& win, const QString& name);
+    Page(Navegador& win, const QString& name);
 
     // Centres an entry horizontally in its panel: truncated half of each width.
     static void centreIn(QWidget* entry, QWidget* panel);
@@ -35,7 +37,7 @@ public:
     void escapeGoesBack(std::function<void()> back);
 
 protected:
-    TFMulti& win;
+    Navegador& win;
     TSeguridad& db;
     Sesion& sesion;
 

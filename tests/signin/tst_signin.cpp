@@ -3,6 +3,7 @@
 #include "data/EventLog.h"
 #include "documents/TActualizacion.h"
 #include "platform/FileVersion.h"
+#include "signin/TConexion.h"
 #include "support/Session.h"
 
 #include <QComboBox>
@@ -270,7 +271,7 @@ private slots:
         QCOMPARE(s->control<QWidget>("Panel34")->isHidden(), update);
         QCOMPARE(currentPage() == "tActualizacion", update);
         if (cuit != "20999888776")
-            QCOMPARE(s->win->VersionNueva, published.isNull() ? QString() : published);
+            QCOMPARE(s->win->conexion()->versionNueva(), published.isNull() ? QString() : published);
     }
 
     void packagedProgram_data()
