@@ -70,7 +70,7 @@ void printFlow(const QString& flow, double ms, double trips)
 void signInPharmacy(Session& session)
 {
     session.signIn(QStringLiteral("30712345671"), QStringLiteral("4321"), 0);
-    if (session.db->cprestador != 10450 || session.win->currentPage() != session.win->farmacia())
+    if (session.win->sesion().cprestador != 10450 || session.win->currentPage() != session.win->farmacia())
         qFatal("the pharmacy did not sign in: %s",
                qPrintable(session.dialogs->take().join(QStringLiteral(" | "))));
     session.dialogs->take();

@@ -48,7 +48,7 @@ int main(int argc, char** argv)
     session.signIn(QStringLiteral("30546789124"), QStringLiteral("3579"), 0);
     TFMulti& win = *session.win;
     auto& dialogs = *session.dialogs;
-    if (session.db->cprestador != 30112)
+    if (session.win->sesion().cprestador != 30112)
         qFatal("the clinic did not sign in: %s", qPrintable(dialogs.take().join(QStringLiteral(" | "))));
     dialogs.take();
     Gui::click(win.principal()->bPrincipalInternacion);

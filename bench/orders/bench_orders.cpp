@@ -35,9 +35,8 @@ int main(int argc, char** argv)
     Session session(Bench::throughProxy(tdb.settings()));
     session.signIn(QStringLiteral("20223456783"), QStringLiteral("2468"), 0);
     TFMulti& win = *session.win;
-    TSeguridad& db = *session.db;
     auto& dialogs = *session.dialogs;
-    if (db.cprestador != 20731)
+    if (win.sesion().cprestador != 20731)
         qFatal("the doctor did not sign in: %s", qPrintable(dialogs.take().join(QStringLiteral(" | "))));
     dialogs.take();
 

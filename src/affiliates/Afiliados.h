@@ -1,21 +1,14 @@
 #pragma once
 // The affiliate lookup by DNI: the patient, the holder of the family group, and the affiliation
 // that becomes current for the next screen (attention without an order, admission notice).
+#include "data/AfiliadoActual.h"
+
 #include <QString>
 #include <optional>
 
 class TSeguridad;
 
 namespace Afiliados {
-
-// The affiliation the next screen works with.
-struct AfiliadoActual
-{
-    int cafiliado = 0;
-    int cpersona = 0;
-    QString persona;
-    int cplan = 0;
-};
 
 // The affiliate found, as its labels show it; the next screens copy these texts.
 struct Mostrado

@@ -162,8 +162,9 @@ Orden grabarOrden(TSeguridad& db, const Encabezado& encabezado, const QList<Prac
     return orden;
 }
 
-Orden grabarAtencionSinOrden(TSeguridad& db, const Afiliados::AfiliadoActual& afiliado, int cprestador,
-                             const QString& medico, const QString& motivo, const std::function<QString()>& clave)
+Orden grabarAtencionSinOrden(TSeguridad& db, const AfiliadoActual& afiliado, int cprestador,
+                             const QString& medico, const QString& motivo,
+                             const std::function<QString()>& clave)
 {
     Encabezado e;
     e.cafiliado = afiliado.cafiliado;

@@ -2,7 +2,7 @@
 // Orders that this program creates itself, in branch 61 of the order numbering: the attention
 // without an order (one consultation line) and the practices of an inpatient. A header row in
 // atenciones_sin_orden and its lines in atencion_sin_orden_deta, written as one transaction.
-#include "affiliates/Afiliados.h"
+#include "data/AfiliadoActual.h"
 
 #include <QDateTime>
 #include <QList>
@@ -92,7 +92,7 @@ Orden grabarOrden(TSeguridad& db, const Encabezado& encabezado, const QList<Prac
 
 // The attention without an order of the current affiliate: the doctor who attended, the reason,
 // and one consultation line ("42.01.01" "CONSULTA").
-Orden grabarAtencionSinOrden(TSeguridad& db, const Afiliados::AfiliadoActual& afiliado, int cprestador,
+Orden grabarAtencionSinOrden(TSeguridad& db, const AfiliadoActual& afiliado, int cprestador,
                              const QString& medico, const QString& motivo,
                              const std::function<QString()>& clave = claveNueva);
 

@@ -1,11 +1,8 @@
 #include "affiliates/TAfiliados.h"
 
-#include "affiliates/TSinOrden.h"
-#include "app/Largo.h"
-#include "app/TFMulti.h"
 #include "data/TSeguridad.h"
-#include "hospital/TInternacionDenuncia.h"
 #include "platform/Dialogs.h"
+#include "screen/Largo.h"
 
 #include <QFrame>
 #include <QLabel>
@@ -13,11 +10,11 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-TAfiliados::TAfiliados(TFMulti& w) : Page(w, QStringLiteral("tAfiliados"))
+TAfiliados::TAfiliados(Navegador& w) : Page(w, QStringLiteral("tAfiliados"))
 {
     auto* layout = new QVBoxLayout(this);
     lAfiliadosBusqueda = title(QStringLiteral("lAfiliadosBusqueda"), QString::fromUtf8("Búsqueda de Afiliados"));
-    lDatosPrestadorAfiliados = label(QStringLiteral("lDatosPrestadorAfiliados"), win.lineaPrestador);
+    lDatosPrestadorAfiliados = label(QStringLiteral("lDatosPrestadorAfiliados"), sesion.lineaPrestador);
     eAfiliadosDNI = edit(QStringLiteral("eAfiliadosDNI"), QStringLiteral("Ingrese DNI del Paciente"));
     Largo::limitar(eAfiliadosDNI, 8);
     eAfiliadosDNI->setInputMethodHints(Qt::ImhDigitsOnly);
@@ -67,9 +64,15 @@ void TAfiliados::abrir()
     focusToCorrect(eAfiliadosDNI);
 }
 
+void TAfiliados::abrirParaInternacion()
+{
+    m_esInternacion = true;
+    abrir();
+}
+
 void TAfiliados::bNoPoseeOrdenClick()
 {
-    db.esInternacion = false;
+    m_esInternacion = false;
     pAfiliadosTitular->hide();
     abrir();
 }
@@ -92,11 +95,7 @@ void TAfiliados::eAfiliadosDNIKeyDown()
         ltitNombre->setText(titular.nombre);
         pAfiliadosTitular->setVisible(busqueda->mostrarTitular);
         mostrar(busqueda->afiliado);
-        const Afiliados::AfiliadoActual& a = busqueda->actual;
-        db.cafiliado = a.cafiliado;
-        db.cpersona = a.cpersona;
-        db.persona = a.persona;
-        db.cplan = a.cplan;
+        m_actual = busqueda->actual;
         bAfiliadosSiguiente->setEnabled(true);
         bAfiliadosSiguiente->setFocus();
     });
@@ -106,18 +105,18 @@ void TAfiliados::eAfiliadosDNIKeyDown()
 
 void TAfiliados::bAfiliadosSiguienteClick()
 {
-    if (db.esInternacion) {
-        db.esInternacion = false;
-        win.internacionDenuncia()->nuevaDenuncia(mostrado());
+    if (m_esInternacion) {
+        m_esInternacion = false;
+        emit denunciaDe(mostrado(), m_actual);
         return;
     }
-    win.sinOrden()->nuevaAtencion(mostrado());
+    emit atencionSinOrdenDe(mostrado(), m_actual);
     win.hidePage(this);
 }
 
 void TAfiliados::Button7Click()
 {
-    db.esInternacion = false;
+    m_esInternacion = false;
     db.qGrupo.close();
     eAfiliadosDNI->clear();
     win.showPage(QStringLiteral("tPrincipal"));

@@ -3,7 +3,7 @@
 // shown, and the affiliate made current for the attention without an order or the admission
 // notice.
 #include "affiliates/Afiliados.h"
-#include "app/Page.h"
+#include "screen/Page.h"
 
 class QFrame;
 
@@ -11,11 +11,12 @@ class TAfiliados : public Page
 {
     Q_OBJECT
 public:
-    explicit TAfiliados(TFMulti& win);
+    explicit TAfiliados(Navegador& win);
 
-    // The way in, the focus in the DNI. The data module's
-    // esInternacion tells where "Siguiente" goes.
+    // The way in, the focus in the DNI.
     void abrir();
+    // The way in for an admission notice (the inpatient list's "+ Denuncia de Internación").
+    void abrirParaInternacion();
     // The way in for an attention without an order (the order screen's bNoPoseeOrden).
     void bNoPoseeOrdenClick();
     // Enter in the DNI: the lookup.
@@ -40,7 +41,21 @@ public:
     QPushButton* bAfiliadosSiguiente;
     QPushButton* Button7;
 
+    // The affiliation of the affiliate found last.
+    const AfiliadoActual& afiliadoActual() const { return m_actual; }
+    // The lookup was opened for an admission notice: "Siguiente" goes there.
+    bool esInternacion() const { return m_esInternacion; }
+
+signals:
+    // "Siguiente", with the affiliate shown and its affiliation: the admission notice, or the
+    // attention without an order.
+    void denunciaDe(const Afiliados::Mostrado& afiliado, const AfiliadoActual& actual);
+    void atencionSinOrdenDe(const Afiliados::Mostrado& afiliado, const AfiliadoActual& actual);
+
 private:
     void mostrar(const Afiliados::Mostrado& afiliado);
     Afiliados::Mostrado mostrado() const;
+
+    AfiliadoActual m_actual;
+    bool m_esInternacion = false;
 };

@@ -1,12 +1,11 @@
 #include "affiliates/TSinOrden.h"
 
 #include "affiliates/Ordenes61.h"
-#include "app/Largo.h"
-#include "app/Mayusculas.h"
-#include "app/TFMulti.h"
 #include "data/TSeguridad.h"
-#include "orders/Memo.h"
 #include "platform/Dialogs.h"
+#include "screen/Largo.h"
+#include "screen/Mayusculas.h"
+#include "screen/Memo.h"
 
 #include <QFrame>
 #include <QLabel>
@@ -15,10 +14,10 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-TSinOrden::TSinOrden(TFMulti& w) : Page(w, QStringLiteral("tSinOrden"))
+TSinOrden::TSinOrden(Navegador& w) : Page(w, QStringLiteral("tSinOrden"))
 {
     auto* layout = new QVBoxLayout(this);
-    lDatosPrestadorSinOrden = label(QStringLiteral("lDatosPrestadorSinOrden"), win.lineaPrestador);
+    lDatosPrestadorSinOrden = label(QStringLiteral("lDatosPrestadorSinOrden"), sesion.lineaPrestador);
     pSinOrdenAfiliado = panel(QStringLiteral("pSinOrdenAfiliado"));
     pSinOrdenAfiliado->setFrameShape(QFrame::StyledPanel);
     QLayout* afiliado = pSinOrdenAfiliado->layout();
@@ -61,8 +60,9 @@ TSinOrden::TSinOrden(TFMulti& w) : Page(w, QStringLiteral("tSinOrden"))
     escapeGoesBack([this] { bSinOrdenCancelarClick(); });
 }
 
-void TSinOrden::nuevaAtencion(const Afiliados::Mostrado& afiliado)
+void TSinOrden::nuevaAtencion(const Afiliados::Mostrado& afiliado, const AfiliadoActual& actual)
 {
+    m_afiliado = actual;
     lSinOrdenDNI->setText(afiliado.dni);
     lSinOrdenPersona->setText(afiliado.persona);
     lSinOrdenFEC_NAC->setText(afiliado.fecNac);
@@ -88,9 +88,8 @@ void TSinOrden::bSinOrdenGrabarClick()
         return;
     }
     bSinOrdenGrabar->setEnabled(false);
-    const Afiliados::AfiliadoActual afiliado{db.cafiliado, db.cpersona, db.persona, db.cplan};
-    const bool grabada =
-        runGuarded([&] { Ordenes61::grabarAtencionSinOrden(db, afiliado, db.cprestador, medico, motivo); });
+    const bool grabada = runGuarded(
+        [&] { Ordenes61::grabarAtencionSinOrden(db, m_afiliado, sesion.cprestador, medico, motivo); });
     bSinOrdenGrabar->setEnabled(true);
     if (!grabada) {
         db.qAtencionSinOrden.close();

@@ -2,7 +2,7 @@
 // The attention without an order tSinOrden: the doctor who attended and the reason, saved as an
 // order of the program's own branch for the current affiliate.
 #include "affiliates/Afiliados.h"
-#include "app/Page.h"
+#include "screen/Page.h"
 
 class QFrame;
 class QPlainTextEdit;
@@ -11,10 +11,10 @@ class TSinOrden : public Page
 {
     Q_OBJECT
 public:
-    explicit TSinOrden(TFMulti& win);
+    explicit TSinOrden(Navegador& win);
 
-    // Opened by the affiliate screen's "Siguiente" with the affiliate it shows.
-    void nuevaAtencion(const Afiliados::Mostrado& afiliado);
+    // Opened by the affiliate screen's "Siguiente" with the affiliate it shows and its affiliation.
+    void nuevaAtencion(const Afiliados::Mostrado& afiliado, const AfiliadoActual& actual);
     void bSinOrdenGrabarClick();
     void bSinOrdenCancelarClick();
 
@@ -38,4 +38,6 @@ public:
 
 private:
     void volverAlMenu();
+
+    AfiliadoActual m_afiliado;
 };

@@ -1,10 +1,5 @@
 #include "app/TAyuda.h"
 
-#include "app/TFMulti.h"
-#include "data/TSeguridad.h"
-#include "orders/TOrdenes.h"
-#include "pharmacy/TFarmacia.h"
-
 #include <QLabel>
 #include <QPainter>
 #include <QPixmap>
@@ -39,7 +34,7 @@ QPixmap codigoPicture()
 
 } // namespace
 
-TAyuda::TAyuda(TFMulti& w) : Page(w, QStringLiteral("tAyuda"))
+TAyuda::TAyuda(Navegador& w) : Page(w, QStringLiteral("tAyuda"))
 {
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(label(QStringLiteral("lAyudaTitulo"), QString::fromUtf8("Ubicación del código")));
@@ -56,9 +51,9 @@ TAyuda::TAyuda(TFMulti& w) : Page(w, QStringLiteral("tAyuda"))
 
 void TAyuda::Button3Click()
 {
-    if (db.esFarmacia == 1)
-        win.farmacia()->mostrar();
+    if (sesion.esFarmacia == 1)
+        emit volverAFarmacia();
     else
-        win.ordenes()->mostrar();
+        emit volverAOrdenes();
     win.hidePage(this);
 }

@@ -2,12 +2,13 @@
 
 #include "affiliates/TAfiliados.h"
 #include "affiliates/TSinOrden.h"
-#include "app/CirculoDeTab.h"
 #include "app/InputGate.h"
 #include "app/TAyuda.h"
 #include "app/TPrincipal.h"
+#include "data/EventLog.h"
+#include "data/TSeguridad.h"
 #include "documents/TActualizacion.h"
-#include "hospital/ListaInternados.h"
+#include "documents/TfarmaInformes.h"
 #include "hospital/TAlta.h"
 #include "hospital/THistorialInternaciones.h"
 #include "hospital/TInternacionDenuncia.h"
@@ -15,39 +16,38 @@
 #include "hospital/TInternaciones.h"
 #include "hospital/TPracticas.h"
 #include "hospital/TTraslado.h"
-#include "documents/TfarmaInformes.h"
 #include "orders/THistorialConsultas.h"
 #include "orders/TInforme.h"
 #include "orders/TOrdenes.h"
-#include "pharmacy/TFarmacia.h"
 #include "pharmacy/TConsultaMedicamentos.h"
+#include "pharmacy/TFarmacia.h"
 #include "pharmacy/THistorialFarmacia.h"
 #include "pharmacy/TImpFarma.h"
-#include "data/EventLog.h"
-#include "data/TSeguridad.h"
+#include "platform/Dialogs.h"
 #include "platform/FileVersion.h"
 #include "platform/QtSpanish.h"
 #include "platform/RegionalFormat.h"
+#include "screen/CirculoDeTab.h"
 #include "signin/TConexion.h"
 #include "signin/TRegistro.h"
 
 #include <QApplication>
 #include <QCloseEvent>
-#include <QKeyEvent>
 #include <QFile>
 #include <QFrame>
 #include <QGuiApplication>
 #include <QInputMethod>
-#include <QLibraryInfo>
-#include <QTimer>
-#include <QTranslator>
-#include <QLineEdit>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QLibraryInfo>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QStyleFactory>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTimer>
+#include <QTranslator>
 #include <QVBoxLayout>
 
 namespace {
@@ -101,15 +101,13 @@ TFMulti::TFMulti(TSeguridad& seguridad, QWidget* parent)
     // The page catalogue, in order. Pages hidden at start become available when entered. Only
     // the sign-in screen and the main menu (whose announcements lookup runs from the start) are
     // built now; every other page when first used.
-    m_conexion = createIn(m_tabs, [this] { return new TConexion(*this); });
+    m_conexion = createIn(m_tabs, [this] {
+        return conectar(
+            new TConexion(*this, [this](const QString& version) { return nuevaVersion(version); }));
+    });
     m_principal = createIn(m_tabs, [this] { return new TPrincipal(*this); });
     addPage(m_tabs, m_conexion, QStringLiteral("Ingreso"), false);
-    addPage(m_tabs, QStringLiteral("tOrdenes"), QStringLiteral("Ordenes"), true, [this] {
-        auto* ordenes = new TOrdenes(*this);
-        connect(ordenes->bNoPoseeOrden, &QPushButton::clicked, this,
-                [this] { afiliados()->bNoPoseeOrdenClick(); });
-        return ordenes;
-    });
+    addPage<TOrdenes>(m_tabs, QStringLiteral("tOrdenes"), QStringLiteral("Ordenes"), true);
     addPage<TInforme>(m_tabs, QStringLiteral("tInforme"), QStringLiteral("Informes"), true);
     addPage<TRegistro>(m_tabs, QStringLiteral("tRegistro"), QStringLiteral("Registro"), true);
     addPage<TAyuda>(m_tabs, QStringLiteral("tAyuda"), QStringLiteral("Ayuda"), true);
@@ -125,13 +123,8 @@ TFMulti::TFMulti(TSeguridad& seguridad, QWidget* parent)
     m_historiales = addTabControl(historiales, QStringLiteral("tabHISTORIALES"));
     addPage<THistorialConsultas>(m_historiales, QStringLiteral("tHistorialConsultas"), QString(), false);
     addPage<TAlta>(m_historiales, QStringLiteral("tAlta"), QString(), false);
-    addPage(m_historiales, QStringLiteral("tHistorialInternaciones"), QString(), false, [this] {
-        auto* historial = new THistorialInternaciones(*this);
-        connect(historial->Button33, &QPushButton::clicked, this, [this] { interDeta()->Button33Click(); });
-        connect(historial->ListView1, &QListWidget::itemActivated, this,
-                [this] { interDeta()->Button33Click(); });
-        return historial;
-    });
+    addPage<THistorialInternaciones>(m_historiales, QStringLiteral("tHistorialInternaciones"), QString(),
+                                     false);
     addPage<THistorialFarmacia>(m_historiales, QStringLiteral("tHistorialFarmacia"), QString(), false);
     addPage<TInterDeta>(m_historiales, QStringLiteral("tInterDeta"), QString(), false);
     QWidget* opciones = placeholder(QStringLiteral("tInternacionesOpciones"));
@@ -141,16 +134,8 @@ TFMulti::TFMulti(TSeguridad& seguridad, QWidget* parent)
                                              QString(), false);
     addPage<TImpFarma>(m_opciones, QStringLiteral("tImpFarma"), QString(), false);
     addPage<TfarmaInformes>(m_opciones, QStringLiteral("tfarmaInformes"), QString(), false);
-    addPage(m_tabs, QStringLiteral("tFarmacia"), QString(), false, [this] {
-        auto* farmacia = new TFarmacia(*this);
-        connect(farmacia->SpeedButton12, &QPushButton::clicked, this, &TFMulti::abrirMenuLateral);
-        connect(farmacia->bFarmaciaHistorial, &QPushButton::clicked, this,
-                [this] { historialFarmacia()->bFarmaciaHistorialClick(); });
-        // Esc on the voucher's page also cancels the dispensing form: that page's keys are
-        // registered whenever the pharmacy's page exists.
-        impFarma();
-        return farmacia;
-    });
+    addPage(m_tabs, QStringLiteral("tFarmacia"), QString(), false,
+            [this] { return conectar(new TFarmacia(*this, cval, prKairos)); });
     addPage<TActualizacion>(m_tabs, QStringLiteral("tActualizacion"), QString(), false);
     addPage<TConsultaMedicamentos>(m_tabs, QStringLiteral("tConsultaMedicamentos"), QString(), false);
     // The transfer request form: no operation shows it.
@@ -158,8 +143,7 @@ TFMulti::TFMulti(TSeguridad& seguridad, QWidget* parent)
 
     m_tabs->setCurrentWidget(m_conexion);
     // The version block built into this very program file.
-    VersionActual = builtVersion();
-    setWindowTitle(QString::fromUtf8(kCaption) + QStringLiteral(" - ") + VersionActual);
+    setWindowTitle(QString::fromUtf8(kCaption) + QStringLiteral(" - ") + builtVersion());
 
     connectMainMenu();
     buildSideMenu();
@@ -278,7 +262,7 @@ QWidget* TFMulti::page(const QString& name)
     return pageOrPlaceholder(name);
 }
 
-static QTabWidget* controlOf(QWidget* page)
+static QTabWidget* controlOf(const QWidget* page)
 {
     for (QWidget* w = page->parentWidget(); w; w = w->parentWidget()) {
         if (auto* tabs = qobject_cast<QTabWidget*>(w))
@@ -334,6 +318,11 @@ bool TFMulti::isPageHidden(const QString& name) const
     return !control->isTabVisible(control->indexOf(p));
 }
 
+bool TFMulti::isCurrentInItsControl(const QWidget* p) const
+{
+    return controlOf(p)->currentWidget() == p;
+}
+
 QWidget* TFMulti::currentPage() const
 {
     QWidget* current = m_tabs->currentWidget();
@@ -346,8 +335,8 @@ QWidget* TFMulti::currentPage() const
 
 void TFMulti::FormActivate()
 {
-    m_conexion->FormActivate(!primera_vista);
-    primera_vista = true;
+    m_conexion->FormActivate(!m_primeraVista);
+    m_primeraVista = true;
 }
 
 void TFMulti::changeEvent(QEvent* event)
@@ -360,13 +349,13 @@ void TFMulti::changeEvent(QEvent* event)
 void TFMulti::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
-    if (!primera_vista)
+    if (!m_primeraVista)
         FormActivate();
 }
 
 void TFMulti::closeEvent(QCloseEvent* event)
 {
-    EventLog::cierre(m_db, cinterno);
+    EventLog::cierre(m_db, m_sesion.cuil, m_sesion.cinterno);
     event->accept();
 }
 
@@ -496,13 +485,13 @@ void TFMulti::logoff()
     hidePage(m_principal);
     showPage(m_conexion);
     m_conexion->limpiarIngreso();
-    m_db.EsClinica = 0;
-    m_db.esFarmacia = 0;
+    m_sesion.EsClinica = 0;
+    m_sesion.esFarmacia = 0;
     mostrarMedicamentos(true);
     close();
 }
 
-// A page not built yet takes these states from the window when it is built.
+// A page not built yet takes these states from the window when it is built (see conectar).
 void TFMulti::tecladoVisible(bool visible)
 {
     m_teclado = visible;
@@ -516,6 +505,250 @@ void TFMulti::mostrarMedicamentos(bool mostrar)
     if (auto* informe = static_cast<TInforme*>(builtPage(QStringLiteral("tInforme"))))
         informe->mostrarMedicamentos(mostrar);
 }
+
+// What the pages ask of one another -----------------------------------------------------------
+
+bool TFMulti::nuevaVersion(const QString& version)
+{
+    if (!actualizacion()->empaquetado()) {
+        actualizacion()->DescargarNuevaVersion();
+        return true;
+    }
+    Dialogs::instance().message(TActualizacion::avisoNuevaVersion(version));
+    return false;
+}
+
+void TFMulti::entrar(bool ocultaMedicamentos)
+{
+    if (m_sesion.esFarmacia == 1) {
+        farmacia()->mostrar();
+    } else {
+        if (m_sesion.EsClinica != 1) {
+            m_principal->bPrincipalInternacion->hide();
+            m_principal->bHistorialInternaciones->hide();
+            ordenes()->bNoPoseeOrden->hide();
+        }
+        showPage(m_principal);
+        m_principal->setEnabled(true);
+        hidePage(m_conexion);
+        // The menu's first button, not an entry of a page that is not shown: keys typed on the
+        // menu never land in a field the provider cannot see.
+        m_principal->bPrincipalAtencion->setFocus();
+    }
+    if (ocultaMedicamentos)
+        mostrarMedicamentos(false);
+}
+
+void TFMulti::mostrarLineasDelPrestador()
+{
+    for (const char* name : {"lDatosPrestadorOrdenes", "lDatosPrestadorInforme", "lDatosPrestadorPrincipal",
+                             "lDatosPrestadorSinOrden", "lDatosPrestadorAfiliados",
+                             "ldatosPrestadorInternacion", "Label7", "Label15", "Label24"}) {
+        if (auto* l = findChild<QLabel*>(QString::fromLatin1(name)))
+            l->setText(m_sesion.lineaPrestador);
+    }
+    if (m_sesion.esFarmacia == 1) {
+        if (auto* l = findChild<QLabel*>(QStringLiteral("lDatosPrestadorFarmacia")))
+            l->setText(m_sesion.lineaFarmacia);
+    }
+}
+
+void TFMulti::volverAFarmacia()
+{
+    farmacia()->mostrar();
+}
+
+TConexion* TFMulti::conectar(TConexion* conexion)
+{
+    connect(conexion, &TConexion::configuracionLocal, this, &TFMulti::setLocalConfigurationButtons);
+    connect(conexion, &TConexion::sucursalElegida, this, &TFMulti::entrar);
+    connect(conexion, &TConexion::lineasDelPrestador, this, &TFMulti::mostrarLineasDelPrestador);
+    return conexion;
+}
+
+TRegistro* TFMulti::conectar(TRegistro* registro)
+{
+    connect(registro, &TRegistro::retirarSucursales, m_conexion, &TConexion::retirarSucursales);
+    connect(registro, &TRegistro::volverAlIngreso, m_conexion, &TConexion::mostrar);
+    return registro;
+}
+
+TAyuda* TFMulti::conectar(TAyuda* ayuda)
+{
+    connect(ayuda, &TAyuda::volverAFarmacia, this, &TFMulti::volverAFarmacia);
+    connect(ayuda, &TAyuda::volverAOrdenes, this, [this] { ordenes()->mostrar(); });
+    return ayuda;
+}
+
+TOrdenes* TFMulti::conectar(TOrdenes* ordenes)
+{
+    connect(ordenes->bNoPoseeOrden, &QPushButton::clicked, this,
+            [this] { afiliados()->bNoPoseeOrdenClick(); });
+    connect(ordenes, &TOrdenes::informeDe, this,
+            [this](const Consultas::OrdenDelInforme& orden) { informe()->abrir(orden); });
+    return ordenes;
+}
+
+TInforme* TFMulti::conectar(TInforme* informe)
+{
+    informe->tecladoVisible(m_teclado);
+    if (!m_medicamentos)
+        informe->mostrarMedicamentos(false);
+    connect(informe, &TInforme::informeGrabado, this, [this] { ordenes()->vaciar(); });
+    return informe;
+}
+
+TAfiliados* TFMulti::conectar(TAfiliados* afiliados)
+{
+    connect(afiliados, &TAfiliados::denunciaDe, this,
+            [this](const Afiliados::Mostrado& afiliado, const AfiliadoActual& actual) {
+                internacionDenuncia()->nuevaDenuncia(afiliado, actual);
+            });
+    connect(afiliados, &TAfiliados::atencionSinOrdenDe, this,
+            [this](const Afiliados::Mostrado& afiliado, const AfiliadoActual& actual) {
+                sinOrden()->nuevaAtencion(afiliado, actual);
+            });
+    return afiliados;
+}
+
+TInternaciones* TFMulti::conectar(TInternaciones* internaciones)
+{
+    connect(internaciones, &TInternaciones::detalleDe, this,
+            [this](const Internaciones::Internado& internado) { internacionDetalle()->mostrar(internado); });
+    connect(internaciones, &TInternaciones::afiliadoParaDenuncia, this,
+            [this] { afiliados()->abrirParaInternacion(); });
+    connect(internaciones, &TInternaciones::volverAlMenu, this, [this] { afiliados()->Button7Click(); });
+    return internaciones;
+}
+
+TInternacionDenuncia* TFMulti::conectar(TInternacionDenuncia* denuncia)
+{
+    connect(denuncia, &TInternacionDenuncia::volverAInternados, this,
+            [this] { internaciones()->Button9Click(); });
+    connect(denuncia, &TInternacionDenuncia::verInternados, this,
+            [this] { internaciones()->bPrincipalInternacionClick(); });
+    return denuncia;
+}
+
+TInternacionDetalle* TFMulti::conectar(TInternacionDetalle* detalle)
+{
+    connect(detalle, &TInternacionDetalle::volverAInternados, this,
+            [this] { internaciones()->Button9Click(); });
+    connect(detalle, &TInternacionDetalle::altaDe, this,
+            [this](const Internaciones::Internado& internado) { alta()->abrir(internado); });
+    connect(detalle, &TInternacionDetalle::practicasDe, this,
+            [this](const Internaciones::Internado& internado) { practicas()->abrir(internado); });
+    return detalle;
+}
+
+TAlta* TFMulti::conectar(TAlta* alta)
+{
+    connect(alta, &TAlta::detalleDe, this,
+            [this](const Internaciones::Internado& internado) { internacionDetalle()->mostrar(internado); });
+    connect(alta, &TAlta::verInternados, this, [this] { internaciones()->bPrincipalInternacionClick(); });
+    connect(alta, &TAlta::volverAlDetalle, this, [this] { internacionDetalle()->volver(); });
+    return alta;
+}
+
+TPracticas* TFMulti::conectar(TPracticas* practicas)
+{
+    connect(practicas, &TPracticas::detalleDe, this,
+            [this](const Internaciones::Internado& internado) { internacionDetalle()->mostrar(internado); });
+    connect(practicas, &TPracticas::volverAlDetalle, this, [this] { internacionDetalle()->volver(); });
+    return practicas;
+}
+
+TTraslado* TFMulti::conectar(TTraslado* traslado)
+{
+    connect(traslado, &TTraslado::volverAlDetalle, this, [this] { internacionDetalle()->volver(); });
+    return traslado;
+}
+
+TInternacionesOpcionesTraslados* TFMulti::conectar(TInternacionesOpcionesTraslados* traslados)
+{
+    connect(traslados, &TInternacionesOpcionesTraslados::volverAlDetalle, this,
+            [this] { internacionDetalle()->volver(); });
+    return traslados;
+}
+
+THistorialInternaciones* TFMulti::conectar(THistorialInternaciones* historial)
+{
+    connect(historial, &THistorialInternaciones::detalleDe, this,
+            [this](const Internaciones::Internado& internado) { interDeta()->mostrar(internado); });
+    return historial;
+}
+
+TInterDeta* TFMulti::conectar(TInterDeta* detalle)
+{
+    connect(detalle, &TInterDeta::volverAlHistorial, this, [this] { historialInternaciones()->mostrar(); });
+    return detalle;
+}
+
+TFarmacia* TFMulti::conectar(TFarmacia* farmacia)
+{
+    connect(farmacia->SpeedButton12, &QPushButton::clicked, this, &TFMulti::abrirMenuLateral);
+    connect(farmacia->bFarmaciaHistorial, &QPushButton::clicked, this,
+            [this] { historialFarmacia()->bFarmaciaHistorialClick(); });
+    connect(farmacia, &TFarmacia::comprobanteCompuesto, this, [this](const Comprobante::Datos& comprobante) {
+        impFarma()->imprimir_comp_farmacia(comprobante);
+    });
+    connect(farmacia, &TFarmacia::verComprobante, this, [this] { impFarma()->verComprobante(); });
+    // Esc on the voucher's page also cancels the dispensing form: that page's keys are
+    // registered whenever the pharmacy's page exists.
+    impFarma();
+    return farmacia;
+}
+
+TImpFarma* TFMulti::conectar(TImpFarma* comprobante)
+{
+    connect(comprobante, &TImpFarma::volverAFarmacia, this, [this] {
+        TFarmacia* f = farmacia();
+        runOperation([f] { f->bFarmaciaCancelarGrabadoClick(); });
+        f->mostrar();
+    });
+    // Esc: first the dispensing form is cancelled, then a voucher still in the memo is left.
+    addShortcut(Qt::Key_Escape, QEvent::KeyRelease, [this, comprobante] {
+        bool acted = false;
+        if (!farmacia()->layFarmaciaCarga->isHidden()) {
+            runOperation([this] { farmacia()->bFarmaciaCancelarGrabadoClick(); });
+            acted = true;
+        }
+        if (comprobante->tieneComprobante()) {
+            comprobante->FarmaciaCancelarImpresionClick();
+            acted = true;
+        }
+        return acted;
+    });
+    return comprobante;
+}
+
+THistorialFarmacia* TFMulti::conectar(THistorialFarmacia* historial)
+{
+    connect(historial, &THistorialFarmacia::reimpresion, this,
+            [this](const QStringList& comprobante) { impFarma()->mostrarReimpresion(comprobante); });
+    connect(historial, &THistorialFarmacia::volverAFarmacia, this, &TFMulti::volverAFarmacia);
+    return historial;
+}
+
+TConsultaMedicamentos* TFMulti::conectar(TConsultaMedicamentos* consulta)
+{
+    connect(consulta, &TConsultaMedicamentos::volverAFarmacia, this, &TFMulti::volverAFarmacia);
+    return consulta;
+}
+
+TfarmaInformes* TFMulti::conectar(TfarmaInformes* informes)
+{
+    connect(informes, &TfarmaInformes::volverAFarmacia, this, &TFMulti::volverAFarmacia);
+    return informes;
+}
+
+TActualizacion* TFMulti::conectar(TActualizacion* actualizacion)
+{
+    connect(actualizacion, &TActualizacion::cerrarPrograma, this, &TFMulti::close);
+    return actualizacion;
+}
+
+// The pages ----------------------------------------------------------------------------------
 
 TOrdenes* TFMulti::ordenes()
 {

@@ -1,6 +1,10 @@
 #pragma once
 // The main window: a fixed portrait window with a header bar and the page control TabControl1
-// holding every screen. Switching pages, the window-wide shortcuts and the closing live here.
+// holding every screen. It builds the pages (the page catalogue) and connects what one page asks of
+// another; switching pages, the window-wide shortcuts, the side menu and the closing live here.
+#include "data/Sesion.h"
+#include "screen/Navegador.h"
+
 #include <QEvent>
 #include <QList>
 #include <QPointer>
@@ -38,10 +42,11 @@ class TPracticas;
 class TTraslado;
 class THistorialInternaciones;
 class TInterDeta;
+class TInternacionesOpcionesTraslados;
 class QFrame;
 class QPushButton;
 
-class TFMulti : public QWidget
+class TFMulti : public QWidget, public Navegador
 {
     Q_OBJECT
 public:
@@ -51,24 +56,21 @@ public:
     // Style, fonts and names shared by every window of the program.
     static void initApplication(QApplication& app);
 
-    TSeguridad& seguridad() { return m_db; }
-    // The parent of the page being built: the stack of the page control it goes to. A page
-    // created there needs no reparenting (which restyles every control of it) to become a tab.
-    QWidget* pageParent() const { return m_pageParent; }
+    // Navegador: every page switch goes through here.
+    TSeguridad& seguridad() override { return m_db; }
+    Sesion& sesion() override { return m_sesion; }
+    QWidget* pageParent() const override { return m_pageParent; }
+    void showPage(QWidget* page) override;
+    void showPage(const QString& name) override;
+    void hidePage(QWidget* page) override;
+    void hidePage(const QString& name) override;
+    QWidget* currentPage() const override;
+    bool isCurrentInItsControl(const QWidget* page) const override;
+    void addShortcut(Qt::Key key, QEvent::Type when, std::function<bool()> handler) override;
+    void cerrarMenuLateral() override;
 
-    // Shows a page: makes it available if hidden and current in its page control; a page of a
-    // nested control first makes its holder page current in TabControl1. Every page switch goes
-    // through here: a page not built yet is built first. The next key goes to the page shown:
-    // when the focus was left on a control that is no longer on screen, the page's first
-    // control in tab order takes it (a handler may then put it elsewhere).
-    void showPage(QWidget* page);
-    void showPage(const QString& name);
-    // Makes a page unavailable (it keeps its controls' contents).
-    void hidePage(QWidget* page);
-    void hidePage(const QString& name);
     // The page named `name`, built if it was not yet.
     QWidget* page(const QString& name);
-    QWidget* currentPage() const;
     bool isPageHidden(const QString& name) const;
     // The control named `name` on any page, for code that reaches a page's controls by name:
     // pages not built yet are built, in the catalogue's order, until one holds it. Null when no
@@ -109,36 +111,12 @@ public:
 
     // The pharmacy's side menu MultiView1, sliding in over the window.
     void abrirMenuLateral();
-    void cerrarMenuLateral();
     // "Cerrar Sesion": records the close and ends the program.
     void logoff();
     // The on-screen keyboard covers the lower part of the window: the validation success
     // panel collapses while it is shown.
     void tecladoVisible(bool visible);
-    bool tecladoEnPantalla() const { return m_teclado; }
-    // The report's prescribed medicines are offered (a branch whose type reports without
-    // prescribing hides them until the session ends).
-    void mostrarMedicamentos(bool mostrar);
-    bool medicamentosVisibles() const { return m_medicamentos; }
 
-    // A local configuration file is in use: "Internaciones" is never offered, the no-order
-    // button is shown.
-    void setLocalConfigurationButtons();
-
-    // Fields of the main window that the screens share.
-    QString servidor;
-    int puerto = 0;
-    QString base_de_datos_central;
-    QString VersionActual;
-    // The published version read at the last sign-in attempt.
-    QString VersionNueva;
-    bool primera_vista = false;
-    // A local configuration file was in use at the last connectivity check.
-    bool configuracionLocal = false;
-    QString cinterno;
-    // The signed-in provider's line shown at the top of its screens, and the pharmacy's.
-    QString lineaPrestador;
-    QString lineaFarmacia;
     // Validation codes of the chooser's pending prescriptions 1 to 4, and the reference prices of
     // the dispensing form's lines 1 to 4.
     std::array<QString, 4> cval;
@@ -150,14 +128,6 @@ public:
 
     // Every activation of the window.
     void FormActivate();
-
-    // Window-wide keys, handled whatever control has the focus: the page that owns the
-    // operation registers it for a key press (QEvent::KeyPress) or release (QEvent::KeyRelease).
-    // A handler returns true when it acted; the key then goes no further. Handlers of one key run
-    // in the order they were registered until one acts. A release acts only when its key was
-    // pressed in this window and the press did nothing here: the release of an Esc that closed a
-    // message box, or that already left a page, is not a second Esc.
-    void addShortcut(Qt::Key key, QEvent::Type when, std::function<bool()> handler);
 
 protected:
     void changeEvent(QEvent* event) override;
@@ -190,7 +160,7 @@ private:
     template <typename P>
     void addPage(QTabWidget* control, const QString& name, const QString& caption, bool hiddenAtStart)
     {
-        addPage(control, name, caption, hiddenAtStart, [this] { return new P(*this); });
+        addPage(control, name, caption, hiddenAtStart, [this] { return conectar(new P(*this)); });
     }
     template <typename P> P* pageAs(const QString& name) { return static_cast<P*>(page(name)); }
     QWidget* build(LazyPage& lazy);
@@ -211,10 +181,52 @@ private:
     QWidget* placeholder(const QString& name);
     void connectMainMenu();
     void buildSideMenu();
+
+    // What a page asks of the others, connected as it is built (a page that asks nothing has no
+    // connections).
+    template <typename P> P* conectar(P* page) { return page; }
+    TConexion* conectar(TConexion* conexion);
+    TRegistro* conectar(TRegistro* registro);
+    TAyuda* conectar(TAyuda* ayuda);
+    TOrdenes* conectar(TOrdenes* ordenes);
+    TInforme* conectar(TInforme* informe);
+    TAfiliados* conectar(TAfiliados* afiliados);
+    TInternaciones* conectar(TInternaciones* internaciones);
+    TInternacionDenuncia* conectar(TInternacionDenuncia* denuncia);
+    TInternacionDetalle* conectar(TInternacionDetalle* detalle);
+    TAlta* conectar(TAlta* alta);
+    TPracticas* conectar(TPracticas* practicas);
+    TTraslado* conectar(TTraslado* traslado);
+    TInternacionesOpcionesTraslados* conectar(TInternacionesOpcionesTraslados* traslados);
+    THistorialInternaciones* conectar(THistorialInternaciones* historial);
+    TInterDeta* conectar(TInterDeta* detalle);
+    TFarmacia* conectar(TFarmacia* farmacia);
+    TImpFarma* conectar(TImpFarma* comprobante);
+    THistorialFarmacia* conectar(THistorialFarmacia* historial);
+    TConsultaMedicamentos* conectar(TConsultaMedicamentos* consulta);
+    TfarmaInformes* conectar(TfarmaInformes* informes);
+    TActualizacion* conectar(TActualizacion* actualizacion);
+    // The database publishes another version: the update takes over (true), or a packaged
+    // program says how to install it.
+    bool nuevaVersion(const QString& version);
+    // The branch chosen: the pharmacy's screen, or the main menu with the buttons of the
+    // provider's kind.
+    void entrar(bool ocultaMedicamentos);
+    // The pages built so far show the provider's lines; the others take them from the session
+    // when built.
+    void mostrarLineasDelPrestador();
+    void volverAFarmacia();
+    // A local configuration file is in use: "Internaciones" is never offered, the no-order
+    // button is shown.
+    void setLocalConfigurationButtons();
+    // The report's prescribed medicines are offered (a branch whose type reports without
+    // prescribing hides them until the session ends).
+    void mostrarMedicamentos(bool mostrar);
     // An entry of the side menu and the operation it runs (which closes the menu first).
     void menuEntry(const QString& name, const QString& text, std::function<void()> operation);
 
     TSeguridad& m_db;
+    Sesion m_sesion;
     QTabWidget* m_tabs = nullptr;
     QTabWidget* m_historiales = nullptr;
     QTabWidget* m_opciones = nullptr;
@@ -225,6 +237,7 @@ private:
     QFrame* m_menu = nullptr;
     // Where the focus was when the side menu opened: it goes back there when the menu closes.
     QPointer<QWidget> m_antesDelMenu;
+    bool m_primeraVista = false;
     bool m_teclado = false;
     bool m_medicamentos = true;
     QList<Shortcut> m_shortcuts;

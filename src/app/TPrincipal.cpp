@@ -14,7 +14,7 @@ constexpr int kAltoMaximoBoton = 96;
 
 } // namespace
 
-TPrincipal::TPrincipal(TFMulti& w) : Page(w, QStringLiteral("tPrincipal"))
+TPrincipal::TPrincipal(Navegador& w) : Page(w, QStringLiteral("tPrincipal"))
 {
     auto* layout = new QVBoxLayout(this);
     lDatosPrestadorPrincipal = label(QStringLiteral("lDatosPrestadorPrincipal"), QString());

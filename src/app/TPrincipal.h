@@ -1,7 +1,7 @@
 #pragma once
 // The main menu tPrincipal ("Inicio"): the provider data line, the menu buttons and the
 // announcements area.
-#include "app/Page.h"
+#include "screen/Page.h"
 
 class QTimer;
 
@@ -9,7 +9,7 @@ class TPrincipal : public Page
 {
     Q_OBJECT
 public:
-    explicit TPrincipal(TFMulti& win);
+    explicit TPrincipal(Navegador& win);
 
     // The announcements are looked up 3 s after start, and every 3 s until one lookup succeeds.
     void startNovedades();

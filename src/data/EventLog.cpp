@@ -28,20 +28,20 @@ void record(TSeguridad& db, const QString& sql, const Values& values)
 
 // The values of an event and its details; nullopt when nobody is signed in (the CUIT travels as
 // a number here, and an empty one converts to nothing).
-std::optional<Values> withDetails(const TSeguridad& db, const QString& evento, const QString& cinterno)
+std::optional<Values> withDetails(const QString& cuil, const QString& evento, const QString& cinterno)
 {
     bool ok = false;
-    const qint64 cuil = db.cuil.toLongLong(&ok);
+    const qint64 numero = cuil.toLongLong(&ok);
     if (!ok)
         return std::nullopt;
-    return Values{{QStringLiteral("cuil"), double(cuil)},
+    return Values{{QStringLiteral("cuil"), double(numero)},
                   {QStringLiteral("ingreso"), evento},
                   {QStringLiteral("detalles"), cinterno}};
 }
 
-void recordWithDetails(TSeguridad& db, const QString& evento, const QString& cinterno)
+void recordWithDetails(TSeguridad& db, const QString& cuil, const QString& evento, const QString& cinterno)
 {
-    if (const auto values = withDetails(db, evento, cinterno))
+    if (const auto values = withDetails(cuil, evento, cinterno))
         record(db, kInsertDetalles, *values);
 }
 
@@ -57,14 +57,14 @@ void ingreso(TSeguridad& db, const QString& cuil, const QString& version)
             {QStringLiteral("version"), version}});
 }
 
-void validacion(TSeguridad& db, const QString& cinterno)
+void validacion(TSeguridad& db, const QString& cuil, const QString& cinterno)
 {
-    recordWithDetails(db, QStringLiteral("VALIDACION"), cinterno);
+    recordWithDetails(db, cuil, QStringLiteral("VALIDACION"), cinterno);
 }
 
-bool validacion(TSeguridad& db, Batch& batch, const QString& cinterno)
+bool validacion(TSeguridad& db, Batch& batch, const QString& cuil, const QString& cinterno)
 {
-    const auto values = withDetails(db, QStringLiteral("VALIDACION"), cinterno);
+    const auto values = withDetails(cuil, QStringLiteral("VALIDACION"), cinterno);
     if (!values)
         return false;
     AuxStatement q(db, kInsertDetalles, *values);
@@ -72,9 +72,9 @@ bool validacion(TSeguridad& db, Batch& batch, const QString& cinterno)
     return true;
 }
 
-void cierre(TSeguridad& db, const QString& cinterno)
+void cierre(TSeguridad& db, const QString& cuil, const QString& cinterno)
 {
-    recordWithDetails(db, QStringLiteral("CIERRE SISTEMA"), cinterno);
+    recordWithDetails(db, cuil, QStringLiteral("CIERRE SISTEMA"), cinterno);
 }
 
 } // namespace EventLog

@@ -188,6 +188,8 @@ public:
 
     // FTP settings, read from the database at start-up (the connection stays open) ------------
     FtpSettings ftp;
+    // The settlement documents' base folder on the server.
+    QString path_ftp;
     // Reads them as one operation: a database error shows its message and leaves them as they were.
     void readFtpSettings();
     // Reads them within the running operation (a database error aborts it).
@@ -204,18 +206,6 @@ public:
     bool ftpSettingsMissing() const { return ftp.host.isEmpty(); }
 
     // Shared fields -----------------------------------------------------------------------------
-    int cprestador = 0;
-    QString prestador;
-    QString cuil;
-    int esFarmacia = 0;
-    int EsClinica = 0;
-    QString path_ftp;
-    int cafiliado = 0;
-    int cpersona = 0;
-    int cplan = 0;
-    QString persona;
-    bool esInternacion = false;
-    QString internacionCINTERNO;
     QString farmaciaCInterno;
     QString farmaciaORDEN;
     QString farmaciaPersona;

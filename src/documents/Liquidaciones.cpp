@@ -45,17 +45,17 @@ QString claveCierre(const QDate& cierre)
     return cierre.toString(QStringLiteral("yyyy-MM-dd"));
 }
 
-QList<Liquidacion> lotesFarmacia(TSeguridad& db)
+QList<Liquidacion> lotesFarmacia(TSeguridad& db, int cprestador)
 {
-    return leer(db.qFarmaInformes, db.cprestador, [](const NamedQuery& q) {
+    return leer(db.qFarmaInformes, cprestador, [](const NamedQuery& q) {
         const QString clote = q.asString(QStringLiteral("CLOTE"));
         return Liquidacion{clote, claveLote(clote)};
     });
 }
 
-QList<Liquidacion> cierresPrestador(TSeguridad& db)
+QList<Liquidacion> cierresPrestador(TSeguridad& db, int cprestador)
 {
-    return leer(db.qPrestadoresLotes, db.cprestador, [](const NamedQuery& q) {
+    return leer(db.qPrestadoresLotes, cprestador, [](const NamedQuery& q) {
         const QDate cierre = q.value(QStringLiteral("LOTE_LIQUIDADO")).toDate();
         return Liquidacion{RegionalFormat::formatDate(cierre), claveCierre(cierre)};
     });

@@ -30,10 +30,10 @@ QString claveLote(const QString& clote);
 QString claveCierre(const QDate& cierre);
 
 // The pharmacy's batches since April 2022, newest first (qFarmaInformes, left closed).
-QList<Liquidacion> lotesFarmacia(TSeguridad& db);
+QList<Liquidacion> lotesFarmacia(TSeguridad& db, int cprestador);
 // Another provider's closings, newest first, each shown in the regional short date format
 // (qPrestadoresLotes, left closed).
-QList<Liquidacion> cierresPrestador(TSeguridad& db);
+QList<Liquidacion> cierresPrestador(TSeguridad& db, int cprestador);
 
 // A pharmacy gets the summary and the detail; other providers the detail only.
 QList<Documento> documentos(bool farmacia);

@@ -1,6 +1,5 @@
 #include "documents/TActualizacion.h"
 
-#include "app/TFMulti.h"
 #include "data/TSeguridad.h"
 #include "platform/Dialogs.h"
 
@@ -61,7 +60,7 @@ QString TActualizacion::avisoNuevaVersion(const QString& version)
         .arg(version.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(version));
 }
 
-TActualizacion::TActualizacion(TFMulti& w)
+TActualizacion::TActualizacion(Navegador& w)
     : Page(w, QStringLiteral("tActualizacion")), m_programa(QCoreApplication::applicationFilePath())
 {
     auto* layout = new QVBoxLayout(this);
@@ -187,5 +186,5 @@ void TActualizacion::SpeedButton7Click()
 
 void TActualizacion::bActualizacionCerrarClick()
 {
-    runOperation([&] { win.close(); });
+    runOperation([&] { emit cerrarPrograma(); });
 }

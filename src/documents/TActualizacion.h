@@ -2,8 +2,8 @@
 // The update page tActualizacion: the notice shown while the published version is downloaded
 // and put in place of the program file, then the restart button, or why the update failed and
 // a button to close the program.
-#include "app/Page.h"
 #include "documents/Actualizacion.h"
+#include "screen/Page.h"
 
 #include <QThread>
 #include <atomic>
@@ -16,7 +16,7 @@ class TActualizacion : public Page
 {
     Q_OBJECT
 public:
-    explicit TActualizacion(TFMulti& win);
+    explicit TActualizacion(Navegador& win);
     // Stops a running download and waits for its worker.
     ~TActualizacion() override;
 
@@ -50,6 +50,10 @@ public:
     QProgressBar* pbActualizacion;
     QPushButton* SpeedButton7;
     QPushButton* bActualizacionCerrar;
+
+signals:
+    // The program is to end: the window closes.
+    void cerrarPrograma();
 
 private:
     // Percentage received, or -1 while the size is not known.

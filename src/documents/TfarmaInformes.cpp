@@ -1,8 +1,6 @@
 #include "documents/TfarmaInformes.h"
 
-#include "app/TFMulti.h"
 #include "data/TSeguridad.h"
-#include "pharmacy/TFarmacia.h"
 #include "platform/Dialogs.h"
 #include "platform/NombreDeArchivo.h"
 #include "platform/RegionalFormat.h"
@@ -36,7 +34,7 @@ void mensaje(const QString& texto)
 
 } // namespace
 
-TfarmaInformes::TfarmaInformes(TFMulti& w) : Page(w, QStringLiteral("tfarmaInformes"))
+TfarmaInformes::TfarmaInformes(Navegador& w) : Page(w, QStringLiteral("tfarmaInformes"))
 {
     auto* layout = new QVBoxLayout(this);
     Edit17 = title(QStringLiteral("Edit17"), QString::fromUtf8(kDescargaResumenes));
@@ -87,8 +85,8 @@ void TfarmaInformes::bResumenesClick()
     runOperation([&] {
         if (db.ftpSettingsMissing())
             db.loadFtpSettings();
-        if (!abrirLista(Liquidaciones::lotesFarmacia(db)))
-            win.farmacia()->mostrar();
+        if (!abrirLista(Liquidaciones::lotesFarmacia(db, sesion.cprestador)))
+            emit volverAFarmacia();
     });
 }
 
@@ -97,7 +95,7 @@ void TfarmaInformes::bCierresPrestadoresClick()
     runOperation([&] {
         if (db.ftpSettingsMissing())
             db.loadFtpSettings();
-        abrirLista(Liquidaciones::cierresPrestador(db));
+        abrirLista(Liquidaciones::cierresPrestador(db, sesion.cprestador));
     });
 }
 
@@ -148,8 +146,8 @@ void TfarmaInformes::descargar(const QString& clave)
         terminarDescarga();
         return;
     }
-    const QList<Liquidaciones::Archivo> archivos =
-        Liquidaciones::archivos(db.path_ftp, db.esFarmacia == 1, db.cprestador, db.prestador, clave, carpeta);
+    const QList<Liquidaciones::Archivo> archivos = Liquidaciones::archivos(
+        db.path_ftp, sesion.esFarmacia == 1, sesion.cprestador, sesion.prestador, clave, carpeta);
     // Told before anything is fetched, and as what it is.
     for (const Liquidaciones::Archivo& a : archivos) {
         if (!NombreDeArchivo::cabe(a.local)) {
@@ -209,8 +207,8 @@ void TfarmaInformes::terminarDescarga()
 
 void TfarmaInformes::Button52Click()
 {
-    if (db.esFarmacia == 1)
-        win.farmacia()->mostrar();
+    if (sesion.esFarmacia == 1)
+        emit volverAFarmacia();
     else
         win.showPage(QStringLiteral("tPrincipal"));
 }

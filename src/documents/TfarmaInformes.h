@@ -1,9 +1,9 @@
 #pragma once
 // The settlements page tfarmaInformes: a pharmacy's batches or another provider's monthly
 // closings, and the download of the chosen settlement's PDF documents into a folder the user picks.
-#include "app/Page.h"
 #include "data/IoThread.h"
 #include "documents/Liquidaciones.h"
+#include "screen/Page.h"
 
 class QProgressBar;
 class QTableWidget;
@@ -12,7 +12,7 @@ class TfarmaInformes : public Page
 {
     Q_OBJECT
 public:
-    explicit TfarmaInformes(TFMulti& win);
+    explicit TfarmaInformes(Navegador& win);
 
     // "Cierres Mensuales" in the pharmacy's side menu: lists its batches and opens the page.
     void bResumenesClick();
@@ -28,6 +28,9 @@ public:
     QLabel* ldescarga;
     QProgressBar* pbDescarga;
     QPushButton* Button52;
+
+signals:
+    void volverAFarmacia();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -1,3 +1,6 @@
+# documents (floor 4): the settlement documents and the self-update (pages), and the settlements on
+# the FTP server and the update of the program file (core). Includes screen (pages only), data and
+# platform.
 list(APPEND VELMORA_CORE_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/Actualizacion.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Liquidaciones.cpp

@@ -1,7 +1,7 @@
 #pragma once
 // A clinic's inpatients: the admission notice that records a new one.
-#include "affiliates/Afiliados.h"
 #include "affiliates/Ordenes61.h"
+#include "data/AfiliadoActual.h"
 
 #include <QDate>
 #include <QTime>
@@ -14,7 +14,7 @@ namespace Internaciones {
 
 struct Denuncia
 {
-    Afiliados::AfiliadoActual afiliado;
+    AfiliadoActual afiliado;
     QDate fechaIngreso;
     QTime horaIngreso;
     QString diagnostico;

@@ -1,12 +1,9 @@
 #include "hospital/TAlta.h"
 
-#include "app/Largo.h"
-#include "app/TFMulti.h"
 #include "data/TSeguridad.h"
 #include "hospital/Internaciones.h"
-#include "hospital/TInternacionDetalle.h"
-#include "hospital/TInternaciones.h"
 #include "platform/Dialogs.h"
+#include "screen/Largo.h"
 
 #include <QDateTimeEdit>
 #include <QFormLayout>
@@ -15,7 +12,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-TAlta::TAlta(TFMulti& w) : Page(w, QStringLiteral("tAlta"))
+TAlta::TAlta(Navegador& w) : Page(w, QStringLiteral("tAlta"))
 {
     auto* layout = new QVBoxLayout(this);
     Edit8 = title(QStringLiteral("Edit8"), QString::fromUtf8("Alta de Internación"));
@@ -53,8 +50,9 @@ TAlta::TAlta(TFMulti& w) : Page(w, QStringLiteral("tAlta"))
     escapeGoesBack([this] { Button23Click(); });
 }
 
-void TAlta::abrir()
+void TAlta::abrir(const Internaciones::Internado& internado)
 {
+    m_internado = internado;
     const QDateTime ahora = QDateTime::currentDateTime();
     eFechaAlta->setDate(ahora.date());
     eHoraAlta->setTime(ahora.time());
@@ -76,7 +74,7 @@ void TAlta::Button22Click()
         return;
     }
     const QDateTime alta(eFechaAlta->date(), eHoraAlta->time());
-    Internaciones::Internado internado = win.internacionDetalle()->internado();
+    Internaciones::Internado internado = m_internado;
     bool abierta = true;
     const bool grabada = runGuarded([&] {
         abierta =
@@ -90,19 +88,18 @@ void TAlta::Button22Click()
         // Another desk discharged the patient since the detail was read: the detail shows it.
         Dialogs::instance().message(QString::fromUtf8("La internación ya fue dada de alta."));
         vaciar();
-        win.internacionDetalle()->mostrar(internado);
+        emit detalleDe(internado);
         return;
     }
     Dialogs::instance().message(QString::fromUtf8("Se ha grabado el Alta del paciente con éxito."));
     vaciar();
-    win.internaciones()->bPrincipalInternacionClick();
+    emit verInternados();
 }
 
 void TAlta::Button23Click()
 {
-    win.showPage(win.internacionDetalle());
+    emit volverAlDetalle();
     vaciar();
-    win.internacionDetalle()->SpeedButton5->setFocus();
 }
 
 void TAlta::vaciar()

@@ -1,7 +1,5 @@
 #include "hospital/THistorialInternaciones.h"
 
-#include "app/TFMulti.h"
-#include "app/TPrincipal.h"
 #include "data/TSeguridad.h"
 #include "hospital/Internaciones.h"
 #include "hospital/ListaInternados.h"
@@ -12,7 +10,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-THistorialInternaciones::THistorialInternaciones(TFMulti& w) : Page(w, QStringLiteral("tHistorialInternaciones"))
+THistorialInternaciones::THistorialInternaciones(Navegador& w)
+    : Page(w, QStringLiteral("tHistorialInternaciones"))
 {
     auto* layout = new QVBoxLayout(this);
     Edit11 = title(QStringLiteral("Edit11"), QStringLiteral("Hitorial de Internaciones"));
@@ -24,6 +23,8 @@ THistorialInternaciones::THistorialInternaciones(TFMulti& w) : Page(w, QStringLi
         b->setAutoDefault(true);
     for (QWidget* c : std::initializer_list<QWidget*>{Edit11, Label42, ListView1, Button33, Button36})
         layout->addWidget(c);
+    connect(Button33, &QPushButton::clicked, this, &THistorialInternaciones::Button33Click);
+    connect(ListView1, &QListWidget::itemActivated, this, &THistorialInternaciones::Button33Click);
     connect(Button36, &QPushButton::clicked, this, &THistorialInternaciones::Button36Click);
     escapeGoesBack([this] { Button36Click(); });
 }
@@ -31,8 +32,22 @@ THistorialInternaciones::THistorialInternaciones(TFMulti& w) : Page(w, QStringLi
 void THistorialInternaciones::bHistorialInternacionesClick()
 {
     win.showPage(this);
-    ListView1->abrir(db.cprestador);
-    Label42->setText(win.principal()->lDatosPrestadorPrincipal->text());
+    ListView1->abrir(sesion.cprestador);
+    Label42->setText(sesion.lineaPrestador);
+    ListView1->setFocus();
+}
+
+void THistorialInternaciones::Button33Click()
+{
+    NamedQuery& q = db.qHistorialInternaciones;
+    if (q.isEmpty())
+        return;
+    emit detalleDe(Internaciones::internado(q));
+}
+
+void THistorialInternaciones::mostrar()
+{
+    win.showPage(this);
     ListView1->setFocus();
 }
 
@@ -42,7 +57,7 @@ void THistorialInternaciones::Button36Click()
     db.disconnectDb();
 }
 
-TInterDeta::TInterDeta(TFMulti& w) : Page(w, QStringLiteral("tInterDeta"))
+TInterDeta::TInterDeta(Navegador& w) : Page(w, QStringLiteral("tInterDeta"))
 {
     auto* layout = new QVBoxLayout(this);
     Edit12 = title(QStringLiteral("Edit12"), QString::fromUtf8("Detalle de Internación"));
@@ -66,14 +81,9 @@ TInterDeta::TInterDeta(TFMulti& w) : Page(w, QStringLiteral("tInterDeta"))
     escapeGoesBack([this] { Button40Click(); });
 }
 
-void TInterDeta::Button33Click()
+void TInterDeta::mostrar(const Internaciones::Internado& i)
 {
-    NamedQuery& q = db.qHistorialInternaciones;
-    if (q.isEmpty())
-        return;
-    const Internaciones::Internado i = Internaciones::internado(q);
     win.showPage(this);
-    db.internacionCINTERNO = i.cinterno;
     listaInterDeta->clear();
     Label44->setText(i.personaDni);
     Label46->setText(Internaciones::lineaNacimiento(i));
@@ -92,6 +102,5 @@ void TInterDeta::Button33Click()
 
 void TInterDeta::Button40Click()
 {
-    win.showPage(win.historialInternaciones());
-    win.historialInternaciones()->ListView1->setFocus();
+    emit volverAlHistorial();
 }

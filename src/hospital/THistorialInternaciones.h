@@ -1,7 +1,8 @@
 #pragma once
 // The hospitalisation history: tHistorialInternaciones lists the clinic's admissions discharged in
 // the last three months, tInterDeta shows one of them with its practices and medicines.
-#include "app/Page.h"
+#include "hospital/Internaciones.h"
+#include "screen/Page.h"
 
 class ListaInternados;
 class QPlainTextEdit;
@@ -10,28 +11,35 @@ class THistorialInternaciones : public Page
 {
     Q_OBJECT
 public:
-    explicit THistorialInternaciones(TFMulti& win);
+    explicit THistorialInternaciones(Navegador& win);
 
     // The main menu's "Historial Internaciones": the list read afresh.
     void bHistorialInternacionesClick();
+    // "Ver Detalle", or Enter on the list: the selected admission's detail.
+    void Button33Click();
     // "Atrás": the main menu, the connection closed.
     void Button36Click();
+    // Back on the list from the detail, the focus on it.
+    void mostrar();
 
     QLineEdit* Edit11;
     QLabel* Label42;
     ListaInternados* ListView1;
     QPushButton* Button33;
     QPushButton* Button36;
+
+signals:
+    void detalleDe(const Internaciones::Internado& internado);
 };
 
 class TInterDeta : public Page
 {
     Q_OBJECT
 public:
-    explicit TInterDeta(TFMulti& win);
+    explicit TInterDeta(Navegador& win);
 
-    // "Ver Detalle": the admission selected in the history.
-    void Button33Click();
+    // The detail of an admission of the history.
+    void mostrar(const Internaciones::Internado& internado);
     void Button40Click();
 
     QLineEdit* Edit12;
@@ -44,4 +52,8 @@ public:
     QLabel* Label50;
     QPlainTextEdit* listaInterDeta;
     QPushButton* Button40;
+
+signals:
+    // "Atrás": back to the history.
+    void volverAlHistorial();
 };

@@ -1,12 +1,10 @@
 #include "hospital/TInternacionDenuncia.h"
 
-#include "app/Largo.h"
-#include "app/TFMulti.h"
 #include "data/Columnas.h"
 #include "data/TSeguridad.h"
 #include "hospital/Internaciones.h"
-#include "hospital/TInternaciones.h"
 #include "platform/Dialogs.h"
+#include "screen/Largo.h"
 
 #include <QDateTimeEdit>
 #include <QFormLayout>
@@ -16,11 +14,11 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
-TInternacionDenuncia::TInternacionDenuncia(TFMulti& w) : Page(w, QStringLiteral("tInternacionDenuncia"))
+TInternacionDenuncia::TInternacionDenuncia(Navegador& w) : Page(w, QStringLiteral("tInternacionDenuncia"))
 {
     auto* layout = new QVBoxLayout(this);
     Edit2 = title(QStringLiteral("Edit2"), QString::fromUtf8("Denuncia de Internación"));
-    Label7 = label(QStringLiteral("Label7"), win.lineaPrestador);
+    Label7 = label(QStringLiteral("Label7"), sesion.lineaPrestador);
     ldenunciaDNI = label(QStringLiteral("ldenunciaDNI"), QStringLiteral("Afiliado:"));
     ldenunciaPersona = label(QStringLiteral("ldenunciaPersona"), QStringLiteral("Afiliado:"));
     lDenunciaFEC_NAC = label(QStringLiteral("lDenunciaFEC_NAC"), QStringLiteral("Afiliado:"));
@@ -59,12 +57,13 @@ TInternacionDenuncia::TInternacionDenuncia(TFMulti& w) : Page(w, QStringLiteral(
     layout->addWidget(Button9);
 
     connect(bEnviarDenuncia, &QPushButton::clicked, this, &TInternacionDenuncia::bEnviarDenunciaClick);
-    connect(Button9, &QPushButton::clicked, this, [this] { win.internaciones()->Button9Click(); });
-    escapeGoesBack([this] { win.internaciones()->Button9Click(); });
+    connect(Button9, &QPushButton::clicked, this, &TInternacionDenuncia::volverAInternados);
+    escapeGoesBack([this] { emit volverAInternados(); });
 }
 
-void TInternacionDenuncia::nuevaDenuncia(const Afiliados::Mostrado& afiliado)
+void TInternacionDenuncia::nuevaDenuncia(const Afiliados::Mostrado& afiliado, const AfiliadoActual& actual)
 {
+    m_afiliado = actual;
     win.showPage(this);
     ldenunciaDNI->setText(afiliado.dni);
     ldenunciaPersona->setText(afiliado.persona);
@@ -88,13 +87,13 @@ void TInternacionDenuncia::bEnviarDenunciaClick()
         return;
     }
     Internaciones::Denuncia d;
-    d.afiliado = {db.cafiliado, db.cpersona, db.persona, db.cplan};
+    d.afiliado = m_afiliado;
     d.fechaIngreso = denunciaFechaIngreso->date();
     d.horaIngreso = denunciaHoraIngreso->time();
     d.diagnostico = denunciaDiagnostico->text();
     d.medico = denunciaMedico->text();
-    d.cclinica = db.cprestador;
-    d.clinica = db.prestador;
+    d.cclinica = sesion.cprestador;
+    d.clinica = sesion.prestador;
     // Only the recording decides the message: a list that fails to reload afterwards must not
     // invite the clinic to send the same admission again.
     if (!runGuarded([&] { Internaciones::grabarDenuncia(db, d); })) {
@@ -105,5 +104,5 @@ void TInternacionDenuncia::bEnviarDenunciaClick()
     Dialogs::instance().message(QString::fromUtf8("La denuncia fue enviada con éxito a VELMORA"));
     denunciaMedico->clear();
     denunciaDiagnostico->clear();
-    win.internaciones()->bPrincipalInternacionClick();
+    emit verInternados();
 }

@@ -2,7 +2,7 @@
 // The admission notice tInternacionDenuncia: the affiliate chosen in the lookup, the diagnosis,
 // the date and time of admission and the treating physician, sent as a new admission.
 #include "affiliates/Afiliados.h"
-#include "app/Page.h"
+#include "screen/Page.h"
 
 class QDateEdit;
 class QTimeEdit;
@@ -12,10 +12,11 @@ class TInternacionDenuncia : public Page
 {
     Q_OBJECT
 public:
-    explicit TInternacionDenuncia(TFMulti& win);
+    explicit TInternacionDenuncia(Navegador& win);
 
-    // Opened by the affiliate screen's "Siguiente" with the affiliate it shows: admission now.
-    void nuevaDenuncia(const Afiliados::Mostrado& afiliado);
+    // Opened by the affiliate screen's "Siguiente" with the affiliate it shows and its affiliation:
+    // admission now.
+    void nuevaDenuncia(const Afiliados::Mostrado& afiliado, const AfiliadoActual& actual);
     void bEnviarDenunciaClick();
 
     QLineEdit* Edit2;
@@ -32,4 +33,13 @@ public:
     QLineEdit* denunciaMedico;
     QPushButton* bEnviarDenuncia;
     QPushButton* Button9;
+
+signals:
+    // "Volver": back to the inpatient list.
+    void volverAInternados();
+    // The notice was sent: the inpatient list read afresh.
+    void verInternados();
+
+private:
+    AfiliadoActual m_afiliado;
 };

@@ -1,10 +1,6 @@
 #include "hospital/TInternacionDetalle.h"
 
-#include "app/TFMulti.h"
 #include "data/TSeguridad.h"
-#include "hospital/TAlta.h"
-#include "hospital/TInternaciones.h"
-#include "hospital/TPracticas.h"
 #include "platform/Dialogs.h"
 
 #include <QFormLayout>
@@ -28,11 +24,11 @@ QPlainTextEdit* memoDeLectura(const QString& name, QWidget* parent)
 
 } // namespace
 
-TInternacionDetalle::TInternacionDetalle(TFMulti& w) : Page(w, QStringLiteral("tInternacionDetalle"))
+TInternacionDetalle::TInternacionDetalle(Navegador& w) : Page(w, QStringLiteral("tInternacionDetalle"))
 {
     auto* layout = new QVBoxLayout(this);
     Edit6 = title(QStringLiteral("Edit6"), QString::fromUtf8("Detalle de Internación"));
-    Label15 = label(QStringLiteral("Label15"), win.lineaPrestador);
+    Label15 = label(QStringLiteral("Label15"), sesion.lineaPrestador);
     detalleNombre = label(QStringLiteral("detalleNombre"), QString());
     detalleDNIyOS = label(QStringLiteral("detalleDNIyOS"), QStringLiteral("OBRA SOCIAL: Pendiente"));
     detalleFecNacySexo = label(QStringLiteral("detalleFecNacySexo"), QString());
@@ -91,17 +87,8 @@ TInternacionDetalle::TInternacionDetalle(TFMulti& w) : Page(w, QStringLiteral("t
     connect(SpeedButton6, &QPushButton::clicked, this, &TInternacionDetalle::SpeedButton6Click);
     connect(Button11, &QPushButton::clicked, this, &TInternacionDetalle::Button11Click);
     connect(Button12, &QPushButton::clicked, this, &TInternacionDetalle::Button12Click);
-    connect(Button10, &QPushButton::clicked, this, [this] { win.internaciones()->Button9Click(); });
-    escapeGoesBack([this] { win.internaciones()->Button9Click(); });
-}
-
-void TInternacionDetalle::SpeedButton2Click()
-{
-    if (db.qInternados.isEmpty())
-        return;
-    m_internado = Internaciones::internado(db.qInternados);
-    db.internacionCINTERNO = m_internado.cinterno;
-    mostrar();
+    connect(Button10, &QPushButton::clicked, this, &TInternacionDetalle::volverAInternados);
+    escapeGoesBack([this] { emit volverAInternados(); });
 }
 
 void TInternacionDetalle::mostrar(const Internaciones::Internado& internado)
@@ -174,7 +161,7 @@ void TInternacionDetalle::SpeedButton3Click()
     win.showPage(QStringLiteral("tInternacionesOpcionesTraslados"));
 }
 
-void TInternacionDetalle::Button20Click()
+void TInternacionDetalle::volver()
 {
     win.showPage(this);
     SpeedButton5->setFocus();
@@ -182,10 +169,10 @@ void TInternacionDetalle::Button20Click()
 
 void TInternacionDetalle::SpeedButton6Click()
 {
-    win.alta()->abrir();
+    emit altaDe(m_internado);
 }
 
 void TInternacionDetalle::SpeedButton5Click()
 {
-    win.practicas()->abrir(m_internado);
+    emit practicasDe(m_internado);
 }

@@ -2,8 +2,8 @@
 // The inpatient detail tInternacionDetalle: the admission, its practices and medicines, and the
 // ways to the discharge, the practices and medicines screen, and (switched off here) the
 // evolution note and the transfer.
-#include "app/Page.h"
 #include "hospital/Internaciones.h"
+#include "screen/Page.h"
 
 class QFrame;
 class QPlainTextEdit;
@@ -12,17 +12,14 @@ class TInternacionDetalle : public Page
 {
     Q_OBJECT
 public:
-    explicit TInternacionDetalle(TFMulti& win);
+    explicit TInternacionDetalle(Navegador& win);
 
-    // The detail of the inpatient selected in the list, read afresh.
-    void SpeedButton2Click();
     // Evolution note: the panel shown, saved, cancelled.
     void SpeedButton4Click();
     void Button11Click();
     void Button12Click();
-    // The transfer notice, and back from it.
+    // The transfer notice.
     void SpeedButton3Click();
-    void Button20Click();
     // "Alta": the discharge screen.
     void SpeedButton6Click();
     // "+ Práctica / Medicamento".
@@ -30,8 +27,11 @@ public:
 
     // The detail of the same inpatient again, its practices and medicines read afresh.
     void mostrar();
-    // The same for the inpatient as it now stands (discharged meanwhile).
+    // The detail of an inpatient (the one selected in the list, or the same one as it now stands,
+    // discharged meanwhile), read afresh.
     void mostrar(const Internaciones::Internado& internado);
+    // Back on the detail from a screen it led to, as it was: the focus on "+ Práctica / Medicamento".
+    void volver();
     const Internaciones::Internado& internado() const { return m_internado; }
 
     QLineEdit* Edit6;
@@ -58,6 +58,13 @@ public:
     QLineEdit* eMatriculaEvolucion;
     QPushButton* Button11;
     QPushButton* Button12;
+
+signals:
+    // "Volver": back to the inpatient list.
+    void volverAInternados();
+    // The discharge, and the practices and medicines screen, of this inpatient.
+    void altaDe(const Internaciones::Internado& internado);
+    void practicasDe(const Internaciones::Internado& internado);
 
 private:
     Internaciones::Internado m_internado;

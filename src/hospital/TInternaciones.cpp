@@ -1,20 +1,17 @@
 #include "hospital/TInternaciones.h"
 
-#include "affiliates/TAfiliados.h"
-#include "app/TFMulti.h"
 #include "data/TSeguridad.h"
 #include "hospital/ListaInternados.h"
-#include "hospital/TInternacionDetalle.h"
 
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
 
-TInternaciones::TInternaciones(TFMulti& w) : Page(w, QStringLiteral("tInternaciones"))
+TInternaciones::TInternaciones(Navegador& w) : Page(w, QStringLiteral("tInternaciones"))
 {
     auto* layout = new QVBoxLayout(this);
-    ldatosPrestadorInternacion = label(QStringLiteral("ldatosPrestadorInternacion"), win.lineaPrestador);
+    ldatosPrestadorInternacion = label(QStringLiteral("ldatosPrestadorInternacion"), sesion.lineaPrestador);
     LInternacionesTitulo = title(QStringLiteral("LInternacionesTitulo"), QStringLiteral("Internaciones"));
     listaInt = new ListaInternados(QStringLiteral("listaInt"), db.qInternados, this);
     SpeedButton2 = button(QStringLiteral("SpeedButton2"), QString::fromUtf8("Detalle de Internación"));
@@ -26,26 +23,30 @@ TInternaciones::TInternaciones(TFMulti& w) : Page(w, QStringLiteral("tInternacio
                                                       SpeedButton2, bCargarInternacion, Button18})
         layout->addWidget(c);
 
-    connect(listaInt, &QListWidget::itemActivated, this,
-            [this] { win.internacionDetalle()->SpeedButton2Click(); });
-    connect(SpeedButton2, &QPushButton::clicked, this,
-            [this] { win.internacionDetalle()->SpeedButton2Click(); });
+    connect(listaInt, &QListWidget::itemActivated, this, &TInternaciones::SpeedButton2Click);
+    connect(SpeedButton2, &QPushButton::clicked, this, &TInternaciones::SpeedButton2Click);
     connect(bCargarInternacion, &QPushButton::clicked, this, &TInternaciones::bCargarInternacionClick);
-    connect(Button18, &QPushButton::clicked, this, [this] { win.afiliados()->Button7Click(); });
-    escapeGoesBack([this] { win.afiliados()->Button7Click(); });
+    connect(Button18, &QPushButton::clicked, this, &TInternaciones::volverAlMenu);
+    escapeGoesBack([this] { emit volverAlMenu(); });
 }
 
 void TInternaciones::bPrincipalInternacionClick()
 {
     win.showPage(this);
-    listaInt->abrir(db.cprestador);
+    listaInt->abrir(sesion.cprestador);
     listaInt->setFocus();
+}
+
+void TInternaciones::SpeedButton2Click()
+{
+    if (db.qInternados.isEmpty())
+        return;
+    emit detalleDe(Internaciones::internado(db.qInternados));
 }
 
 void TInternaciones::bCargarInternacionClick()
 {
-    db.esInternacion = true;
-    win.afiliados()->abrir();
+    emit afiliadoParaDenuncia();
 }
 
 void TInternaciones::Button9Click()

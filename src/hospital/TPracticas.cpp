@@ -1,10 +1,8 @@
 #include "hospital/TPracticas.h"
 
-#include "app/BusquedaEnPausa.h"
-#include "app/TFMulti.h"
 #include "data/TSeguridad.h"
-#include "hospital/TInternacionDetalle.h"
 #include "platform/Dialogs.h"
+#include "screen/BusquedaEnPausa.h"
 
 #include <QApplication>
 #include <QHeaderView>
@@ -63,7 +61,7 @@ int primeraLibre(const QTableWidget* g)
 
 } // namespace
 
-TPracticas::TPracticas(TFMulti& w) : Page(w, QStringLiteral("tPracticas"))
+TPracticas::TPracticas(Navegador& w) : Page(w, QStringLiteral("tPracticas"))
 {
     auto* layout = new QVBoxLayout(this);
     epracticasTitulo = title(QStringLiteral("epracticasTitulo"), QString::fromUtf8("Carga de Prácticas/ Medicamentos"));
@@ -231,7 +229,7 @@ QList<Ordenes61::Practica> TPracticas::practicasMarcadas() const
         p.cnomenclador = celda(grillaPracticas, fila, Numero).toLongLong();
         p.cpractica = celda(grillaPracticas, fila, Codigo);
         p.practica = celda(grillaPracticas, fila, Nombre);
-        p.cprestador = db.cprestador;
+        p.cprestador = sesion.cprestador;
         out.append(p);
     }
     return out;
@@ -257,7 +255,9 @@ void TPracticas::Button15Click()
         eBuscaPractica->setFocus();
         return;
     }
-    if (!runGuarded([&] { Internaciones::grabarPracticas(db, m_internado, db.cprestador, practicas, medicamentos); })) {
+    if (!runGuarded([&] {
+            Internaciones::grabarPracticas(db, m_internado, sesion.cprestador, practicas, medicamentos);
+        })) {
         Dialogs::instance().message(
             QString::fromUtf8("Ha ocurrido un error. Verifique su conexión a internet. Gracias."));
         Button15->setFocus();
@@ -266,12 +266,11 @@ void TPracticas::Button15Click()
     // Stored: should the detail not be read back, nothing is left here to store twice.
     vaciarGrillas();
     Dialogs::instance().message(QString::fromUtf8("Se han grabado los registros con éxito."));
-    win.internacionDetalle()->mostrar();
+    emit detalleDe(m_internado);
 }
 
 void TPracticas::Button16Click()
 {
     vaciarGrillas();
-    win.showPage(win.internacionDetalle());
-    win.internacionDetalle()->SpeedButton5->setFocus();
+    emit volverAlDetalle();
 }

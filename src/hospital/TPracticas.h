@@ -1,9 +1,9 @@
 #pragma once
 // Practices and medicines for an inpatient, tPracticas: up to 10 practices from the nomenclator
 // and up to 10 medicines from the vademecum, collected in two grids and saved together.
-#include "app/Page.h"
 #include "hospital/Internaciones.h"
 #include "orders/Vademecum.h"
+#include "screen/Page.h"
 
 class BusquedaEnPausa;
 class QListWidget;
@@ -14,7 +14,7 @@ class TPracticas : public Page
 {
     Q_OBJECT
 public:
-    explicit TPracticas(TFMulti& win);
+    explicit TPracticas(Navegador& win);
 
     // The detail's "+ Práctica / Medicamento" for its inpatient: both grids empty.
     void abrir(const Internaciones::Internado& internado);
@@ -40,6 +40,12 @@ public:
     QTableWidget* grillaMedicamentos;
     QPushButton* Button15;
     QPushButton* Button16;
+
+signals:
+    // The practices and medicines were stored: the inpatient's detail read afresh.
+    void detalleDe(const Internaciones::Internado& internado);
+    // "Cancelar": back to the detail.
+    void volverAlDetalle();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

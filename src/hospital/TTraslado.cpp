@@ -1,8 +1,6 @@
 #include "hospital/TTraslado.h"
 
-#include "app/TFMulti.h"
 #include "data/TSeguridad.h"
-#include "hospital/TInternacionDetalle.h"
 #include "platform/Dialogs.h"
 
 #include <QComboBox>
@@ -13,7 +11,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-TTraslado::TTraslado(TFMulti& w) : Page(w, QStringLiteral("tTraslado"))
+TTraslado::TTraslado(Navegador& w) : Page(w, QStringLiteral("tTraslado"))
 {
     auto* layout = new QVBoxLayout(this);
     Edit4 = title(QStringLiteral("Edit4"), QStringLiteral("Solicitud de Traslado del Paciente"));
@@ -103,16 +101,15 @@ void TTraslado::ComboProvinciaExit()
 void TTraslado::Button13Click()
 {
     Dialogs::instance().message(QString::fromUtf8("La solicitud de traslado estará disponible muy pronto."));
-    win.internacionDetalle()->detalleInternacionLayOpciones->show();
     Button14Click();
 }
 
 void TTraslado::Button14Click()
 {
-    win.showPage(win.internacionDetalle());
+    emit volverAlDetalle();
 }
 
-TInternacionesOpcionesTraslados::TInternacionesOpcionesTraslados(TFMulti& w)
+TInternacionesOpcionesTraslados::TInternacionesOpcionesTraslados(Navegador& w)
     : Page(w, QStringLiteral("tInternacionesOpcionesTraslados"))
 {
     auto* layout = new QVBoxLayout(this);
@@ -124,6 +121,6 @@ TInternacionesOpcionesTraslados::TInternacionesOpcionesTraslados(TFMulti& w)
     layout->addWidget(lTraslados);
     layout->addStretch(1);
     layout->addWidget(Button21);
-    connect(Button21, &QPushButton::clicked, this, [this] { win.internacionDetalle()->Button20Click(); });
-    escapeGoesBack([this] { win.internacionDetalle()->Button20Click(); });
+    connect(Button21, &QPushButton::clicked, this, &TInternacionesOpcionesTraslados::volverAlDetalle);
+    escapeGoesBack([this] { emit volverAlDetalle(); });
 }

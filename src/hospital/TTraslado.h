@@ -3,7 +3,7 @@
 // lists the provinces in force when the screen is shown; leaving it lists that province's
 // localities. And tInternacionesOpcionesTraslados, the notice that transfers are not available
 // yet, which the detail's "+ Traslado" leads to.
-#include "app/Page.h"
+#include "screen/Page.h"
 
 class QComboBox;
 
@@ -11,7 +11,7 @@ class TTraslado : public Page
 {
     Q_OBJECT
 public:
-    explicit TTraslado(TFMulti& win);
+    explicit TTraslado(Navegador& win);
 
     // Leaving the province box: its localities.
     void ComboProvinciaExit();
@@ -31,6 +31,10 @@ public:
     QPushButton* Button13;
     QPushButton* Button14;
 
+signals:
+    // Back to the inpatient's detail.
+    void volverAlDetalle();
+
 protected:
     void showEvent(QShowEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -43,8 +47,12 @@ class TInternacionesOpcionesTraslados : public Page
 {
     Q_OBJECT
 public:
-    explicit TInternacionesOpcionesTraslados(TFMulti& win);
+    explicit TInternacionesOpcionesTraslados(Navegador& win);
 
     QLabel* lTraslados;
     QPushButton* Button21;
+
+signals:
+    // "Volver": back to the inpatient's detail.
+    void volverAlDetalle();
 };

@@ -1,3 +1,8 @@
+# hospital (floor 4): the inpatient list, the admission notice, the inpatient's detail, discharge,
+# practices and medicines, transfer, and the hospitalisation history (pages, with the list of
+# admissions they share), and the admissions' statements and texts (core). Includes the core of
+# affiliates (orders of branch 61) and orders (the vademecum), screen (pages only), data and platform;
+# never another folder's pages.
 list(APPEND VELMORA_CORE_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/Internaciones.cpp
 )

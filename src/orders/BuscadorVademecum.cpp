@@ -1,8 +1,8 @@
 #include "orders/BuscadorVademecum.h"
 
-#include "app/CirculoDeTab.h"
-#include "app/BusquedaEnPausa.h"
 #include "data/TSeguridad.h"
+#include "screen/BusquedaEnPausa.h"
+#include "screen/CirculoDeTab.h"
 
 #include <QApplication>
 #include <QEvent>

@@ -26,6 +26,18 @@ struct OrdenValidada
     QDate fechaCarga;
 };
 
+// The validated order as the report screen heads it: its number (branch and order) and its
+// patient.
+struct OrdenDelInforme
+{
+    QString sucursal;
+    QString orden;
+    QString dni;
+    QString persona;
+    bool femenino = false;
+    QDate fecNac;
+};
+
 // Whether the order already has a consultation record.
 bool existeConsulta(TSeguridad& db, const QString& cinterno);
 // Queues in `batch` the creation of the order's consultation record: detail 1, not reported,

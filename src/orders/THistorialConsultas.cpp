@@ -1,15 +1,13 @@
 #include "orders/THistorialConsultas.h"
 
-#include "app/TFMulti.h"
 #include "data/TSeguridad.h"
 #include "orders/BuscadorVademecum.h"
 #include "orders/Condicion.h"
 #include "orders/Consultas.h"
 #include "orders/Listado.h"
-#include "orders/Memo.h"
-#include "orders/TOrdenes.h"
 #include "platform/Dialogs.h"
 #include "platform/ShellOpen.h"
+#include "screen/Memo.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QDir>
@@ -48,12 +46,12 @@ QString celda(const QTableWidget* grilla, int fila, Columna columna)
 
 } // namespace
 
-THistorialConsultas::THistorialConsultas(TFMulti& w) : Page(w, QStringLiteral("tHistorialConsultas"))
+THistorialConsultas::THistorialConsultas(Navegador& w) : Page(w, QStringLiteral("tHistorialConsultas"))
 {
     auto* layout = new QVBoxLayout(this);
     Edit5 = title(QStringLiteral("Edit5"), QStringLiteral("Hitorial de Consultas"));
     Label23 = label(QStringLiteral("Label23"), QString::fromUtf8("Basado en los últimos 90 días"));
-    Label24 = label(QStringLiteral("Label24"), win.lineaPrestador);
+    Label24 = label(QStringLiteral("Label24"), sesion.lineaPrestador);
 
     grillaHistorialConsultas = new QTableWidget(0, 4, this);
     grillaHistorialConsultas->setTabKeyNavigation(false); // Tab leaves the list; the arrows move in it
@@ -173,12 +171,12 @@ bool THistorialConsultas::eventFilter(QObject* watched, QEvent* event)
 void THistorialConsultas::SpeedButton1Click()
 {
     runOperation([&] {
-        Label24->setText(win.ordenes()->lDatosPrestadorOrdenes->text());
+        Label24->setText(sesion.lineaPrestador);
         // Both queries are read afresh: reports may have changed since the last visit.
         db.qHistorialConsultas.close();
         db.qHistorialMedicamentos.close();
-        db.qHistorialConsultas.setParam(QStringLiteral("CPRESTADOR"), db.cprestador);
-        db.qHistorialMedicamentos.setParam(QStringLiteral("cprestador"), db.cprestador);
+        db.qHistorialConsultas.setParam(QStringLiteral("CPRESTADOR"), sesion.cprestador);
+        db.qHistorialMedicamentos.setParam(QStringLiteral("cprestador"), sesion.cprestador);
         bCancelarEdicionInformeClick();
         m_cinterno.clear();
         lCINTERNO->setText(QStringLiteral("DETALLE:"));
@@ -382,7 +380,7 @@ void THistorialConsultas::Button44Click()
     runOperation([&] {
         NamedQuery& q = db.qHistorialConsultas;
         q.close();
-        q.setParam(QStringLiteral("CPRESTADOR"), db.cprestador);
+        q.setParam(QStringLiteral("CPRESTADOR"), sesion.cprestador);
         q.open();
         const QByteArray contenido = Listado::contenido(q);
         q.close();

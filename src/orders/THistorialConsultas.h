@@ -2,7 +2,7 @@
 // The consultation history tHistorialConsultas: the consultations validated in the last 90 days,
 // the report and medicines of each, completing a report that has no medicines yet, and the
 // export of the list.
-#include "app/Page.h"
+#include "screen/Page.h"
 
 class QFrame;
 class QListWidget;
@@ -17,7 +17,7 @@ public:
     static constexpr auto kEditar = "Editar Informe / Medicamentos";
     static constexpr auto kGrabar = "Grabar";
 
-    explicit THistorialConsultas(TFMulti& win);
+    explicit THistorialConsultas(Navegador& win);
 
     QLineEdit* Edit5;
     QLabel* Label23;

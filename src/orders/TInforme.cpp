@@ -1,13 +1,11 @@
 #include "orders/TInforme.h"
 
-#include "app/Largo.h"
-#include "app/TFMulti.h"
 #include "data/TSeguridad.h"
 #include "orders/BuscadorVademecum.h"
 #include "orders/Consultas.h"
-#include "orders/Memo.h"
-#include "orders/TOrdenes.h"
 #include "platform/Dialogs.h"
+#include "screen/Largo.h"
+#include "screen/Memo.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
@@ -41,13 +39,12 @@ QWidget* grupoMedicamento(QWidget* parent, const QString& name, QLabel* etiqueta
 
 } // namespace
 
-TInforme::TInforme(TFMulti& w) : Page(w, QStringLiteral("tInforme"))
+TInforme::TInforme(Navegador& w) : Page(w, QStringLiteral("tInforme"))
 {
     auto* layout = new QVBoxLayout(this);
 
     pExito = new QFrame(this);
     pExito->setObjectName(QStringLiteral("pExito"));
-    tecladoVisible(win.tecladoEnPantalla());
     auto* exito = new QVBoxLayout(pExito);
     exito->setSpacing(0);
     lExito = label(QStringLiteral("lExito"), QString::fromUtf8("VALIDACIÓN CORRECTA"), pExito);
@@ -74,12 +71,10 @@ TInforme::TInforme(TFMulti& w) : Page(w, QStringLiteral("tInforme"))
     lMedic2 = grupoMedicamento(this, QStringLiteral("lMedic2"), Label30, eInformeMedicamento2);
     Button2 = button(QStringLiteral("Button2"), QStringLiteral("GRABAR INFORME"));
     Button24 = button(QStringLiteral("Button24"), QString::fromUtf8("Informar Después"));
-    lDatosPrestadorInforme = label(QStringLiteral("lDatosPrestadorInforme"), win.lineaPrestador);
+    lDatosPrestadorInforme = label(QStringLiteral("lDatosPrestadorInforme"), sesion.lineaPrestador);
     for (QWidget* c : std::initializer_list<QWidget*>{pExito, lInforme, mInforme, lMedicamentos, lMedic1,
                                                       lMedic2, Button2, Button24, lDatosPrestadorInforme})
         layout->addWidget(c);
-    if (!win.medicamentosVisibles())
-        mostrarMedicamentos(false);
 
     // The vademecum search, over the screen.
     LayInformeMedicamentos = new QFrame(this);
@@ -110,6 +105,21 @@ TInforme::TInforme(TFMulti& w) : Page(w, QStringLiteral("tInforme"))
     connect(Button30, &QPushButton::clicked, m_buscador, &BuscadorVademecum::cancelar);
     connect(Button2, &QPushButton::clicked, this, &TInforme::Button2Click);
     connect(Button24, &QPushButton::clicked, this, &TInforme::Button24Click);
+}
+
+void TInforme::abrir(const Consultas::OrdenDelInforme& orden)
+{
+    lnroOrden->setText(QString::fromUtf8(" Número de Orden: ") + orden.sucursal + QLatin1Char('-') +
+                       orden.orden);
+    ldni->setText(QStringLiteral(" DNI: ") + orden.dni);
+    lPersona->setText(QStringLiteral(" Paciente: ") + orden.persona);
+    lSexo->setText(orden.femenino ? QStringLiteral(" Sexo: FEMENINO") : QStringLiteral(" Sexo: MASCULINO"));
+    lfecNac->setText(QStringLiteral(" Fecha de Nacimiento: ") +
+                     orden.fecNac.toString(QStringLiteral("dd/MM/yyyy")));
+    // The line goes in first: the memo, which takes the focus as the page shows, empties it as the
+    // focus enters.
+    mInforme->appendPlainText(QString::fromUtf8(kPlaceholder));
+    win.showPage(this);
 }
 
 void TInforme::tecladoVisible(bool visible)
@@ -187,7 +197,7 @@ bool TInforme::grabarInforme()
     }
     const auto receta = Consultas::recetaDelInforme(eInformeMedicamento1->text(), db.CMedicamentoPrecio1(),
                                                     eInformeMedicamento2->text(), db.CMedicamentoPrecio2());
-    switch (Consultas::grabarInforme(db, win.cinterno, Memo::texto(mInforme), receta)) {
+    switch (Consultas::grabarInforme(db, sesion.cinterno, Memo::texto(mInforme), receta)) {
     case Consultas::Informe::Grabado:
         break;
     case Consultas::Informe::SinConsulta:
@@ -202,8 +212,7 @@ bool TInforme::grabarInforme()
     Dialogs::instance().message(QString::fromUtf8("Informe enviado con éxito. Gracias"));
     win.hidePage(this);
     win.showPage(QStringLiteral("tPrincipal"));
-    win.ordenes()->eDNI->clear();
-    win.ordenes()->eValidacion->clear();
+    emit informeGrabado();
     mInforme->clear();
     return true;
 }

@@ -1,7 +1,8 @@
 #pragma once
 // The consultation report screen tInforme: the validated order, the report text and up to two
 // prescribed medicines chosen from the vademecum.
-#include "app/Page.h"
+#include "orders/Consultas.h"
+#include "screen/Page.h"
 
 class QFrame;
 class QListWidget;
@@ -14,7 +15,11 @@ class TInforme : public Page
 public:
     static constexpr auto kPlaceholder = "Escriba aquí el informe de la atención";
 
-    explicit TInforme(TFMulti& win);
+    explicit TInforme(Navegador& win);
+
+    // The report of the order just validated: its heading, the placeholder line in the memo, and
+    // the screen shown.
+    void abrir(const Consultas::OrdenDelInforme& orden);
 
     // The on-screen keyboard covers the lower part of the window: the validation success panel
     // collapses while it is shown.
@@ -55,6 +60,10 @@ public:
 
     // Stores the report and its medicines; false when nothing was stored.
     bool grabarInforme();
+
+signals:
+    // The report was sent; the main menu is shown.
+    void informeGrabado();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -1,13 +1,11 @@
 #include "orders/TOrdenes.h"
 
-#include "app/Largo.h"
-#include "app/Mayusculas.h"
-#include "app/TFMulti.h"
 #include "data/EventLog.h"
 #include "data/TSeguridad.h"
 #include "orders/Consultas.h"
-#include "orders/TInforme.h"
 #include "platform/Dialogs.h"
+#include "screen/Largo.h"
+#include "screen/Mayusculas.h"
 
 #include <QFrame>
 #include <QKeyEvent>
@@ -32,7 +30,7 @@ void mensaje(const char* texto)
 
 } // namespace
 
-TOrdenes::TOrdenes(TFMulti& w) : Page(w, QStringLiteral("tOrdenes"))
+TOrdenes::TOrdenes(Navegador& w) : Page(w, QStringLiteral("tOrdenes"))
 {
     auto* layout = new QVBoxLayout(this);
     Edit1 = title(QStringLiteral("Edit1"), QString::fromUtf8("Validación de Ordenes"));
@@ -56,7 +54,7 @@ TOrdenes::TOrdenes(TFMulti& w) : Page(w, QStringLiteral("tOrdenes"))
     panel->addWidget(Button32);
     panel->addWidget(Button1);
 
-    lDatosPrestadorOrdenes = label(QStringLiteral("lDatosPrestadorOrdenes"), win.lineaPrestador);
+    lDatosPrestadorOrdenes = label(QStringLiteral("lDatosPrestadorOrdenes"), sesion.lineaPrestador);
     // Attention without an order is switched off in this configuration: the button is never enabled.
     bNoPoseeOrden = button(QStringLiteral("bNoPoseeOrden"),
                            QString::fromUtf8("¿El paciente no posee una orden? Presione aquí"));
@@ -131,10 +129,15 @@ void TOrdenes::mostrar()
     focusFirstEmpty({eDNI, eValidacion});
 }
 
-void TOrdenes::bMenuPrincipalClick()
+void TOrdenes::vaciar()
 {
     eDNI->clear();
     eValidacion->clear();
+}
+
+void TOrdenes::bMenuPrincipalClick()
+{
+    vaciar();
     win.showPage(QStringLiteral("tPrincipal"));
 }
 
@@ -149,7 +152,7 @@ void TOrdenes::validar_DNI()
     NamedQuery& q = db.qorden;
     q.close();
     q.setParam(QStringLiteral("dni"), *dni);
-    q.setParam(QStringLiteral("cprestador"), db.cprestador);
+    q.setParam(QStringLiteral("cprestador"), sesion.cprestador);
     if (!runGuarded([&] {
             db.connectDb();
             q.open();
@@ -181,39 +184,22 @@ void TOrdenes::validar_orden()
     // The last line that carries the code and is not reported yet is the order validated. With
     // the orders closed (the DNI was changed) nothing matches.
     NamedQuery& q = db.qorden;
-    win.cinterno.clear();
+    sesion.cinterno.clear();
     int fila = -1;
     for (q.first(); !q.eof(); q.next()) {
         if (q.asString(QStringLiteral("CVALIDACION")) == codigo &&
             !q.asBoolean(QStringLiteral("SI_INFORMADO"))) {
-            win.cinterno = q.asString(QStringLiteral("CINTERNO"));
+            sesion.cinterno = q.asString(QStringLiteral("CINTERNO"));
             fila = q.recNo();
         }
     }
-    if (win.cinterno.isEmpty()) {
+    if (sesion.cinterno.isEmpty()) {
         mensaje("Código de validación incorrecto o ya utilizado");
         focusToCorrect(eValidacion);
         return;
     }
     q.moveTo(fila);
-    mostrarOrden();
     validacion();
-}
-
-void TOrdenes::mostrarOrden()
-{
-    const NamedQuery& q = db.qorden;
-    TInforme* informe = win.informe();
-    informe->lnroOrden->setText(QString::fromUtf8(" Número de Orden: ") +
-                                q.asString(QStringLiteral("CSUCURSAL")) + QLatin1Char('-') +
-                                q.asString(QStringLiteral("CORDEN")));
-    informe->ldni->setText(QStringLiteral(" DNI: ") + q.asString(QStringLiteral("NRO_DOC")));
-    informe->lPersona->setText(QStringLiteral(" Paciente: ") + q.asString(QStringLiteral("PERSONA")));
-    informe->lSexo->setText(q.asString(QStringLiteral("SEXO")) == u"F" ? QStringLiteral(" Sexo: FEMENINO")
-                                                                       : QStringLiteral(" Sexo: MASCULINO"));
-    informe->lfecNac->setText(
-        QStringLiteral(" Fecha de Nacimiento: ") +
-        q.asDateTime(QStringLiteral("FEC_NAC")).date().toString(QStringLiteral("dd/MM/yyyy")));
 }
 
 void TOrdenes::validacion()
@@ -228,7 +214,7 @@ void TOrdenes::validacion()
     });
     const NamedQuery& q = db.qorden;
     const QString codigo = eValidacion->text();
-    const bool existe = Consultas::existeConsulta(db, win.cinterno);
+    const bool existe = Consultas::existeConsulta(db, sesion.cinterno);
     // A new record and the code are written together or not at all, in one round trip; the
     // commit travels with the validation's log row. A failure to create the record stops the
     // validation; a failure to register the code is reported. A record that another desk created
@@ -239,13 +225,14 @@ void TOrdenes::validacion()
     const bool registrado = runGuarded([&] {
         Batch b(db);
         Transaction t(db, b);
-        const int crear = existe ? -1
-                                 : Consultas::crearConsulta(db, b,
-                                                            {win.cinterno, q.asLargeInt(QStringLiteral("CPERSONA")),
-                                                             q.asLargeInt(QStringLiteral("CPRESTADOR_REALIZA")),
-                                                             q.asInteger(QStringLiteral("CNOMENCLADOR")),
-                                                             q.asDateTime(QStringLiteral("FECHA_CARGA")).date()});
-        const int registrar = Consultas::registrarCodigo(db, b, win.cinterno, codigo, existe);
+        const int crear =
+            existe ? -1
+                   : Consultas::crearConsulta(db, b,
+                                              {sesion.cinterno, q.asLargeInt(QStringLiteral("CPERSONA")),
+                                               q.asLargeInt(QStringLiteral("CPRESTADOR_REALIZA")),
+                                               q.asInteger(QStringLiteral("CNOMENCLADOR")),
+                                               q.asDateTime(QStringLiteral("FECHA_CARGA")).date()});
+        const int registrar = Consultas::registrarCodigo(db, b, sesion.cinterno, codigo, existe);
         try {
             b.run();
         } catch (const OperationAborted& abort) {
@@ -260,8 +247,8 @@ void TOrdenes::validacion()
         if (yaUtilizado)
             return;
         Batch fin(db);
-        const int commit = t.commitIn(fin, Consultas::codigoRegistrado(db, win.cinterno, codigo));
-        const bool conRegistro = EventLog::validacion(db, fin, win.cinterno);
+        const int commit = t.commitIn(fin, Consultas::codigoRegistrado(db, sesion.cinterno, codigo));
+        const bool conRegistro = EventLog::validacion(db, fin, sesion.cuil, sesion.cinterno);
         try {
             fin.run();
         } catch (const OperationAborted& abort) {
@@ -286,15 +273,17 @@ void TOrdenes::validacion()
     db.qorden.close();
     db.disconnectDb();
     if (!anotada)
-        EventLog::validacion(db, win.cinterno);
+        EventLog::validacion(db, sesion.cuil, sesion.cinterno);
 }
 
+// The order validated is the current row of qorden.
 void TOrdenes::abrirInforme()
 {
     db.disconnectDb();
-    // The line goes in first: the report memo, which takes the focus as the page shows, empties
-    // it as the focus enters.
-    win.informe()->mInforme->appendPlainText(QString::fromUtf8(TInforme::kPlaceholder));
-    win.showPage(win.informe());
+    const NamedQuery& q = db.qorden;
+    emit informeDe({q.asString(QStringLiteral("CSUCURSAL")), q.asString(QStringLiteral("CORDEN")),
+                    q.asString(QStringLiteral("NRO_DOC")), q.asString(QStringLiteral("PERSONA")),
+                    q.asString(QStringLiteral("SEXO")) == u"F",
+                    q.asDateTime(QStringLiteral("FEC_NAC")).date()});
     win.hidePage(this);
 }

@@ -1,7 +1,8 @@
 #pragma once
 // The order validation screen tOrdenes: the patient's DNI loads the pending orders addressed to
 // the provider, the order's validation code records the consultation and opens the report.
-#include "app/Page.h"
+#include "orders/Consultas.h"
+#include "screen/Page.h"
 
 class QFrame;
 
@@ -9,11 +10,13 @@ class TOrdenes : public Page
 {
     Q_OBJECT
 public:
-    explicit TOrdenes(TFMulti& win);
+    explicit TOrdenes(Navegador& win);
 
     // Back on this screen from the help picture: the focus in the DNI or the code, whichever is
     // still to be typed.
     void mostrar();
+    // The DNI and the code emptied (a report sent, the main menu chosen).
+    void vaciar();
 
     QLineEdit* Edit1;
     QLabel* lDatosPrestadorOrdenes;
@@ -38,10 +41,13 @@ public:
     void validar_orden();
     void validacion();
 
+signals:
+    // The order validated: its report is written now.
+    void informeDe(const Consultas::OrdenDelInforme& orden);
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void mostrarOrden();
     void abrirInforme();
 };

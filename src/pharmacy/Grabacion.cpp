@@ -28,9 +28,10 @@ void marcarPmi(TSeguridad& db, Batch& batch, const QString& cinterno)
 }
 
 // Every line the recording wrote, found on the order as it left them.
-StoredCheck lineasGrabadas(TSeguridad& db, const QString& cinterno, const std::array<Linea, 4>& lineas)
+StoredCheck lineasGrabadas(TSeguridad& db, int cprestador, const QString& cinterno,
+                           const std::array<Linea, 4>& lineas)
 {
-    const Sentencia s = contarLineasEntregadas(lineas, cinterno, db.cprestador);
+    const Sentencia s = contarLineasEntregadas(lineas, cinterno, cprestador);
     Statement contar(s.sql);
     for (const auto& [nombre, valor] : s.params)
         contar.bind(nombre, valor);
@@ -49,8 +50,8 @@ void commitThenCompose(TSeguridad& db, Transaction& t, const StoredCheck& grabad
 
 } // namespace
 
-Grabado grabarReceta(TSeguridad& db, const Receta& receta, const std::array<Linea, 4>& lineas, bool pmi,
-                     const QString& cinternoafiliado, const ComponerComprobante& comprobante)
+Grabado grabarReceta(TSeguridad& db, int cprestador, const Receta& receta, const std::array<Linea, 4>& lineas,
+                     bool pmi, const QString& cinternoafiliado, const ComponerComprobante& comprobante)
 {
     const Caso caso = casoGrabado(receta.cantidadMedicamentos, receta.cantidadMedicamentos2);
     std::array<bool, 4> conMedicamento{};
@@ -62,8 +63,9 @@ Grabado grabarReceta(TSeguridad& db, const Receta& receta, const std::array<Line
     for (const Paso& paso : planGrabado(caso, receta.cantidadMedicamentos2, conMedicamento)) {
         const Linea& l = lineas[size_t(paso.linea - 1)];
         escrituras << encolar(db, b,
-                              paso.insertar ? insertarLinea(l, receta.cinterno, db.cprestador, paso.espacioAntesDeKairos)
-                                            : actualizarLinea(l, receta.cinterno, db.cprestador));
+                              paso.insertar
+                                  ? insertarLinea(l, receta.cinterno, cprestador, paso.espacioAntesDeKairos)
+                                  : actualizarLinea(l, receta.cinterno, cprestador));
     }
     if (pmi)
         marcarPmi(db, b, receta.cinterno);
@@ -81,18 +83,19 @@ Grabado grabarReceta(TSeguridad& db, const Receta& receta, const std::array<Line
     }
     if (!conComprobante)
         return Grabado::No;
-    commitThenCompose(db, t, lineasGrabadas(db, receta.cinterno, lineas), comprobante);
+    commitThenCompose(db, t, lineasGrabadas(db, cprestador, receta.cinterno, lineas), comprobante);
     return Grabado::Si;
 }
 
-bool grabarEntrega(TSeguridad& db, const QString& cinterno, const std::array<Linea, 4>& lineas, bool pmi,
-                   const QString& cinternoafiliado, const ComponerComprobante& comprobante)
+bool grabarEntrega(TSeguridad& db, int cprestador, const QString& cinterno,
+                   const std::array<Linea, 4>& lineas, bool pmi, const QString& cinternoafiliado,
+                   const ComponerComprobante& comprobante)
 {
     Batch b(db);
     Transaction t(db, b);
     for (const Linea& l : lineas) {
         if (!l.medicamento.isEmpty())
-            encolar(db, b, insertarLineaSinCodigo(l, cinterno, db.cprestador));
+            encolar(db, b, insertarLineaSinCodigo(l, cinterno, cprestador));
     }
     if (pmi)
         marcarPmi(db, b, cinterno);
@@ -100,7 +103,7 @@ bool grabarEntrega(TSeguridad& db, const QString& cinterno, const std::array<Lin
     b.run();
     if (!conComprobante)
         return false;
-    commitThenCompose(db, t, lineasGrabadas(db, cinterno, lineas), comprobante);
+    commitThenCompose(db, t, lineasGrabadas(db, cprestador, cinterno, lineas), comprobante);
     return true;
 }
 

@@ -16,7 +16,7 @@ enum class Grabado { Si, No, YaEntregada };
 // Composes the voucher from the recording's affiliate (its lookup travels with the lines).
 using ComponerComprobante = std::function<void(const Comprobante::Afiliado&)>;
 
-// The prescription the lookup found, by the signed-in pharmacy: each filled line updates its
+// The prescription the lookup found, by the signed-in pharmacy (`cprestador`): each filled line updates its
 // prescribed line or inserts a new one as the plan for its line counts says, and the order gets
 // the P.M.I. mark when `pmi` asks for it. The transaction's start, the lines, the mark and the
 // voucher's affiliate lookup travel in one round trip, and the commit
@@ -25,13 +25,14 @@ using ComponerComprobante = std::function<void(const Comprobante::Afiliado&)>;
 // not a number leaves no voucher and rolls back too (No). Database errors abort (OperationAborted)
 // after the rollback; a COMMIT whose answer is lost counts as done when every line is found on the
 // order as it was written.
-Grabado grabarReceta(TSeguridad& db, const Receta& receta, const std::array<Linea, 4>& lineas, bool pmi,
-                     const QString& cinternoafiliado, const ComponerComprobante& comprobante);
+Grabado grabarReceta(TSeguridad& db, int cprestador, const Receta& receta, const std::array<Linea, 4>& lineas,
+                     bool pmi, const QString& cinternoafiliado, const ComponerComprobante& comprobante);
 
 // A delivery order without a code: one new line per filled line, and the P.M.I. mark when `pmi`
 // asks for it, together. False when there is no voucher. A lost answer to its COMMIT is found out
 // as for a prescription.
-bool grabarEntrega(TSeguridad& db, const QString& cinterno, const std::array<Linea, 4>& lineas, bool pmi,
-                   const QString& cinternoafiliado, const ComponerComprobante& comprobante);
+bool grabarEntrega(TSeguridad& db, int cprestador, const QString& cinterno,
+                   const std::array<Linea, 4>& lineas, bool pmi, const QString& cinternoafiliado,
+                   const ComponerComprobante& comprobante);
 
 } // namespace Dispensacion

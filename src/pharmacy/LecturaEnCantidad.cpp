@@ -1,6 +1,6 @@
 #include "pharmacy/LecturaEnCantidad.h"
 
-#include "app/Largo.h"
+#include "screen/Largo.h"
 
 #include <QKeyEvent>
 #include <QLineEdit>

@@ -1,9 +1,7 @@
 #include "pharmacy/TConsultaMedicamentos.h"
 
-#include "app/TFMulti.h"
 #include "data/TSeguridad.h"
 #include "pharmacy/PrecioMedicamento.h"
-#include "pharmacy/TFarmacia.h"
 #include "platform/Dialogs.h"
 
 #include <QLabel>
@@ -11,7 +9,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-TConsultaMedicamentos::TConsultaMedicamentos(TFMulti& w) : Page(w, QStringLiteral("tConsultaMedicamentos"))
+TConsultaMedicamentos::TConsultaMedicamentos(Navegador& w) : Page(w, QStringLiteral("tConsultaMedicamentos"))
 {
     auto* layout = new QVBoxLayout(this);
     Label70 = label(QStringLiteral("Label70"),
@@ -65,5 +63,5 @@ void TConsultaMedicamentos::Edit18KeyDown()
 
 void TConsultaMedicamentos::SpeedButton13Click()
 {
-    win.farmacia()->mostrar();
+    emit volverAFarmacia();
 }

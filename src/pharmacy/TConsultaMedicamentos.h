@@ -1,13 +1,13 @@
 #pragma once
 // The price enquiry tConsultaMedicamentos: a scanned barcode answered with the medicine's name,
 // its unit price and its sale type. Writes nothing.
-#include "app/Page.h"
+#include "screen/Page.h"
 
 class TConsultaMedicamentos : public Page
 {
     Q_OBJECT
 public:
-    explicit TConsultaMedicamentos(TFMulti& win);
+    explicit TConsultaMedicamentos(Navegador& win);
 
     // The side menu's "Consultar Medicamento": an empty enquiry, the focus in the barcode.
     void SpeedButton10Click();
@@ -20,4 +20,7 @@ public:
     QLabel* Label70;
     QLabel* Label71;
     QPushButton* SpeedButton13;
+
+signals:
+    void volverAFarmacia();
 };

@@ -2,19 +2,17 @@
 
 #include "pharmacy/LecturaEnCantidad.h"
 
-#include "app/CirculoDeTab.h"
-#include "app/Largo.h"
-#include "app/Mayusculas.h"
-#include "app/TFMulti.h"
 #include "data/TSeguridad.h"
 #include "pharmacy/Dispensacion.h"
 #include "pharmacy/Grabacion.h"
 #include "pharmacy/LecturaEnCantidad.h"
 #include "pharmacy/PrecioMedicamento.h"
 #include "pharmacy/Receta.h"
-#include "pharmacy/TImpFarma.h"
 #include "platform/Dialogs.h"
 #include "platform/RegionalFormat.h"
+#include "screen/CirculoDeTab.h"
+#include "screen/Largo.h"
+#include "screen/Mayusculas.h"
 
 #include <QCheckBox>
 #include <QFrame>
@@ -87,11 +85,12 @@ CampoImporte* campoImporte(const QString& name, const QString& prompt, const QSt
 
 } // namespace
 
-TFarmacia::TFarmacia(TFMulti& w) : Page(w, QStringLiteral("tFarmacia"))
+TFarmacia::TFarmacia(Navegador& w, std::array<QString, 4>& cval, std::array<double, 4>& prKairos)
+    : Page(w, QStringLiteral("tFarmacia")), m_cval(cval), m_prKairos(prKairos)
 {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(8, 4, 8, 0);
-    lDatosPrestadorFarmacia = label(QStringLiteral("lDatosPrestadorFarmacia"), win.lineaFarmacia);
+    lDatosPrestadorFarmacia = label(QStringLiteral("lDatosPrestadorFarmacia"), sesion.lineaFarmacia);
     Edit9 = title(QStringLiteral("Edit9"), QString::fromUtf8("Validación de Receta y Carga de Medicamentos"));
     layout->addWidget(lDatosPrestadorFarmacia);
     layout->addWidget(Edit9);
@@ -409,7 +408,7 @@ bool TFarmacia::eventFilter(QObject* watched, QEvent* event)
 // Line n's values (1 to 4) kept for the recording.
 double& TFarmacia::prKairos(int n)
 {
-    return win.prKairos[size_t(n - 1)];
+    return m_prKairos[size_t(n - 1)];
 }
 
 int& TFarmacia::cMedicamentoPrecio(int n)
@@ -419,7 +418,7 @@ int& TFarmacia::cMedicamentoPrecio(int n)
 
 QString& TFarmacia::cval(int n)
 {
-    return win.cval[size_t(n - 1)];
+    return m_cval[size_t(n - 1)];
 }
 
 // Finding the prescription ---------------------------------------------------------------------
@@ -596,7 +595,7 @@ bool TFarmacia::ValidaConCodigoDeBarrasExecute()
 
 bool TFarmacia::farmaciaIngresada() const
 {
-    return db.esFarmacia == 1 && db.cprestador > 0;
+    return sesion.esFarmacia == 1 && sesion.cprestador > 0;
 }
 
 void TFarmacia::bNoTieneCodigoClick()
@@ -900,8 +899,8 @@ void TFarmacia::bFarmaciaGrabarClick()
             return;
         Grabado grabado = Grabado::No;
         runGuarded([&] {
-            grabado =
-                grabarReceta(db, receta, lineas(), CheckPMI->isChecked(), db.cinternoafiliado, comprobante());
+            grabado = grabarReceta(db, sesion.cprestador, receta, lineas(), CheckPMI->isChecked(),
+                                   db.cinternoafiliado, comprobante());
         });
         if (grabado == Grabado::YaEntregada) {
             // Another recording dispensed the prescription first; this one wrote nothing.
@@ -915,7 +914,7 @@ void TFarmacia::bFarmaciaGrabarClick()
             return;
         }
         mensaje("Grabado realizado con éxito. Gracias.");
-        win.impFarma()->verComprobante();
+        emit verComprobante();
     });
 }
 
@@ -936,7 +935,7 @@ ComponerComprobante TFarmacia::comprobante()
                                  db.farmaciaPersona, {}};
         for (int n = 1; n <= 4; ++n)
             datos.medicamentos[size_t(n - 1)] = {barras(n)->text(), precio(n)->text(), cantidad(n)->text()};
-        win.impFarma()->imprimir_comp_farmacia(datos);
+        emit comprobanteCompuesto(datos);
     };
 }
 
@@ -944,8 +943,8 @@ void TFarmacia::ValidacionSinCodigo()
 {
     bool grabado = false;
     runGuarded([&] {
-        grabado = grabarEntrega(db, m_cinternoEntrega, lineas(), CheckPMI->isChecked(), db.cinternoafiliado,
-                                comprobante());
+        grabado = grabarEntrega(db, sesion.cprestador, m_cinternoEntrega, lineas(), CheckPMI->isChecked(),
+                                db.cinternoafiliado, comprobante());
     });
     if (!grabado) {
         // Nothing was written: the same delivery order can be recorded again.
@@ -955,7 +954,7 @@ void TFarmacia::ValidacionSinCodigo()
     }
     db.ValidacionSinCodigo = 0;
     mensaje("Grabado realizado con éxito, gracias.");
-    win.impFarma()->verComprobante();
+    emit verComprobante();
 }
 
 void TFarmacia::bFarmaciaCancelarGrabadoClick()

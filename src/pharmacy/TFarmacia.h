@@ -3,8 +3,8 @@
 // prescription's barcode, by DNI alone through the chooser of pending prescriptions, or a
 // delivery order without a code), the dispensing form with its four medicine lines, and
 // recording the dispensation.
-#include "app/Page.h"
 #include "pharmacy/Grabacion.h"
+#include "screen/Page.h"
 
 #include <array>
 
@@ -20,7 +20,8 @@ class TFarmacia : public Page
 {
     Q_OBJECT
 public:
-    explicit TFarmacia(TFMulti& win);
+    // The chooser's validation codes and the lines' reference prices are the window's.
+    TFarmacia(Navegador& win, std::array<QString, 4>& cval, std::array<double, 4>& prKairos);
 
     // Back on this screen from another one, with the focus where the pharmacist's next keystroke
     // or scan belongs (enfocar).
@@ -90,6 +91,11 @@ public:
     std::array<QPushButton*, 4> Boton{};
     QPushButton* CornerButton1;
 
+signals:
+    // The voucher of the dispensation being recorded, composed; and the voucher screen shown.
+    void comprobanteCompuesto(const Comprobante::Datos& comprobante);
+    void verComprobante();
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
@@ -128,5 +134,7 @@ private:
     double m_coberturaEntrega = 0;
     // The plan of the prescription found by code.
     int m_cplan = 0;
+    std::array<QString, 4>& m_cval;
+    std::array<double, 4>& m_prKairos;
     bool m_grabando = false;
 };

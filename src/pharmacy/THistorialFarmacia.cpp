@@ -1,10 +1,7 @@
 #include "pharmacy/THistorialFarmacia.h"
 
-#include "app/TFMulti.h"
 #include "data/TSeguridad.h"
 #include "pharmacy/Historial.h"
-#include "pharmacy/TFarmacia.h"
-#include "pharmacy/TImpFarma.h"
 #include "platform/Dialogs.h"
 #include "platform/RegionalFormat.h"
 
@@ -29,7 +26,7 @@ void mensaje(const QString& texto)
 
 } // namespace
 
-THistorialFarmacia::THistorialFarmacia(TFMulti& w) : Page(w, QStringLiteral("tHistorialFarmacia"))
+THistorialFarmacia::THistorialFarmacia(Navegador& w) : Page(w, QStringLiteral("tHistorialFarmacia"))
 {
     auto* layout = new QVBoxLayout(this);
     lHistorialFarmacia = label(QStringLiteral("lHistorialFarmacia"), QString());
@@ -87,14 +84,14 @@ THistorialFarmacia::THistorialFarmacia(TFMulti& w) : Page(w, QStringLiteral("tHi
 void THistorialFarmacia::bFarmaciaHistorialClick()
 {
     win.cerrarMenuLateral();
-    lHistorialFarmacia->setText(win.farmacia()->lDatosPrestadorFarmacia->text());
+    lHistorialFarmacia->setText(sesion.lineaFarmacia);
     cargar(QString());
 }
 
 std::optional<int> THistorialFarmacia::cargar(const QString& busqueda)
 {
     QList<Historial::Fila> filas;
-    if (!runGuarded([&] { filas = Historial::cargar(db, busqueda); })) {
+    if (!runGuarded([&] { filas = Historial::cargar(db, sesion.cprestador, busqueda); })) {
         mensaje(QStringLiteral("No se ha podido realizar la consulta. Por favor reintente mas tarde."));
         return std::nullopt;
     }
@@ -144,16 +141,16 @@ void THistorialFarmacia::Image8Click()
     const QString orden = grillaHistorialFarmacia->item(fila, NroOrden)->text();
     const QString cinterno = grillaHistorialFarmacia->item(fila, CodInterno)->text();
     runOperation([&] {
-        const std::optional<Historial::Reimpresion> r = Historial::reimpresion(db, cinterno);
+        const std::optional<Historial::Reimpresion> r =
+            Historial::reimpresion(db, sesion.cprestador, cinterno);
         if (!r) {
             // The row was read before its lines left this pharmacy (an annulment from another desk).
             mensaje(QStringLiteral("No se encontraron registros"));
             releer();
             return;
         }
-        win.impFarma()->mostrarReimpresion(Comprobante::reimpresion(QDate::currentDate(), orden, r->sigla,
-                                                                    r->plan, r->cobertura, r->pmi, r->persona,
-                                                                    r->dni, r->lineas));
+        emit reimpresion(Comprobante::reimpresion(QDate::currentDate(), orden, r->sigla, r->plan,
+                                                  r->cobertura, r->pmi, r->persona, r->dni, r->lineas));
     });
 }
 
@@ -173,7 +170,7 @@ void THistorialFarmacia::Button42Click()
         const QString cinterno = grillaHistorialFarmacia->item(fila, CodInterno)->text();
         const Historial::PlanAnulacion plan = Historial::planAnulacion(db, cinterno);
         bool anulada = false;
-        if (!runGuarded([&] { anulada = Historial::anular(db, cinterno, plan); })) {
+        if (!runGuarded([&] { anulada = Historial::anular(db, sesion.cprestador, cinterno, plan); })) {
             mensaje(QStringLiteral("No se ha podido anular la orden seleccionada."));
             return;
         }
@@ -203,5 +200,5 @@ void THistorialFarmacia::Button43Click()
 void THistorialFarmacia::Button35Click()
 {
     grillaHistorialFarmacia->setRowCount(0);
-    win.farmacia()->mostrar();
+    emit volverAFarmacia();
 }

@@ -2,7 +2,7 @@
 // The pharmacy's history tHistorialFarmacia: its dispensations of the last 90 days, searched by
 // order number or DNI, with the reprint of an order's voucher and the annulment of its
 // dispensation.
-#include "app/Page.h"
+#include "screen/Page.h"
 
 class QTableWidget;
 
@@ -10,7 +10,7 @@ class THistorialFarmacia : public Page
 {
     Q_OBJECT
 public:
-    explicit THistorialFarmacia(TFMulti& win);
+    explicit THistorialFarmacia(Navegador& win);
 
     // "Ver Historial": loads the history and shows it (nothing happens without rows).
     void bFarmaciaHistorialClick();
@@ -33,6 +33,11 @@ public:
     QPushButton* Button42;
     QPushButton* Button43;
     QPushButton* Image8;
+
+signals:
+    // The reprint of an order's voucher, onto the voucher screen.
+    void reimpresion(const QStringList& comprobante);
+    void volverAFarmacia();
 
 private:
     // Loads the history filtered by `busqueda` (all for an empty one) and shows it when it has

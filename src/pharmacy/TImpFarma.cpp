@@ -1,9 +1,7 @@
 #include "pharmacy/TImpFarma.h"
 
-#include "app/TFMulti.h"
 #include "data/TSeguridad.h"
 #include "pharmacy/Comprobante.h"
-#include "pharmacy/TFarmacia.h"
 #include "platform/Dialogs.h"
 #include "platform/Printing.h"
 
@@ -14,10 +12,9 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
-#include <QTabWidget>
 #include <QVBoxLayout>
 
-TImpFarma::TImpFarma(TFMulti& w) : Page(w, QStringLiteral("tImpFarma"))
+TImpFarma::TImpFarma(Navegador& w) : Page(w, QStringLiteral("tImpFarma"))
 {
     auto* layout = new QVBoxLayout(this);
     Edit16 = title(QStringLiteral("Edit16"), QStringLiteral("Comprobante"));
@@ -55,19 +52,6 @@ TImpFarma::TImpFarma(TFMulti& w) : Page(w, QStringLiteral("tImpFarma"))
             &TImpFarma::FarmaciaCancelarImpresionClick);
     win.addShortcut(Qt::Key_F5, QEvent::KeyPress, [this] {
         return ImprimirExecute(QGuiApplication::keyboardModifiers().testFlag(Qt::ShiftModifier));
-    });
-    // Esc: first the dispensing form is cancelled, then a voucher still in the memo is left.
-    win.addShortcut(Qt::Key_Escape, QEvent::KeyRelease, [this] {
-        bool acted = false;
-        if (!win.farmacia()->layFarmaciaCarga->isHidden()) {
-            runOperation([this] { win.farmacia()->bFarmaciaCancelarGrabadoClick(); });
-            acted = true;
-        }
-        if (mImpFarma->toPlainText().size() > 1) {
-            FarmaciaCancelarImpresionClick();
-            acted = true;
-        }
-        return acted;
     });
 }
 
@@ -118,7 +102,7 @@ void TImpFarma::imprimir(bool elegirImpresora)
 
 bool TImpFarma::ImprimirExecute(bool elegirImpresora)
 {
-    if (win.findChild<QTabWidget*>(QStringLiteral("tabInternacionesOpciones"))->currentWidget() != this)
+    if (!win.isCurrentInItsControl(this))
         return false;
     imprimir(elegirImpresora);
     return true;
@@ -129,6 +113,11 @@ void TImpFarma::mostrarReimpresion(const QStringList& comprobante)
     m_reimpresion = true;
     mostrar(comprobante);
     verComprobante();
+}
+
+bool TImpFarma::tieneComprobante() const
+{
+    return mImpFarma->toPlainText().size() > 1;
 }
 
 void TImpFarma::verComprobante()
@@ -142,7 +131,5 @@ void TImpFarma::FarmaciaCancelarImpresionClick()
 {
     m_reimpresion = false;
     m_comprobante = {};
-    TFarmacia* f = win.farmacia();
-    runOperation([f] { f->bFarmaciaCancelarGrabadoClick(); });
-    f->mostrar();
+    emit volverAFarmacia();
 }

@@ -1,8 +1,8 @@
 #pragma once
 // The voucher screen tImpFarma: the dispensation voucher composed after recording, printed (one or
 // two pages, as one job on the counter's printer), or left.
-#include "app/Page.h"
 #include "pharmacy/Comprobante.h"
+#include "screen/Page.h"
 
 class PrintQueue;
 class QPlainTextEdit;
@@ -11,7 +11,7 @@ class TImpFarma : public Page
 {
     Q_OBJECT
 public:
-    explicit TImpFarma(TFMulti& win);
+    explicit TImpFarma(Navegador& win);
 
     // The voucher of a dispensation just recorded: its first page (medicines 1 and 2) into the
     // memo; the print run adds the second page (medicines 3 and 4) when there is one.
@@ -28,6 +28,8 @@ public:
     // The reprint of an earlier dispensation into the memo, and the voucher screen shown; its print
     // run prints that one page.
     void mostrarReimpresion(const QStringList& comprobante);
+    // A voucher is still in the memo.
+    bool tieneComprobante() const;
 
     QLineEdit* Edit16;
     QLabel* Label6;
@@ -35,6 +37,10 @@ public:
     QPushButton* FarmaciaImprimir;
     QPushButton* FarmaciaElegirImpresora;
     QPushButton* FarmaciaCancelarImpresion;
+
+signals:
+    // "Salir", or the print run ended: the dispensing form reset and the pharmacy screen shown.
+    void volverAFarmacia();
 
 private:
     void mostrar(const QStringList& lineas);

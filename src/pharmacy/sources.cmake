@@ -1,3 +1,6 @@
+# pharmacy (floor 4): the counter, the voucher, the price enquiry and the pharmacy's history (pages),
+# and the prescription lookups, the dispensation's statements and recording, the voucher's text,
+# prices and the history (core). Includes screen (pages only), data and platform.
 list(APPEND VELMORA_CORE_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/Dispensacion.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Comprobante.cpp

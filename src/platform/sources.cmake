@@ -1,3 +1,6 @@
+# platform (floor 1): the services under everything else: the Dialogs service (and the Qt dialogs of
+# the real window), printing, the FTP client, the file version block, signatures, shell open,
+# regional formats, file names, texts, the diagnostic log. Includes no other folder of src.
 list(APPEND VELMORA_CORE_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/Dialogs.cpp
   ${CMAKE_CURRENT_LIST_DIR}/RegionalFormat.cpp

@@ -1,15 +1,11 @@
 #include "signin/TConexion.h"
 
-#include "app/Largo.h"
-#include "app/LocalConfig.h"
-#include "app/TFMulti.h"
-#include "app/TPrincipal.h"
 #include "data/EventLog.h"
+#include "data/LocalConfig.h"
 #include "data/TSeguridad.h"
-#include "documents/TActualizacion.h"
-#include "orders/TOrdenes.h"
-#include "pharmacy/TFarmacia.h"
 #include "platform/Dialogs.h"
+#include "platform/FileVersion.h"
+#include "screen/Largo.h"
 #include "signin/SignIn.h"
 
 #include <QComboBox>
@@ -34,7 +30,8 @@ QFrame* entryPanel(QWidget* parent, const QString& name)
 
 } // namespace
 
-TConexion::TConexion(TFMulti& w) : Page(w, QStringLiteral("tConexion"))
+TConexion::TConexion(Navegador& w, NuevaVersion nuevaVersion)
+    : Page(w, QStringLiteral("tConexion")), m_nuevaVersion(std::move(nuevaVersion))
 {
     auto* layout = new QVBoxLayout(this);
     layout->setSpacing(12);
@@ -122,17 +119,15 @@ void TConexion::tsplashTimer()
         return; // a tick queued while an operation waited, after the timer was stopped
     lInfoConexion->hide();
     const LocalConfig config = LocalConfig::read();
-    win.configuracionLocal = config.exists;
     if (config.exists) {
-        win.servidor = config.servidor;
-        win.puerto = config.puerto;
-        win.base_de_datos_central = config.bd;
+        m_local = config;
         db.setServer(config.servidor, config.puerto, config.bd);
         lInfoConexion->show();
-        win.setLocalConfigurationButtons();
+        emit configuracionLocal();
     }
-    lInfoConexion->setText(QStringLiteral("CONECTADO A Servidor: ") + win.servidor + QStringLiteral(" /BD: ") +
-                           win.base_de_datos_central + QStringLiteral(" /Puerto: ") + QString::number(win.puerto));
+    lInfoConexion->setText(QStringLiteral("CONECTADO A Servidor: ") + m_local.servidor +
+                           QStringLiteral(" /BD: ") + m_local.bd + QStringLiteral(" /Puerto: ") +
+                           QString::number(m_local.puerto));
     tsplash->stop();
     bReintentar->hide();
     if (!runGuarded([&] { db.connectDb(); })) {
@@ -205,12 +200,9 @@ void TConexion::bIngresarClick()
             NamedQuery& v = db.ftp_archivo_actualizar;
             v.close();
             v.open();
-            win.VersionNueva = v.isEmpty() ? QString() : v.asString(QStringLiteral("Version"));
-            if (win.VersionActual != win.VersionNueva) {
-                if (!win.actualizacion()->empaquetado())
-                    return win.actualizacion()->DescargarNuevaVersion();
-                Dialogs::instance().message(TActualizacion::avisoNuevaVersion(win.VersionNueva));
-            }
+            m_versionNueva = v.isEmpty() ? QString() : v.asString(QStringLiteral("Version"));
+            if (builtVersion() != m_versionNueva && m_nuevaVersion(m_versionNueva))
+                return;
         }
         Panel34->show();
         ComboBox1->clear();
@@ -234,29 +226,13 @@ void TConexion::Button48Click()
         q.moveTo(q.recNo() + ComboBox1->currentIndex());
         const int tipo = q.asInteger(QStringLiteral("CPRESTADOR_TIPO"));
         if (tipo == 40)
-            db.esFarmacia = 1;
+            sesion.esFarmacia = 1;
         if (q.asBoolean(QStringLiteral("ES_CLINICA")))
-            db.EsClinica = 1;
-        if (db.esFarmacia == 1) {
-            win.farmacia()->mostrar();
-        } else {
-            if (db.EsClinica != 1) {
-                win.principal()->bPrincipalInternacion->hide();
-                win.principal()->bHistorialInternaciones->hide();
-                win.ordenes()->bNoPoseeOrden->hide();
-            }
-            win.showPage(win.principal());
-            win.principal()->setEnabled(true);
-            win.hidePage(this);
-            // The menu's first button, not an entry of a page that is not shown: keys typed on the
-            // menu never land in a field the provider cannot see.
-            win.principal()->bPrincipalAtencion->setFocus();
-        }
-        if (SignIn::ocultaMedicamentos(tipo))
-            win.mostrarMedicamentos(false);
+            sesion.EsClinica = 1;
+        emit sucursalElegida(SignIn::ocultaMedicamentos(tipo));
         win.hidePage(this);
-        db.cprestador = q.asInteger(QStringLiteral("CPRESTADOR"));
-        db.prestador = q.asString(QStringLiteral("PRESTADOR"));
+        sesion.cprestador = q.asInteger(QStringLiteral("CPRESTADOR"));
+        sesion.prestador = q.asString(QStringLiteral("PRESTADOR"));
         get_prestador();
         db.disconnectDb();
         retirarSucursales();
@@ -267,23 +243,15 @@ void TConexion::get_prestador()
 {
     NamedQuery& q = db.qPrestadores;
     const qint64 cuil = q.asLargeInt(QStringLiteral("CUIL"));
-    db.cuil = QString::number(cuil);
-    db.prestador = q.asString(QStringLiteral("PRESTADOR"));
-    // The pages built so far show the line now; the others take it from the window when built.
-    win.lineaPrestador =
-        SignIn::lineaPrestador(q.asString(QStringLiteral("TRATAMIENTO")), db.prestador, cuil);
-    for (const char* name : {"lDatosPrestadorOrdenes", "lDatosPrestadorInforme", "lDatosPrestadorPrincipal",
-                             "lDatosPrestadorSinOrden", "lDatosPrestadorAfiliados", "ldatosPrestadorInternacion",
-                             "Label7", "Label15", "Label24"}) {
-        if (auto* l = win.findChild<QLabel*>(QString::fromLatin1(name)))
-            l->setText(win.lineaPrestador);
-    }
-    if (db.esFarmacia == 1) {
-        win.lineaFarmacia = SignIn::lineaFarmacia(db.prestador, cuil);
-        if (auto* l = win.findChild<QLabel*>(QStringLiteral("lDatosPrestadorFarmacia")))
-            l->setText(win.lineaFarmacia);
-    }
-    EventLog::ingreso(db, db.cuil, win.VersionActual);
+    sesion.cuil = QString::number(cuil);
+    sesion.prestador = q.asString(QStringLiteral("PRESTADOR"));
+    // The pages built so far show the lines now; the others take them from the session when built.
+    sesion.lineaPrestador =
+        SignIn::lineaPrestador(q.asString(QStringLiteral("TRATAMIENTO")), sesion.prestador, cuil);
+    if (sesion.esFarmacia == 1)
+        sesion.lineaFarmacia = SignIn::lineaFarmacia(sesion.prestador, cuil);
+    emit lineasDelPrestador();
+    EventLog::ingreso(db, sesion.cuil, builtVersion());
 }
 
 void TConexion::ComboBox1Escape()

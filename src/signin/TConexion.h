@@ -1,7 +1,8 @@
 #pragma once
 // The sign-in screen tConexion: the connectivity check that must succeed before the CUIT and key
 // entries appear.
-#include "app/Page.h"
+#include "data/LocalConfig.h"
+#include "screen/Page.h"
 
 class QTimer;
 class QFrame;
@@ -11,7 +12,11 @@ class TConexion : public Page
 {
     Q_OBJECT
 public:
-    explicit TConexion(TFMulti& win);
+    // What the window does when the database publishes another version than this program's:
+    // true when an update takes over (the sign-in stops there).
+    using NuevaVersion = std::function<bool(const QString& version)>;
+
+    TConexion(Navegador& win, NuevaVersion nuevaVersion);
 
     // Enables tsplash: the first connectivity check runs 100 ms later.
     void startCheck();
@@ -35,6 +40,19 @@ public:
     // for a CUIT withdraws the list, so that no branch is chosen from another provider's rows.
     void retirarSucursales();
 
+    // The published version read at the last sign-in attempt.
+    const QString& versionNueva() const { return m_versionNueva; }
+
+signals:
+    // A local configuration file is in use: the window offers what goes with it.
+    void configuracionLocal();
+    // The branch was chosen and the session holds the provider's kind: the window opens the
+    // provider's first screen; the report then offers no prescribed medicines when
+    // `ocultaMedicamentos`.
+    void sucursalElegida(bool ocultaMedicamentos);
+    // The session holds the provider's lines: the screens built so far show them.
+    void lineasDelPrestador();
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -55,4 +73,8 @@ private:
     QComboBox* ComboBox1;
     QPushButton* Button48;
     QTimer* tsplash;
+    NuevaVersion m_nuevaVersion;
+    QString m_versionNueva;
+    // The local configuration file as last found.
+    LocalConfig m_local;
 };

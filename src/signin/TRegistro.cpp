@@ -1,11 +1,9 @@
 #include "signin/TRegistro.h"
 
-#include "app/Largo.h"
-#include "app/TFMulti.h"
 #include "data/TSeguridad.h"
 #include "platform/Dialogs.h"
+#include "screen/Largo.h"
 #include "signin/SignIn.h"
-#include "signin/TConexion.h"
 
 #include <QFrame>
 #include <QLabel>
@@ -29,7 +27,7 @@ QLineEdit* keyEntry(QLineEdit* e, int maxLength, bool password)
 
 } // namespace
 
-TRegistro::TRegistro(TFMulti& w) : Page(w, QStringLiteral("tRegistro"))
+TRegistro::TRegistro(Navegador& w) : Page(w, QStringLiteral("tRegistro"))
 {
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(label(QStringLiteral("lRegistroTitulo"), QStringLiteral("MODIFICAR CLAVE DE ACCESO")));
@@ -84,7 +82,7 @@ void TRegistro::Button5Click()
 {
     runOperation([&] {
         NamedQuery& q = db.qPrestadores;
-        win.conexion()->retirarSucursales();
+        emit retirarSucursales();
         q.close();
         q.setParam(QStringLiteral("cuil"), eCuilNuevaClave->text());
         q.open();
@@ -139,7 +137,7 @@ void TRegistro::Button50Click()
 void TRegistro::volver()
 {
     win.hidePage(this);
-    win.conexion()->mostrar();
+    emit volverAlIngreso();
     for (QLineEdit* e : {eCuilNuevaClave, eClaveAnterior, eClave1, eClave2})
         e->clear();
 }

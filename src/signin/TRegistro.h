@@ -1,6 +1,6 @@
 #pragma once
 // The access-key change tRegistro, reached from the sign-in screen without signing in.
-#include "app/Page.h"
+#include "screen/Page.h"
 
 class QFrame;
 
@@ -8,7 +8,7 @@ class TRegistro : public Page
 {
     Q_OBJECT
 public:
-    explicit TRegistro(TFMulti& win);
+    explicit TRegistro(Navegador& win);
 
     // "Modificar clave de acceso" on the sign-in screen.
     void Button4Click();
@@ -16,6 +16,12 @@ public:
     void Button5Click();
     // "Volver".
     void Button50Click();
+
+signals:
+    // The key change reads the provider rows again: the sign-in's branch list goes.
+    void retirarSucursales();
+    // Back to the sign-in screen.
+    void volverAlIngreso();
 
 private:
     void volver();

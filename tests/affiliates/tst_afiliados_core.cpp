@@ -13,8 +13,6 @@
 #include <QTest>
 #include <QTimer>
 
-using Afiliados::AfiliadoActual;
-
 namespace {
 
 const AfiliadoActual kCarla{700008, 900008, QString::fromUtf8("RODRÍGUEZ, CARLA INÉS"), 11};

@@ -72,21 +72,21 @@ private slots:
         QCOMPARE(af()->ltitNombre->text(), QString::fromUtf8("  NOMBRE: GONZÁLEZ, MARÍA LAURA"));
         QVERIFY(af()->bAfiliadosSiguiente->isEnabled());
         QCOMPARE(QApplication::focusWidget(), af()->bAfiliadosSiguiente);
-        QCOMPARE(s->db->cafiliado, 700003);
+        QCOMPARE(af()->afiliadoActual().cafiliado, 700003);
 
         // Nothing found: the affiliate shown stays shown and current.
         buscar("45111222");
         QCOMPARE(s->dialogs->take(), QStringList{"SIN RESULTADOS"});
         QCOMPARE(etiquetas(), sofia);
         QVERIFY(af()->bAfiliadosSiguiente->isEnabled());
-        QCOMPARE(s->db->cafiliado, 700003);
+        QCOMPARE(af()->afiliadoActual().cafiliado, 700003);
         QCOMPARE(QApplication::focusWidget(), af()->eAfiliadosDNI);
         QCOMPARE(af()->eAfiliadosDNI->selectedText(), QString("45111222"));
 
         // The holder: her own panel only.
         buscar("28456789");
         QVERIFY(!af()->pAfiliadosTitular->isVisible());
-        QCOMPARE(s->db->cafiliado, 700001);
+        QCOMPARE(af()->afiliadoActual().cafiliado, 700001);
 
         Gui::key(nullptr, Qt::Key_Escape);
         QCOMPARE(paginaActual(), QString("tPrincipal"));

@@ -1,5 +1,5 @@
 // Moving around the window: announcements, help, side menu and log-off.
-#include "app/Page.h"
+#include "screen/Page.h"
 #include "support/Session.h"
 
 #include <QApplication>
@@ -316,8 +316,8 @@ private slots:
         }
         Gui::click(s->control<QPushButton>(button));
         QVERIFY(!s->win->isVisible());
-        QCOMPARE(s->db->esFarmacia, 0);
-        QCOMPARE(s->db->EsClinica, 0);
+        QCOMPARE(s->win->sesion().esFarmacia, 0);
+        QCOMPARE(s->win->sesion().EsClinica, 0);
         QVERIFY(s->control<QLineEdit>("eCuil")->text().isEmpty());
         QCOMPARE(s->win->currentPage()->objectName(), QString("tConexion"));
         QCOMPARE(tdb->value("SELECT GROUP_CONCAT(EVENTO ORDER BY CAPK_PRESTADORES_EVENTOS) FROM apk_prestadores_eventos")

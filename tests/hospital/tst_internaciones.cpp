@@ -147,7 +147,7 @@ private slots:
         Gui::key(nullptr, Qt::Key_Return); // "Siguiente"
         auto* d = w().internacionDenuncia();
         QCOMPARE(paginaActual(), QString("tInternacionDenuncia"));
-        QVERIFY(!s->db->esInternacion);
+        QVERIFY(!w().afiliados()->esInternacion());
         QCOMPARE(d->ldenunciaDNI->text(), QString("  AFILIADO    DNI: 33987654"));
         QCOMPARE(d->lDenunciaFEC_NAC->text(), "  FECHA DE NACIMIENTO: " + RegionalFormat::formatDate(QDate(1988, 3, 12)) +
                                                   "     SEXO: FEMENINO");
@@ -309,7 +309,7 @@ private slots:
         QVERIFY(practicas[0].startsWith("-->") && practicas.join('\n').contains("66.04.75  HEMOGRAMA COMPLETO"));
         QCOMPARE(lineas(d->Memo2).size(), 2);
         QVERIFY(lineas(d->Memo2)[0].contains(QString::fromUtf8(" * MEDICACIÓN: ")));
-        QCOMPARE(s->db->internacionCINTERNO, QString("250607221500234515"));
+        QCOMPARE(d->internado().cinterno, QString("250607221500234515"));
         QVERIFY(!d->SpeedButton3->isEnabled() && !d->SpeedButton4->isEnabled());
 
         // Another patient shows only his own.

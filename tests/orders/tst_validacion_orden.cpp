@@ -116,7 +116,7 @@ private slots:
         QCOMPARE(s->dialogs->take(), QStringList{kIncorrecto});
         QCOMPARE(QApplication::focusWidget(), eValidacion());
         QCOMPARE(eValidacion()->selectedText(), tecleado.toUpper());
-        QVERIFY(s->win->cinterno.isEmpty());
+        QVERIFY(s->win->sesion().cinterno.isEmpty());
         QCOMPARE(tdb->value("SELECT COUNT(*) FROM hc_consultas WHERE CVALIDACION IS NOT NULL").toInt(), 0);
         QCOMPARE(consultas(), informada ? 1 : 0);
         QCOMPARE(paginaActual(), QString("tOrdenes"));
@@ -131,7 +131,7 @@ private slots:
         validar(*s, kAna, "bbbbb");
         QCOMPARE(s->dialogs->take(), QStringList());
         QCOMPARE(eValidacion()->text(), QString("BBBBB"));
-        QCOMPARE(s->win->cinterno, QString("100000000000000002"));
+        QCOMPARE(s->win->sesion().cinterno, QString("100000000000000002"));
         QCOMPARE(s->control<QLabel>("lExito")->text(), QString::fromUtf8("VALIDACIÓN CORRECTA"));
         QCOMPARE(s->control<QLabel>("lnroOrden")->text(), QString::fromUtf8(" Número de Orden: 3-2002"));
         QCOMPARE(s->control<QLabel>("ldni")->text(), QString(" DNI: 30111222"));
@@ -251,7 +251,7 @@ private slots:
         Gui::key(eValidacion(), Qt::Key_Return);
         QCOMPARE(s->dialogs->take(), QStringList());
         QCOMPARE(paginaActual(), QString("tInforme"));
-        QCOMPARE(s->win->cinterno, QString("100000000000000002"));
+        QCOMPARE(s->win->sesion().cinterno, QString("100000000000000002"));
     }
 
     void registroExistenteRecibeFechaDeValidacion()

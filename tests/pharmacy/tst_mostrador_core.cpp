@@ -23,7 +23,6 @@ private slots:
     {
         tdb->reloadDemo();
         db = std::make_unique<TSeguridad>(tdb->settings());
-        db->cprestador = Mostrador::kFarmacia;
     }
     void cleanup() { db.reset(); }
 
@@ -93,7 +92,8 @@ private slots:
                                           Linea{3, "GASA", 1, 10, 10, 0}, Linea{4, QString(), 1, 0, 0, 0}};
         QList<Comprobante::Afiliado> comprobantes;
         const auto comprobante = [&](const Comprobante::Afiliado& a) { comprobantes << a; };
-        QCOMPARE(grabarReceta(*db, r, lineas, false, r.cafiliado, comprobante), Grabado::Si);
+        QCOMPARE(grabarReceta(*db, Mostrador::kFarmacia, r, lineas, false, r.cafiliado, comprobante),
+                 Grabado::Si);
         const auto filas = tdb->rows(
             "SELECT NDETALLE, CFARMACIA_ENTREGA, CANTIDAD FROM ordenes_deta_receta WHERE CINTERNO = '" +
             kX8C4V + "' ORDER BY NDETALLE");
@@ -107,11 +107,13 @@ private slots:
                                                    r.cafiliado).toString());
         QVERIFY(!comprobantes[0].plan.isEmpty());
         // The same recording again finds its lines dispensed, and writes nothing.
-        QCOMPARE(grabarReceta(*db, r, lineas, false, r.cafiliado, comprobante), Grabado::YaEntregada);
+        QCOMPARE(grabarReceta(*db, Mostrador::kFarmacia, r, lineas, false, r.cafiliado, comprobante),
+                 Grabado::YaEntregada);
         QCOMPARE(comprobantes.size(), 1);
         // A voucher that cannot be composed (no affiliate key) leaves nothing written.
         tdb->reloadDemo();
-        QCOMPARE(grabarReceta(*db, r, lineas, false, QString(), comprobante), Grabado::No);
+        QCOMPARE(grabarReceta(*db, Mostrador::kFarmacia, r, lineas, false, QString(), comprobante),
+                 Grabado::No);
         QCOMPARE(comprobantes.size(), 1);
         QCOMPARE(
             tdb->value("SELECT COUNT(*) FROM ordenes_deta_receta WHERE CFARMACIA_ENTREGA IS NOT NULL AND "

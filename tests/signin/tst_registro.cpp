@@ -66,7 +66,7 @@ private slots:
         QCOMPARE(QApplication::focusWidget()->objectName(), QString("eCuil"));
         // The new key signs in; a three-digit key is typed with a leading zero.
         s->signIn("30711111112", newKey.rightJustified(4, '0'), 0);
-        QCOMPARE(s->db->cprestador, 500);
+        QCOMPARE(s->win->sesion().cprestador, 500);
     }
 
     // The connection drops as the key's UPDATE goes out. Cut before it reached the server:

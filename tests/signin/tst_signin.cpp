@@ -3,6 +3,7 @@
 #include "data/EventLog.h"
 #include "documents/TActualizacion.h"
 #include "platform/FileVersion.h"
+#include "signin/TConexion.h"
 #include "support/Session.h"
 
 #include <QComboBox>
@@ -76,10 +77,10 @@ private slots:
     void chooserListsBranchesAndTheSecondCanBeChosen()
     {
         s->signIn("30711111112", "1234", 1); // the key is the first branch's
-        QCOMPARE(s->db->cprestador, 700);
-        QCOMPARE(s->db->prestador, QString("ORTOPEDIA CENTRO"));
-        QCOMPARE(s->db->cuil, QString("30711111112"));
-        QCOMPARE(s->db->esFarmacia, 0);
+        QCOMPARE(s->win->sesion().cprestador, 700);
+        QCOMPARE(s->win->sesion().prestador, QString("ORTOPEDIA CENTRO"));
+        QCOMPARE(s->win->sesion().cuil, QString("30711111112"));
+        QCOMPARE(s->win->sesion().esFarmacia, 0);
         QCOMPARE(currentPage(), QString("tPrincipal"));
         // Every screen that heads with the provider's line, those first opened after the sign-in
         // included.
@@ -116,7 +117,7 @@ private slots:
         QCOMPARE(list->count(), 2);
         list->setCurrentIndex(0);
         Gui::key(list, Qt::Key_Return);
-        QCOMPARE(s->db->cprestador, 500);
+        QCOMPARE(s->win->sesion().cprestador, 500);
     }
 
     // The branches listed are the signed-in CUIT's: reading the providers again for another CUIT
@@ -155,11 +156,11 @@ private slots:
         }
         QVERIFY(s->control<QWidget>("Panel34")->isHidden());
         QCOMPARE(list->count(), 0);
-        QCOMPARE(s->db->cprestador, 0);
+        QCOMPARE(s->win->sesion().cprestador, 0);
         QCOMPARE(tdb->value("SELECT COUNT(*) FROM apk_prestadores_eventos").toInt(), 0);
         // The CUIT and its key still sign in, from a list read again.
         s->signIn("30711111112", "1234", 1);
-        QCOMPARE(s->db->cprestador, 700);
+        QCOMPARE(s->win->sesion().cprestador, 700);
     }
 
     void landings_data()
@@ -197,8 +198,8 @@ private slots:
         QCOMPARE(!s->control<QPushButton>("bHistorialInternaciones")->isHidden(), internaciones);
         QCOMPARE(!s->control<QPushButton>("bNoPoseeOrden")->isHidden(), internaciones);
         QVERIFY(!s->control<QPushButton>("bNoPoseeOrden")->isEnabled());
-        QCOMPARE(s->db->esFarmacia, esFarmacia);
-        QCOMPARE(s->db->EsClinica, esClinica);
+        QCOMPARE(s->win->sesion().esFarmacia, esFarmacia);
+        QCOMPARE(s->win->sesion().EsClinica, esClinica);
         QVERIFY(!s->control<QWidget>("lMedicamentos")->isHidden());
     }
 
@@ -270,7 +271,7 @@ private slots:
         QCOMPARE(s->control<QWidget>("Panel34")->isHidden(), update);
         QCOMPARE(currentPage() == "tActualizacion", update);
         if (cuit != "20999888776")
-            QCOMPARE(s->win->VersionNueva, published.isNull() ? QString() : published);
+            QCOMPARE(s->win->conexion()->versionNueva(), published.isNull() ? QString() : published);
     }
 
     void packagedProgram_data()
@@ -299,9 +300,9 @@ private slots:
     void eventLogRows()
     {
         s->signIn("30711111112", "1234", 0);
-        s->win->cinterno = "00010000123450001";
-        EventLog::validacion(*s->db, s->win->cinterno);
-        s->win->cinterno = "00010000123460002";
+        s->win->sesion().cinterno = "00010000123450001";
+        EventLog::validacion(*s->db, s->win->sesion().cuil, s->win->sesion().cinterno);
+        s->win->sesion().cinterno = "00010000123460002";
         s->win->close();
         const auto rows = tdb->rows("SELECT CUIL, EVENTO, USUALTA, VERSION_SISTEMA, EVENTO_DETALLES, "
                                     "FALTA > NOW() - INTERVAL 1 MINUTE AS RECIENTE "
@@ -337,7 +338,7 @@ private slots:
         tdb->exec("DROP TRIGGER no_events");
         QCOMPARE(s->dialogs->messages, QStringList{QString::fromUtf8("Error, revise su conexión a internet.")});
         QCOMPARE(currentPage(), QString("tPrincipal"));
-        QCOMPARE(s->db->cprestador, 900);
+        QCOMPARE(s->win->sesion().cprestador, 900);
     }
 };
 

@@ -1,4 +1,4 @@
-#include "app/CirculoDeTab.h"
+#include "screen/CirculoDeTab.h"
 
 #include <QKeyEvent>
 #include <QWidget>

@@ -1,4 +1,4 @@
-#include "app/LocalConfig.h"
+#include "data/LocalConfig.h"
 
 #include <QDir>
 #include <QFileInfo>

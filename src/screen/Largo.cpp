@@ -1,4 +1,4 @@
-#include "app/Largo.h"
+#include "screen/Largo.h"
 
 #include "platform/Texto.h"
 

@@ -1,4 +1,4 @@
-#include "app/BusquedaEnPausa.h"
+#include "screen/BusquedaEnPausa.h"
 
 #include "data/TSeguridad.h"
 

@@ -1,11 +1,14 @@
 #pragma once
 // A screen of the main window: one page of TabControl1 (or of a nested page control), with
-// its controls named as the system names them.
+// its controls named as the system names them. A page asks the window for what it needs through
+// `win` (Navegador); what it asks of another page it emits as a signal, which the window connects.
+#include "data/Sesion.h"
+#include "screen/Navegador.h"
+
 #include <QWidget>
 #include <functional>
 #include <initializer_list>
 
-class TFMulti;
 class TSeguridad;
 class QFrame;
 class QLabel;
@@ -16,8 +19,8 @@ class Page : public QWidget
 {
     Q_OBJECT
 public:
-    // Created where the window is placing it (see TFMulti::pageParent).
-    Page(TFMulti& win, const QString& name);
+    // Created where the window is placing it (see Navegador::pageParent).
+    Page(Navegador& win, const QString& name);
 
     // Centres an entry horizontally in its panel: truncated half of each width.
     static void centreIn(QWidget* entry, QWidget* panel);
@@ -34,8 +37,9 @@ public:
     void escapeGoesBack(std::function<void()> back);
 
 protected:
-    TFMulti& win;
+    Navegador& win;
     TSeguridad& db;
+    Sesion& sesion;
 
     // Controls carrying their names, parented to `parent` (this page by default).
     QLabel* label(const QString& name, const QString& text, QWidget* parent = nullptr);

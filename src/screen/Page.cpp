@@ -1,6 +1,4 @@
-#include "app/Page.h"
-
-#include "app/TFMulti.h"
+#include "screen/Page.h"
 
 #include <QFrame>
 #include <QKeyEvent>
@@ -9,7 +7,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-Page::Page(TFMulti& w, const QString& name) : QWidget(w.pageParent()), win(w), db(w.seguridad())
+Page::Page(Navegador& w, const QString& name)
+    : QWidget(w.pageParent()), win(w), db(w.seguridad()), sesion(w.sesion())
 {
     setObjectName(name);
 }

@@ -1,4 +1,4 @@
-#include "orders/Memo.h"
+#include "screen/Memo.h"
 
 #include <QPlainTextEdit>
 
