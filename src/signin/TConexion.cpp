@@ -188,8 +188,22 @@ void TConexion::bIngresarClick()
         NamedQuery& q = db.qPrestadores;
         retirarSucursales();
         q.close();
+        // With own accounts the CUIT typed picks its account (a connection of another account is
+        // closed first): one without an account on this machine is not found, without asking the
+        // database.
+        if (!db.useAccountOf(eCuil->text()))
+            return refuse(QStringLiteral("El CUIT no fue encontrado"), eCuil, true);
         q.setParam(QStringLiteral("cuil"), eCuil->text());
-        q.open();
+        // The FTP settings follow the account, read in the same round trip (the scoped ftp_app
+        // hands each provider its own FTP login where it has one).
+        Batch lectura(db);
+        lectura.open(q);
+        const bool ftp = db.ftpSettingsOfAnotherAccount();
+        if (ftp)
+            lectura.open(db.ftp_datos_conexion);
+        lectura.run();
+        if (ftp)
+            db.takeFtpSettings();
         if (q.isEmpty() || !q.asBoolean(QStringLiteral("VIGENTE")))
             return refuse(QStringLiteral("El CUIT no fue encontrado"), eCuil, true);
         // A provider without a key (an empty CLAVE_APP) has none to type: the insurer gives it one.

@@ -84,9 +84,14 @@ void TRegistro::Button5Click()
         NamedQuery& q = db.qPrestadores;
         emit retirarSucursales();
         q.close();
-        q.setParam(QStringLiteral("cuil"), eCuilNuevaClave->text());
-        q.open();
-        if (q.isEmpty() || !q.asBoolean(QStringLiteral("VIGENTE"))) {
+        // With own accounts the CUIT typed picks its account: one without an account on this
+        // machine is not found, without asking the database.
+        const bool cuenta = db.useAccountOf(eCuilNuevaClave->text());
+        if (cuenta) {
+            q.setParam(QStringLiteral("cuil"), eCuilNuevaClave->text());
+            q.open();
+        }
+        if (!cuenta || q.isEmpty() || !q.asBoolean(QStringLiteral("VIGENTE"))) {
             Dialogs::instance().message(QStringLiteral("Su CUIT no se ha encontrado."));
             q.close();
             focusToCorrect(eCuilNuevaClave);
