@@ -404,7 +404,9 @@ private slots:
         const QTime hora(19, 3, 9);
         bool esperada = false;
         if (!aLaVez) {
+            // The clinic's other desk (with own accounts, as the clinic's account).
             TSeguridad otra(tdb->settings());
+            QVERIFY(otra.useAccountOf("30546789124"));
             Internaciones::Internado i = d->internado();
             QVERIFY(Internaciones::grabarAlta(otra, i, "DR. GIL", "ALTA MEDICA", QDateTime(fecha, hora)));
         } else {

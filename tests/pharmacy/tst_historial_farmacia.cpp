@@ -368,7 +368,9 @@ private slots:
         QFETCH(QString, queda);
         abrir();
         seleccionar(cinterno);
+        // The pharmacy's other desk (with own accounts, as the pharmacy's account).
         TSeguridad otra(tdb->settings());
+        QVERIFY(otra.useAccountOf("30712345671"));
         QVERIFY(Historial::anular(otra, 10450, cinterno, Historial::planAnulacion(otra, cinterno)));
         Gui::click(h()->Image8);
         QCOMPARE(m->mensajes(), QStringList{kSinRegistros});
