@@ -94,15 +94,15 @@ QString TestDatabase::provision(const QStringList& orden, const QMap<QString, QS
 }
 
 // Every provider in force has an account, of its kind: the DBA's sync runs when the providers in
-// force or their kinds changed since it last ran, and the passwords it prints for new accounts
-// go into the settings file.
+// force or their kinds changed since it last ran, and keeps the passwords it prints for new
+// accounts; a locked account is of no use to a machine.
 void TestDatabase::syncAccounts()
 {
     QStringList vistos;
     for (const auto& r : rows(QStringLiteral("SELECT CUIL, MAX(VIGENTE) AS v, MAX(CPRESTADOR_TIPO = 40) AS f FROM "
                                              "prestadores WHERE CUIL IS NOT NULL GROUP BY CUIL ORDER BY CUIL")))
         vistos << r.value("CUIL").toString() + u' ' + r.value("v").toString() + r.value("f").toString();
-    if (vistos.join(u',') == m_vistos && m_carpeta)
+    if (vistos.join(u',') == m_vistos)
         return;
     static const QRegularExpression clave(QStringLiteral("^([0-9]{11})\\\\Password=(.+)$"),
                                           QRegularExpression::MultilineOption);
@@ -111,30 +111,31 @@ void TestDatabase::syncAccounts()
         m_claves[c.captured(1)] = c.captured(2);
     }
     m_vistos = vistos.join(u',');
+    m_cuentas.clear();
+    for (const auto& r : rows(QStringLiteral("SELECT CUENTA, CUIL FROM `%1_admin`.cuentas c WHERE NOT EXISTS (SELECT "
+                                             "1 FROM mysql.global_priv u WHERE u.User = c.CUENTA AND "
+                                             "JSON_VALUE(u.Priv, '$.account_locked') = 1)")
+                                  .arg(m_scoped)))
+        m_cuentas.insert(r.value("CUIL").toString(), r.value("CUENTA").toString());
+}
+
+QString TestDatabase::deploymentFile(const QStringList& cuits)
+{
+    syncAccounts();
     const DbSettings s = sharedSettings();
     QString ini = QStringLiteral("[Database]\nHost=%1\nPort=%2\nDatabase=%3\n[Accounts]\n")
                       .arg(s.host)
                       .arg(s.port)
                       .arg(m_scoped);
-    for (const auto& r : rows(QStringLiteral("SELECT CUENTA, CUIL FROM `%1_admin`.cuentas c WHERE NOT EXISTS (SELECT "
-                                             "1 FROM mysql.global_priv u WHERE u.User = c.CUENTA AND "
-                                             "JSON_VALUE(u.Priv, '$.account_locked') = 1) ORDER BY CUIL")
-                                  .arg(m_scoped))) {
-        const QString cuit = r.value("CUIL").toString();
-        ini += QStringLiteral("%1\\User=%2\n%1\\Password=%3\n").arg(cuit, r.value("CUENTA").toString(),
-                                                                       m_claves.value(cuit));
-    }
+    for (const QString& cuit : cuits.isEmpty() ? m_cuentas.keys() : cuits)
+        ini += QStringLiteral("%1\\User=%2\n%1\\Password=%3\n").arg(cuit, m_cuentas.value(cuit), m_claves.value(cuit));
     if (!m_carpeta)
         m_carpeta = std::make_unique<QTemporaryDir>();
-    QFile f(m_carpeta->filePath(QStringLiteral("velmora-deploy.ini")));
+    const QString path = m_carpeta->filePath(QStringLiteral("velmora-deploy%1.ini").arg(cuits.join(u'-')));
+    QFile f(path);
     if (!f.open(QIODevice::WriteOnly) || f.write(ini.toUtf8()) < 0)
         qFatal("cannot write the deployment settings file");
-}
-
-QString TestDatabase::deploymentFile()
-{
-    syncAccounts();
-    return m_carpeta->filePath(QStringLiteral("velmora-deploy.ini"));
+    return path;
 }
 
 void TestDatabase::dropScoped()
@@ -210,6 +211,19 @@ FtpSettings TestDatabase::ftpSettings() const
 QString TestDatabase::ftpRoot() const
 {
     return servers().value("ftp/root").toString();
+}
+
+FtpSettings TestDatabase::ftpOwnLogin() const
+{
+    FtpSettings f = ftpSettings();
+    f.user = servers().value("ftp-propio/user").toString();
+    f.password = servers().value("ftp-propio/password").toString();
+    return f;
+}
+
+QString TestDatabase::ftpOwnRoot() const
+{
+    return servers().value("ftp-propio/root").toString();
 }
 
 QString TestDatabase::tlsCaFile() const

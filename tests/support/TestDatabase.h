@@ -37,16 +37,20 @@ public:
     // own-accounts mode, its scoped schema and the accounts, read from the deployment settings
     // file; a provider in force that has no account yet gets one first).
     DbSettings settings();
-    // The deployment settings file of the own-accounts mode.
-    QString deploymentFile();
-    // The own-accounts mode: the scoped schema, and the password of the account of `cuit`.
+    // The deployment settings file of the own-accounts mode: a machine that holds the accounts of
+    // `cuits` (all when empty), in that order.
+    QString deploymentFile(const QStringList& cuits = {});
+    // The own-accounts mode: the scoped schema, and the account of the provider `cuit`.
     QString scopedName() const { return m_scoped; }
-    QString accountPassword(const QString& cuit) const { return m_claves.value(cuit); }
+    QString accountOf(const QString& cuit) const { return m_cuentas.value(cuit); }
     // Runs scripts/provision-accounts with `orden` on this database's scoped schema; its output.
     QString provision(const QStringList& orden, const QMap<QString, QString>& entorno = {});
     // The test FTP server, and the folder it serves.
     FtpSettings ftpSettings() const;
     QString ftpRoot() const;
+    // A provider's own login on the test FTP server, and the folder it is confined to.
+    FtpSettings ftpOwnLogin() const;
+    QString ftpOwnRoot() const;
     // The certificate authority of the test server's TLS certificate, and an unrelated one.
     QString tlsCaFile() const;
     QString otherCaFile() const;
@@ -87,9 +91,11 @@ private:
     st_mysql* m_mysql = nullptr;
     QString m_name;
     bool m_owned = true;
-    // The own-accounts mode: the scoped schema, the accounts' passwords by CUIT, the providers in
-    // force and their kind as the last sync saw them, and the folder of the settings file.
+    // The own-accounts mode: the scoped schema, the accounts open and their passwords by CUIT, the
+    // providers in force and their kind as the last sync saw them, and the folder of the settings
+    // files.
     QString m_scoped;
+    QMap<QString, QString> m_cuentas;
     QMap<QString, QString> m_claves;
     QString m_vistos;
     std::unique_ptr<QTemporaryDir> m_carpeta;
