@@ -139,14 +139,6 @@ public:
     // The signed-in provider's line shown at the top of its screens, and the pharmacy's.
     QString lineaPrestador;
     QString lineaFarmacia;
-    // Validation codes of the chooser's pending prescriptions 1 to 4, and the reference prices of
-    // the dispensing form's lines 1 to 4.
-    std::array<QString, 4> cval;
-    std::array<double, 4> prKairos{};
-    double& prKairos1() { return prKairos[0]; }
-    double& prKairos2() { return prKairos[1]; }
-    double& prKairos3() { return prKairos[2]; }
-    double& prKairos4() { return prKairos[3]; }
 
     // Every activation of the window.
     void FormActivate();

@@ -27,15 +27,15 @@ constexpr int kLineaNoventaDiasRecetas = 22;  // line 23
 constexpr int kLineaNoventaDiasEntregas = 51; // line 52
 const QString kNoventaDias = QStringLiteral("AND ordenes_deta_receta.FENTREGA >= CURDATE() - INTERVAL 90 DAY");
 
-// One statement through qAux, the signed-in pharmacy and the order bound; rows affected.
-quint64 ejecutar(TSeguridad& db, const QString& sql, const QString& cinterno)
+// One statement through qAux, the pharmacy and the order bound; rows affected.
+quint64 ejecutar(TSeguridad& db, const QString& sql, int cprestador, const QString& cinterno)
 {
     NamedQuery& q = db.qAux;
     q.close();
     q.clearParams();
     q.setSql(sql);
     q.setParam(QStringLiteral("cinterno"), cinterno);
-    q.setParam(QStringLiteral("cprestador"), db.cprestador);
+    q.setParam(QStringLiteral("cprestador"), cprestador);
     q.execSql();
     q.clearSql();
     return q.rowsAffected();
@@ -70,11 +70,11 @@ void prepararBusqueda(NamedQuery& q, int cprestador, const QString& busqueda)
                                  "concat(entregas_enca.CSUCURSAL,'-',entregas_enca.CENTREGA)= :busqueda"));
 }
 
-QList<Fila> cargar(TSeguridad& db, const QString& busqueda)
+QList<Fila> cargar(TSeguridad& db, int cprestador, const QString& busqueda)
 {
     NamedQuery& q = db.qHistorialFarmacia;
     q.close();
-    prepararBusqueda(q, db.cprestador, busqueda);
+    prepararBusqueda(q, cprestador, busqueda);
     // The search lines hold a filter only during the search; an empty result leaves nothing open.
     const auto limpiar = qScopeGuard([&q] {
         q.close();
@@ -113,14 +113,14 @@ bool esEntrega(TSeguridad& db, const QString& cinterno)
     return entrega;
 }
 
-std::optional<Reimpresion> reimpresion(TSeguridad& db, const QString& cinterno)
+std::optional<Reimpresion> reimpresion(TSeguridad& db, int cprestador, const QString& cinterno)
 {
     const bool entrega = esEntrega(db, cinterno);
     NamedQuery& q = entrega ? db.qReImpresionEntrega : db.qReImpresion;
     q.close();
     q.setCondition(kDeLaFarmacia);
     q.setParam(QStringLiteral("cinterno"), cinterno);
-    q.setParam(QStringLiteral("cprestador"), db.cprestador);
+    q.setParam(QStringLiteral("cprestador"), cprestador);
     q.open();
     if (q.isEmpty()) {
         q.close();
@@ -154,7 +154,7 @@ PlanAnulacion planAnulacion(TSeguridad& db, const QString& cinterno)
     return plan;
 }
 
-bool anular(TSeguridad& db, const QString& cinterno, const PlanAnulacion& plan)
+bool anular(TSeguridad& db, int cprestador, const QString& cinterno, const PlanAnulacion& plan)
 {
     const QString borrar =
         QStringLiteral("DELETE FROM ordenes_deta_receta WHERE ordenes_deta_receta.CINTERNO=:cinterno "
@@ -163,10 +163,10 @@ bool anular(TSeguridad& db, const QString& cinterno, const PlanAnulacion& plan)
     quint64 anuladas = 0;
     Transaction t(db);
     if (plan.entrega) {
-        anuladas += ejecutar(db, borrar, cinterno);
+        anuladas += ejecutar(db, borrar, cprestador, cinterno);
     } else {
         if (plan.lineasAgregadas)
-            anuladas += ejecutar(db, borrar + QStringLiteral(" AND ") + kLineasAgregadas, cinterno);
+            anuladas += ejecutar(db, borrar + QStringLiteral(" AND ") + kLineasAgregadas, cprestador, cinterno);
         anuladas +=
             ejecutar(db,
                      QStringLiteral("UPDATE ordenes_deta_receta SET FENTREGA = NULL, CANTIDAD=0, "
@@ -175,7 +175,7 @@ bool anular(TSeguridad& db, const QString& cinterno, const PlanAnulacion& plan)
                                     "PRESENTACION_ENTREGADO=NULL, PR_KAIROS=NULL WHERE "
                                     "ordenes_deta_receta.CINTERNO = :cinterno AND ") +
                          kDeLaFarmacia,
-                     cinterno);
+                     cprestador, cinterno);
     }
     // Nothing of this pharmacy is left on the order: the annulment is stored.
     t.commit(rowsStored(db,
@@ -183,7 +183,7 @@ bool anular(TSeguridad& db, const QString& cinterno, const PlanAnulacion& plan)
                                                  "ordenes_deta_receta.CINTERNO = :cinterno AND ") +
                                   kDeLaFarmacia)
                             .bind(QStringLiteral("cinterno"), cinterno)
-                            .bind(QStringLiteral("cprestador"), db.cprestador),
+                            .bind(QStringLiteral("cprestador"), cprestador),
                         0));
     return anuladas > 0;
 }

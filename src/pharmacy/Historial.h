@@ -1,7 +1,7 @@
 #pragma once
 // The pharmacy's history: the lines it dispensed in the last 90 days (prescriptions and
 // deliveries), searched by order number or DNI; the data to reprint an order's voucher; and the
-// annulment of an order's dispensation. Everything acts on the signed-in pharmacy's rows only, and
+// annulment of an order's dispensation. Everything acts on the given pharmacy's rows only, and
 // every value travels bound.
 #include "pharmacy/Comprobante.h"
 
@@ -30,9 +30,9 @@ struct Fila
 // branch and number (:sucursal, :numero), which the orders' unique keys find.
 void prepararBusqueda(NamedQuery& q, int cprestador, const QString& busqueda);
 
-// The pharmacy's lines, filtered by `busqueda` when it is not empty, newest first. The query is
-// left closed and its search lines empty.
-QList<Fila> cargar(TSeguridad& db, const QString& busqueda);
+// The lines of the pharmacy `cprestador`, filtered by `busqueda` when it is not empty, newest
+// first. The query is left closed and its search lines empty.
+QList<Fila> cargar(TSeguridad& db, int cprestador, const QString& busqueda);
 
 // The order is a delivery (entregas_enca), not a prescription.
 bool esEntrega(TSeguridad& db, const QString& cinterno);
@@ -49,7 +49,7 @@ struct Reimpresion
 };
 // The reprint values of an order, from the pharmacy's own lines of it; none when no line of the
 // order is the pharmacy's any more (annulled since the list was read).
-std::optional<Reimpresion> reimpresion(TSeguridad& db, const QString& cinterno);
+std::optional<Reimpresion> reimpresion(TSeguridad& db, int cprestador, const QString& cinterno);
 
 // What an annulment of an order must do: whether it is a delivery, and whether lines were added to
 // the prescription at dispensing (the lines qRecetaDefectuosa finds).
@@ -65,6 +65,6 @@ PlanAnulacion planAnulacion(TSeguridad& db, const QString& cinterno);
 // their dispensation, so the prescription can be dispensed again. False when no line of the
 // pharmacy was left to annul. Database errors abort (OperationAborted); a COMMIT whose answer is
 // lost counts as done when no line of the pharmacy is found on the order.
-bool anular(TSeguridad& db, const QString& cinterno, const PlanAnulacion& plan);
+bool anular(TSeguridad& db, int cprestador, const QString& cinterno, const PlanAnulacion& plan);
 
 } // namespace Historial

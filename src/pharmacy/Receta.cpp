@@ -131,4 +131,64 @@ RecetasPorDni recetasPorDni(TSeguridad& db, const QString& dni)
     return r;
 }
 
+Identificacion identificarPorCodigoDeBarras(TSeguridad& db, const QString& cinterno)
+{
+    NamedQuery& q = db.qAux;
+    q.close();
+    q.clearParams();
+    q.setSql(QStringLiteral("SELECT personas.NRO_DOC, ordenes.CVALIDACION FROM ordenes INNER JOIN personas ON "
+                            "ordenes.CPERSONA = personas.CPERSONA WHERE ordenes.CINTERNO=:cinterno"));
+    q.setParam(QStringLiteral("cinterno"), cinterno);
+    q.open();
+    Identificacion id{q.asString(QStringLiteral("NRO_DOC")), q.asString(QStringLiteral("CVALIDACION"))};
+    q.close();
+    q.clearSql();
+    return id;
+}
+
+namespace {
+
+QString personaDelComprobante(const QString& persona, const QString& dni)
+{
+    return QStringLiteral("Afiliado: ") + persona + QStringLiteral("\nDNI: ") + dni;
+}
+
+} // namespace
+
+void abrir(RecetaAbierta& abierta, const Receta& receta)
+{
+    abierta.cinterno = receta.cinterno;
+    abierta.cplan = receta.cplan;
+    abierta.cantidadMedicamentos = receta.cantidadMedicamentos;
+    abierta.cantidadMedicamentos2 = receta.cantidadMedicamentos2;
+    abierta.sinCodigo = false;
+    abierta.orden = receta.orden;
+    abierta.persona = personaDelComprobante(receta.persona, receta.dni);
+    abierta.cafiliado = receta.cafiliado;
+    abierta.cobertura = receta.cobertura;
+}
+
+void abrir(RecetaAbierta& abierta, const Entrega& entrega)
+{
+    abierta.sinCodigo = true;
+    abierta.cinternoEntrega = entrega.cinterno;
+    abierta.coberturaEntrega = entrega.cobertura;
+    abierta.orden = entrega.orden;
+    abierta.persona = personaDelComprobante(entrega.persona, entrega.dni);
+    abierta.cafiliado = entrega.cafiliado;
+    abierta.cobertura = entrega.cobertura;
+}
+
+double coberturaSinPmi(TSeguridad& db, const RecetaAbierta& abierta)
+{
+    if (abierta.sinCodigo)
+        return abierta.coberturaEntrega;
+    NamedQuery& cobertura = db.qPorcentajeCobertura;
+    if (!cobertura.isOpen()) {
+        cobertura.setParam(QStringLiteral("cplan"), abierta.cplan);
+        cobertura.open();
+    }
+    return cobertura.asFloat(QStringLiteral("CARGO_OS"));
+}
+
 } // namespace Dispensacion

@@ -4,22 +4,22 @@
 // delivery order without a code), the dispensing form with its four medicine lines, and
 // recording the dispensation.
 #include "app/Page.h"
+#include "pharmacy/FormularioDispensa.h"
 #include "pharmacy/Grabacion.h"
 
 #include <array>
 
 class QCheckBox;
 class QFrame;
+class QHBoxLayout;
 class QToolButton;
-namespace Dispensacion {
-enum class Caso;
-struct Linea;
-} // namespace Dispensacion
 
 class TFarmacia : public Page
 {
     Q_OBJECT
 public:
+    static constexpr auto kEncabezadoMedicamentos = "MEDICACIÓN PRESCRIPTA POR EL MÉDICO:";
+
     explicit TFarmacia(TFMulti& win);
 
     // Back on this screen from another one, with the focus where the pharmacist's next keystroke
@@ -34,21 +34,18 @@ public:
     void SalirValPorOrden();
     void CheckPMIClick();
 
-    // The dispensing form; lines are numbered 1 to 4.
-    void eFarmaciaBarrasKeyDown(int n);
-    void eFarmaciaCantidadChange(int n);
-    void eFarmaciaCantidadExit(int n);
-    void eFarmaciaPrecioChange(int n);
-    void borraClick(int n);
-    bool sumaPrecios();
-
     // Recording and resetting.
     void bFarmaciaGrabarClick();
     void bFarmaciaCancelarGrabadoClick();
 
-    QLineEdit* barras(int n) const { return eFarmaciaBarras[size_t(n - 1)]; }
-    QLineEdit* cantidad(int n) const { return eFarmaciaCantidad[size_t(n - 1)]; }
-    QLineEdit* precio(int n) const { return eFarmaciaPrecio[size_t(n - 1)]; }
+    // The prescription open in the form.
+    Dispensacion::RecetaAbierta& recetaAbierta() { return m_abierta; }
+
+    // The form's entries; lines are numbered 1 to 4.
+    QLineEdit* barras(int n) const { return layFarmaciaCarga->barras(n); }
+    QLineEdit* cantidad(int n) const { return layFarmaciaCarga->cantidad(n); }
+    QLineEdit* precio(int n) const { return layFarmaciaCarga->precio(n); }
+    QToolButton* borra(int n) const { return layFarmaciaCarga->borra(n); }
 
     QLabel* lDatosPrestadorFarmacia;
     QLineEdit* Edit9;
@@ -63,11 +60,7 @@ public:
     QLabel* lFarmaciaDatosPaciente;
     QLabel* Label62;
     QLabel* lFarmaciaMedicamentos;
-    QWidget* layFarmaciaCarga;
-    std::array<QLineEdit*, 4> eFarmaciaBarras{};
-    std::array<QLineEdit*, 4> eFarmaciaCantidad{};
-    std::array<QLineEdit*, 4> eFarmaciaPrecio{};
-    std::array<QToolButton*, 4> borra{};
+    FormularioDispensa* layFarmaciaCarga;
     QLineEdit* eFarmaciaPrecioTotal;
     QLabel* Label58;
     QLabel* lporcentajeCobertura;
@@ -95,6 +88,8 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    // A row of controls without margins, the layout of `parent` when there is one.
+    static QHBoxLayout* fila(QWidget* parent);
     void buildEntry(QWidget* content);
     void buildPrescription(QWidget* content);
     void buildForm(QWidget* content);
@@ -114,19 +109,11 @@ private:
     void corregir(QLineEdit* entrada);
     void prepararCarga();
     void mostrarCarga();
-    void ValidacionSinCodigo();
     Dispensacion::ComponerComprobante comprobante();
-    Dispensacion::Linea linea(int n);
-    std::array<Dispensacion::Linea, 4> lineas();
+    void informarGrabado(Dispensacion::Grabado grabado);
 
-    double& prKairos(int n);
-    int& cMedicamentoPrecio(int n);
-    QString& cval(int n);
-
-    // The delivery order of the last no-code validation: its key and coverage.
-    QString m_cinternoEntrega;
-    double m_coberturaEntrega = 0;
-    // The plan of the prescription found by code.
-    int m_cplan = 0;
+    Dispensacion::RecetaAbierta m_abierta;
+    // The validation codes of the chooser's buttons.
+    std::array<QString, 4> m_cval;
     bool m_grabando = false;
 };

@@ -94,7 +94,7 @@ void THistorialFarmacia::bFarmaciaHistorialClick()
 std::optional<int> THistorialFarmacia::cargar(const QString& busqueda)
 {
     QList<Historial::Fila> filas;
-    if (!runGuarded([&] { filas = Historial::cargar(db, busqueda); })) {
+    if (!runGuarded([&] { filas = Historial::cargar(db, db.cprestador, busqueda); })) {
         mensaje(QStringLiteral("No se ha podido realizar la consulta. Por favor reintente mas tarde."));
         return std::nullopt;
     }
@@ -144,7 +144,7 @@ void THistorialFarmacia::Image8Click()
     const QString orden = grillaHistorialFarmacia->item(fila, NroOrden)->text();
     const QString cinterno = grillaHistorialFarmacia->item(fila, CodInterno)->text();
     runOperation([&] {
-        const std::optional<Historial::Reimpresion> r = Historial::reimpresion(db, cinterno);
+        const std::optional<Historial::Reimpresion> r = Historial::reimpresion(db, db.cprestador, cinterno);
         if (!r) {
             // The row was read before its lines left this pharmacy (an annulment from another desk).
             mensaje(QStringLiteral("No se encontraron registros"));
@@ -173,7 +173,7 @@ void THistorialFarmacia::Button42Click()
         const QString cinterno = grillaHistorialFarmacia->item(fila, CodInterno)->text();
         const Historial::PlanAnulacion plan = Historial::planAnulacion(db, cinterno);
         bool anulada = false;
-        if (!runGuarded([&] { anulada = Historial::anular(db, cinterno, plan); })) {
+        if (!runGuarded([&] { anulada = Historial::anular(db, db.cprestador, cinterno, plan); })) {
             mensaje(QStringLiteral("No se ha podido anular la orden seleccionada."));
             return;
         }

@@ -8,6 +8,8 @@ list(APPEND VELMORA_CORE_SOURCES
 )
 list(APPEND VELMORA_GUI_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/TFarmacia.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/TFarmaciaZonas.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/FormularioDispensa.cpp
   ${CMAKE_CURRENT_LIST_DIR}/LecturaEnCantidad.cpp
   ${CMAKE_CURRENT_LIST_DIR}/TImpFarma.cpp
   ${CMAKE_CURRENT_LIST_DIR}/TConsultaMedicamentos.cpp

@@ -370,7 +370,7 @@ private slots:
         seleccionar(cinterno);
         TSeguridad otra(tdb->settings());
         otra.cprestador = 10450;
-        QVERIFY(Historial::anular(otra, cinterno, Historial::planAnulacion(otra, cinterno)));
+        QVERIFY(Historial::anular(otra, otra.cprestador, cinterno, Historial::planAnulacion(otra, cinterno)));
         Gui::click(h()->Image8);
         QCOMPARE(m->mensajes(), QStringList{kSinRegistros});
         QCOMPARE(m->paginaActual(), QString("tHistorialFarmacia"));
