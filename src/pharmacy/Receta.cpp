@@ -70,6 +70,24 @@ Receta buscarReceta(TSeguridad& db, const QString& dni, const QString& codigo)
     return r;
 }
 
+QString datosDelPaciente(const Receta& receta)
+{
+    return QStringLiteral("AFILIADO: ") + receta.persona + QStringLiteral(" | DNI: ") + receta.dni +
+           QStringLiteral("\nORDEN NRO: ") + receta.orden + QStringLiteral("\nOS: ") + receta.osPlan +
+           QString::fromUtf8("\nMÉDICO: ") + receta.medico;
+}
+
+QString medicamentosPrescriptos(const Receta& receta)
+{
+    if (receta.cantidadMedicamentos < 1)
+        return QString::fromUtf8("El médico no ha grabado los medicamentos en el sistema. Puede hacer entrega de "
+                                 "los mismos basándose en la receta médica si el afiliado posee una.");
+    QString lista;
+    for (int n = 1; n <= receta.medicamentos.size(); ++n)
+        lista += QStringLiteral(" *Medicamento #%1 =").arg(n) + receta.medicamentos[n - 1] + u'\n';
+    return lista;
+}
+
 Entrega buscarEntrega(TSeguridad& db, const QString& dni, const QString& orden)
 {
     NamedQuery& q = db.qOrdenesSinValidacion;
@@ -101,6 +119,12 @@ Entrega buscarEntrega(TSeguridad& db, const QString& dni, const QString& orden)
     e.solicitante = q.asString(QStringLiteral("PRESTADOR_SOLICITA"));
     e.ofrecePmi = ofrecePMI(q.asString(QStringLiteral("SEXO")), q.asFloat(QStringLiteral("EDAD")));
     return e;
+}
+
+QString datosDelPaciente(const Entrega& entrega)
+{
+    return QString::fromUtf8("MÉDICO: ") + entrega.solicitante + QStringLiteral("\nAFILIADO: ") + entrega.persona +
+           QStringLiteral("\nDNI: ") + entrega.dni + QStringLiteral(" | OS-PLAN: ") + entrega.osPlan + u'\n';
 }
 
 RecetasPorDni recetasPorDni(TSeguridad& db, const QString& dni)

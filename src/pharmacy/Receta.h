@@ -40,6 +40,10 @@ struct Receta
 // Looks the prescription up. A prescription with any line already dispensed is YaEntregada. The
 // coverage query stays open with the plan's row when it was read (the P.M.I switch reads it).
 Receta buscarReceta(TSeguridad& db, const QString& dni, const QString& codigo);
+// The patient's lines over the form, and the prescribed medicines one per line (or the doctor's
+// not having recorded them).
+QString datosDelPaciente(const Receta& receta);
+QString medicamentosPrescriptos(const Receta& receta);
 
 // A medicine delivery order without a code, found by the affiliate's DNI and the order number.
 struct Entrega
@@ -57,6 +61,8 @@ struct Entrega
     bool ofrecePmi = false;
 };
 Entrega buscarEntrega(TSeguridad& db, const QString& dni, const QString& orden);
+// The requesting doctor's and the patient's lines over the form.
+QString datosDelPaciente(const Entrega& entrega);
 
 // The chooser of a DNI's prescriptions: one button for each pending one among the first four
 // rows (a button's text and the prescription's validation code), and the person's line.

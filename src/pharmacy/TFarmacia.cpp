@@ -1,7 +1,5 @@
 #include "pharmacy/TFarmacia.h"
 
-#include "app/Largo.h"
-#include "app/Mayusculas.h"
 #include "app/TFMulti.h"
 #include "data/TSeguridad.h"
 #include "pharmacy/Receta.h"
@@ -11,14 +9,13 @@
 
 #include <QCheckBox>
 #include <QFrame>
-#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScopeGuard>
-#include <QScrollArea>
 #include <QVBoxLayout>
+#include <utility>
 
 using namespace Dispensacion;
 
@@ -31,15 +28,6 @@ void mensaje(const char* texto)
 
 } // namespace
 
-QHBoxLayout* TFarmacia::fila(QWidget* parent)
-{
-    auto* l = new QHBoxLayout;
-    l->setContentsMargins(0, 0, 0, 0);
-    if (parent)
-        parent->setLayout(l);
-    return l;
-}
-
 TFarmacia::TFarmacia(TFMulti& w) : Page(w, QStringLiteral("tFarmacia"))
 {
     auto* layout = new QVBoxLayout(this);
@@ -49,78 +37,14 @@ TFarmacia::TFarmacia(TFMulti& w) : Page(w, QStringLiteral("tFarmacia"))
     layout->addWidget(lDatosPrestadorFarmacia);
     layout->addWidget(Edit9);
 
-    auto* scroll = new QScrollArea(this);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    // A click on the form's blank space, a label or a button leaves the focus in its entry.
-    scroll->setFocusPolicy(Qt::NoFocus);
-    auto* content = new QWidget;
-    auto* contentLayout = new QVBoxLayout(content);
-    contentLayout->setContentsMargins(0, 0, 0, 0);
-    buildEntry(content);
-    buildPrescription(content);
-    buildForm(content);
-    contentLayout->addStretch(1);
-    scroll->setWidget(content);
-    layout->addWidget(scroll, 1);
-    layout->addWidget(layAcciones);
-
-    barraInferior = new QWidget(this);
-    barraInferior->setFixedHeight(52);
-    auto* barra = fila(barraInferior);
-    SpeedButton12 = button(QStringLiteral("SpeedButton12"), QString::fromUtf8("Menú"), barraInferior);
-    SpeedButton12->setFixedWidth(90);
-    barra->addWidget(SpeedButton12);
-    bFarmaciaHistorial =
-        button(QStringLiteral("bFarmaciaHistorial"), QStringLiteral("Ver Historial"), barraInferior);
-    barra->addWidget(bFarmaciaHistorial);
-    Label36 =
-        label(QStringLiteral("Label36"), QString::fromUtf8("VERSIÓN PARA USO EN FARMACIAS"), barraInferior);
-    Label36->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    barra->addWidget(Label36, 1);
-    layout->addWidget(barraInferior);
-
+    buildZones(layout);
+    connectEntry();
     buildChooser();
     registerShortcuts();
 }
 
-void TFarmacia::buildEntry(QWidget* content)
+void TFarmacia::connectEntry()
 {
-    pfarmaciaDNI = new QFrame(content);
-    pfarmaciaDNI->setObjectName(QStringLiteral("pfarmaciaDNI"));
-    eDNIFarmacia =
-        edit(QStringLiteral("eDNIFarmacia"), QStringLiteral("Ingrese DNI del Afiliado"), pfarmaciaDNI);
-    Largo::limitar(eDNIFarmacia, 8);
-    eDNIFarmacia->setInputMethodHints(Qt::ImhPreferNumbers);
-    fila(pfarmaciaDNI)->addWidget(eDNIFarmacia);
-
-    pFarmaciaValidacion = new QFrame(content);
-    pFarmaciaValidacion->setObjectName(QStringLiteral("pFarmaciaValidacion"));
-    auto* v = new QVBoxLayout(pFarmaciaValidacion);
-    v->setContentsMargins(0, 0, 0, 0);
-    eValidacionFarmacia = edit(QStringLiteral("eValidacionFarmacia"),
-                               QString::fromUtf8("Código de Validación"), pFarmaciaValidacion);
-    eValidacionFarmacia->setInputMethodHints(Qt::ImhPreferUppercase | Qt::ImhNoPredictiveText);
-    eValidacionFarmacia->setValidator(new Mayusculas(eValidacionFarmacia));
-    Largo::limitar(eValidacionFarmacia, 5);
-    bFarmaciaValida =
-        button(QStringLiteral("bFarmaciaValida"), QStringLiteral("Buscar"), pFarmaciaValidacion);
-    bNoTieneCodigo =
-        button(QStringLiteral("bNoTieneCodigo"), QString::fromUtf8("No poseo código"), pFarmaciaValidacion);
-    Button34 = button(QStringLiteral("Button34"),
-                      QString::fromUtf8("¿Dónde encuentro el código de validación?"), pFarmaciaValidacion);
-    Button34->setFlat(true);
-    v->addWidget(eValidacionFarmacia);
-    auto* botones = fila(nullptr);
-    botones->addWidget(bFarmaciaValida);
-    botones->addWidget(bNoTieneCodigo);
-    v->addLayout(botones);
-    v->addWidget(Button34);
-
-    content->layout()->addWidget(pfarmaciaDNI);
-    content->layout()->addWidget(pFarmaciaValidacion);
-
     eDNIFarmacia->installEventFilter(this);
     eValidacionFarmacia->installEventFilter(this);
     connect(bFarmaciaValida, &QPushButton::clicked, this, &TFarmacia::bFarmaciaValidaClick);
@@ -175,11 +99,6 @@ void TFarmacia::restaurarBuscar()
     bFarmaciaValida->setEnabled(true);
 }
 
-void TFarmacia::prepararCarga()
-{
-    layFarmaciaCarga->preparar();
-}
-
 void TFarmacia::mostrarCarga()
 {
     recRecetasPorDNI->hide();
@@ -196,7 +115,7 @@ void TFarmacia::bFarmaciaValidaClick()
     bFarmaciaValida->setText(QStringLiteral("Aguarde..."));
     bFarmaciaValida->setEnabled(false);
     bFarmaciaValida->repaint();
-    prepararCarga();
+    layFarmaciaCarga->preparar();
     // A database error leaves the search button usable again.
     const auto consultar = [this](void (TFarmacia::*busqueda)()) {
         if (!runGuarded([&] { (this->*busqueda)(); })) {
@@ -273,10 +192,7 @@ void TFarmacia::busquedaPorCodigo()
     CheckPMI->setChecked(false);
     layPMI->setVisible(r.ofrecePmi);
     lFarmaciaMedicamentos->clear();
-    lFarmaciaDatosPaciente->setText(QStringLiteral("AFILIADO: ") + r.persona + QStringLiteral(" | DNI: ") +
-                                    r.dni + QStringLiteral("\nORDEN NRO: ") + r.orden +
-                                    QStringLiteral("\nOS: ") + r.osPlan + QString::fromUtf8("\nMÉDICO: ") +
-                                    r.medico);
+    lFarmaciaDatosPaciente->setText(datosDelPaciente(r));
 
     // Coverage: the plan's share, or 100% for an order already in the maternal and infant plan.
     lporcentajeCobertura->setText(RegionalFormat::formatNumber(r.cobertura) + u'%');
@@ -285,14 +201,7 @@ void TFarmacia::busquedaPorCodigo()
     else
         CheckPMI->show();
 
-    QString lista;
-    for (int n = 1; n <= r.medicamentos.size(); ++n)
-        lista += QStringLiteral(" *Medicamento #%1 =").arg(n) + r.medicamentos[n - 1] + u'\n';
-    if (r.cantidadMedicamentos < 1)
-        lista = QString::fromUtf8(
-            "El médico no ha grabado los medicamentos en el sistema. Puede hacer entrega de los "
-            "mismos basándose en la receta médica si el afiliado posee una.");
-    lFarmaciaMedicamentos->setText(lista);
+    lFarmaciaMedicamentos->setText(medicamentosPrescriptos(r));
     Label62->setText(QString::fromUtf8(kEncabezadoMedicamentos));
 
     mostrarCarga();
@@ -350,14 +259,12 @@ void TFarmacia::bNoTieneCodigoClick()
             return;
         }
 
-        prepararCarga();
+        layFarmaciaCarga->preparar();
         abrir(m_abierta, e);
         lporcentajeCobertura->setText(RegionalFormat::formatNumber(e.cobertura) + u'%');
         lFarmaciaMedicamentos->clear();
         Label62->clear();
-        lFarmaciaDatosPaciente->setText(
-            QString::fromUtf8("MÉDICO: ") + e.solicitante + QStringLiteral("\nAFILIADO: ") + e.persona +
-            QStringLiteral("\nDNI: ") + e.dni + QStringLiteral(" | OS-PLAN: ") + e.osPlan + u'\n');
+        lFarmaciaDatosPaciente->setText(datosDelPaciente(e));
         lFarmaciaMedicamentos->setText(
             QStringLiteral("Esta receta corresponde a una orden de entrega de medicamentos."));
         mostrarCarga();
@@ -487,12 +394,8 @@ void TFarmacia::informarGrabado(Grabado grabado)
         bFarmaciaCancelarGrabadoClick();
         return;
     case Grabado::Si:
-        if (m_abierta.sinCodigo) {
-            m_abierta.sinCodigo = false;
-            mensaje("Grabado realizado con éxito, gracias.");
-        } else {
-            mensaje("Grabado realizado con éxito. Gracias.");
-        }
+        mensaje(std::exchange(m_abierta.sinCodigo, false) ? "Grabado realizado con éxito, gracias."
+                                                          : "Grabado realizado con éxito. Gracias.");
         win.impFarma()->verComprobante();
         return;
     }

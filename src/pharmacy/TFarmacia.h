@@ -11,8 +11,8 @@
 
 class QCheckBox;
 class QFrame;
-class QHBoxLayout;
 class QToolButton;
+class QVBoxLayout;
 
 class TFarmacia : public Page
 {
@@ -88,9 +88,11 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
-    // A row of controls without margins, the layout of `parent` when there is one.
-    static QHBoxLayout* fila(QWidget* parent);
+    // The screen's zones under its heading (the entry, the prescription and the form scrolled, the
+    // actions below them, the bottom bar) into `layout`.
+    void buildZones(QVBoxLayout* layout);
     void buildEntry(QWidget* content);
+    void connectEntry();
     void buildPrescription(QWidget* content);
     void buildForm(QWidget* content);
     void buildChooser();
@@ -107,7 +109,6 @@ private:
     // After a refusal: the entry to correct, or where the next keystroke belongs when that entry is
     // not on screen (a search by F1 or F9 over an open dispensation).
     void corregir(QLineEdit* entrada);
-    void prepararCarga();
     void mostrarCarga();
     Dispensacion::ComponerComprobante comprobante();
     void informarGrabado(Dispensacion::Grabado grabado);

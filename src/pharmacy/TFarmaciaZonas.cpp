@@ -1,9 +1,12 @@
-// The pharmacy screen's zones below the entry: the prescription's data, the dispensing form with
-// the P.M.I. option, the coverage, the total and the buttons that record or cancel below it, and
-// the chooser of pending prescriptions over the screen; each control with its name and texts.
+// The pharmacy screen's zones: the entry of the DNI and the validation code, the prescription's
+// data and the dispensing form with the P.M.I. option (scrolled), the coverage, the total and the
+// buttons that record or cancel below them, the bottom bar, and the chooser of pending
+// prescriptions over the screen; each control with its name and texts.
 #include "pharmacy/TFarmacia.h"
 
 #include "app/CirculoDeTab.h"
+#include "app/Largo.h"
+#include "app/Mayusculas.h"
 #include "data/TSeguridad.h"
 
 #include <QCheckBox>
@@ -14,6 +17,91 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QVBoxLayout>
+
+namespace {
+
+QHBoxLayout* fila(QWidget* parent)
+{
+    auto* l = new QHBoxLayout;
+    l->setContentsMargins(0, 0, 0, 0);
+    if (parent)
+        parent->setLayout(l);
+    return l;
+}
+
+} // namespace
+
+void TFarmacia::buildZones(QVBoxLayout* layout)
+{
+    auto* scroll = new QScrollArea(this);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // A click on the form's blank space, a label or a button leaves the focus in its entry.
+    scroll->setFocusPolicy(Qt::NoFocus);
+    auto* content = new QWidget;
+    auto* contentLayout = new QVBoxLayout(content);
+    contentLayout->setContentsMargins(0, 0, 0, 0);
+    buildEntry(content);
+    buildPrescription(content);
+    buildForm(content);
+    contentLayout->addStretch(1);
+    scroll->setWidget(content);
+    layout->addWidget(scroll, 1);
+    layout->addWidget(layAcciones);
+
+    barraInferior = new QWidget(this);
+    barraInferior->setFixedHeight(52);
+    auto* barra = fila(barraInferior);
+    SpeedButton12 = button(QStringLiteral("SpeedButton12"), QString::fromUtf8("Menú"), barraInferior);
+    SpeedButton12->setFixedWidth(90);
+    barra->addWidget(SpeedButton12);
+    bFarmaciaHistorial =
+        button(QStringLiteral("bFarmaciaHistorial"), QStringLiteral("Ver Historial"), barraInferior);
+    barra->addWidget(bFarmaciaHistorial);
+    Label36 =
+        label(QStringLiteral("Label36"), QString::fromUtf8("VERSIÓN PARA USO EN FARMACIAS"), barraInferior);
+    Label36->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    barra->addWidget(Label36, 1);
+    layout->addWidget(barraInferior);
+}
+
+void TFarmacia::buildEntry(QWidget* content)
+{
+    pfarmaciaDNI = new QFrame(content);
+    pfarmaciaDNI->setObjectName(QStringLiteral("pfarmaciaDNI"));
+    eDNIFarmacia =
+        edit(QStringLiteral("eDNIFarmacia"), QStringLiteral("Ingrese DNI del Afiliado"), pfarmaciaDNI);
+    Largo::limitar(eDNIFarmacia, 8);
+    eDNIFarmacia->setInputMethodHints(Qt::ImhPreferNumbers);
+    fila(pfarmaciaDNI)->addWidget(eDNIFarmacia);
+
+    pFarmaciaValidacion = new QFrame(content);
+    pFarmaciaValidacion->setObjectName(QStringLiteral("pFarmaciaValidacion"));
+    auto* v = new QVBoxLayout(pFarmaciaValidacion);
+    v->setContentsMargins(0, 0, 0, 0);
+    eValidacionFarmacia = edit(QStringLiteral("eValidacionFarmacia"),
+                               QString::fromUtf8("Código de Validación"), pFarmaciaValidacion);
+    eValidacionFarmacia->setInputMethodHints(Qt::ImhPreferUppercase | Qt::ImhNoPredictiveText);
+    eValidacionFarmacia->setValidator(new Mayusculas(eValidacionFarmacia));
+    Largo::limitar(eValidacionFarmacia, 5);
+    bFarmaciaValida =
+        button(QStringLiteral("bFarmaciaValida"), QStringLiteral("Buscar"), pFarmaciaValidacion);
+    bNoTieneCodigo =
+        button(QStringLiteral("bNoTieneCodigo"), QString::fromUtf8("No poseo código"), pFarmaciaValidacion);
+    Button34 = button(QStringLiteral("Button34"),
+                      QString::fromUtf8("¿Dónde encuentro el código de validación?"), pFarmaciaValidacion);
+    Button34->setFlat(true);
+    v->addWidget(eValidacionFarmacia);
+    auto* botones = fila(nullptr);
+    botones->addWidget(bFarmaciaValida);
+    botones->addWidget(bNoTieneCodigo);
+    v->addLayout(botones);
+    v->addWidget(Button34);
+
+    content->layout()->addWidget(pfarmaciaDNI);
+    content->layout()->addWidget(pFarmaciaValidacion);
+}
 
 void TFarmacia::buildPrescription(QWidget* content)
 {
