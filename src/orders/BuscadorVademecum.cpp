@@ -11,8 +11,9 @@
 #include <QLineEdit>
 #include <QListWidget>
 
-BuscadorVademecum::BuscadorVademecum(NamedQuery& vademecum, QWidget* capa, QLineEdit* campo, QListWidget* lista,
-                                     CampoMedicamento medicamento1, CampoMedicamento medicamento2)
+BuscadorVademecum::BuscadorVademecum(NamedQuery& vademecum, QWidget* capa, QLineEdit* campo,
+                                     QListWidget* lista, CampoMedicamento medicamento1,
+                                     CampoMedicamento medicamento2)
     : QObject(campo), m_vademecum(vademecum), m_capa(capa), m_campo(campo), m_lista(lista),
       m_medicamento1(medicamento1), m_medicamento2(medicamento2)
 {
@@ -32,9 +33,9 @@ BuscadorVademecum::BuscadorVademecum(NamedQuery& vademecum, QWidget* capa, QLine
     // Tab goes round the search's own controls (the field, the list, the buttons): the screen's
     // controls under the overlay are out of the keyboard's reach.
     new CirculoDeTab(m_capa);
-    for (QObject* o : std::initializer_list<QObject*>{m_campo, m_lista, m_medicamento1.campo,
-                                                      m_medicamento1.etiqueta, m_medicamento2.campo,
-                                                      m_medicamento2.etiqueta})
+    for (QObject* o :
+         std::initializer_list<QObject*>{m_campo, m_lista, m_medicamento1.campo, m_medicamento1.etiqueta,
+                                         m_medicamento2.campo, m_medicamento2.etiqueta})
         o->installEventFilter(this);
     connect(m_lista, &QListWidget::currentRowChanged, this, &BuscadorVademecum::seleccionar);
     connect(m_lista, &QListWidget::itemDoubleClicked, this, &BuscadorVademecum::aceptar);

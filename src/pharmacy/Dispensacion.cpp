@@ -152,14 +152,15 @@ Sentencia escribirLinea(Escritura escritura, const Linea& linea, const QString& 
                                "PR_KAIROS=:prkairos WHERE CINTERNO= :cinterno AND NDETALLE=") +
                 n + QStringLiteral(" AND (CFARMACIA_ENTREGA IS NULL OR CFARMACIA_ENTREGA = 0)");
     } else {
-        const QString kairos = !conKairos                                     ? QString()
+        const QString kairos = !conKairos                                   ? QString()
                                : escritura == Escritura::InsertarConEspacio ? QStringLiteral(", PR_KAIROS")
-                                                                             : QStringLiteral(",PR_KAIROS");
-        s.sql = QStringLiteral("INSERT INTO ordenes_deta_receta (PR_VENTA, CINTERNO, NDETALLE, FALTA,USUALTA,"
-                               "PRESENTACION_ENTREGADO,CBARRA_ENTREGADO, CFARMACIA_ENTREGA, FENTREGA, CANTIDAD") +
-                kairos + QStringLiteral(")  VALUES (:prventa ,:cinterno ,") + n +
-                QStringLiteral(", now(), 7104, :presentacion,:cbarra, :cfarmacia, now(), :cantidad") +
-                (conKairos ? QStringLiteral(",:prkairos)") : QStringLiteral(")"));
+                                                                            : QStringLiteral(",PR_KAIROS");
+        s.sql =
+            QStringLiteral("INSERT INTO ordenes_deta_receta (PR_VENTA, CINTERNO, NDETALLE, FALTA,USUALTA,"
+                           "PRESENTACION_ENTREGADO,CBARRA_ENTREGADO, CFARMACIA_ENTREGA, FENTREGA, CANTIDAD") +
+            kairos + QStringLiteral(")  VALUES (:prventa ,:cinterno ,") + n +
+            QStringLiteral(", now(), 7104, :presentacion,:cbarra, :cfarmacia, now(), :cantidad") +
+            (conKairos ? QStringLiteral(",:prkairos)") : QStringLiteral(")"));
     }
     s.params = {{QStringLiteral("prventa"), linea.precio},
                 {QStringLiteral("cinterno"), cinterno},

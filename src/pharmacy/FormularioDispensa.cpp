@@ -43,7 +43,8 @@ public:
         constexpr int kBordeConFoco = 2;
         const QFontMetrics fm = fontMetrics();
         QSize s = QLineEdit::sizeHint();
-        s.rwidth() += fm.horizontalAdvance(m_muestra) - 17 * fm.horizontalAdvance(QLatin1Char('x')) + 2 * kBordeConFoco;
+        s.rwidth() +=
+            fm.horizontalAdvance(m_muestra) - 17 * fm.horizontalAdvance(QLatin1Char('x')) + 2 * kBordeConFoco;
         return s;
     }
     QSize minimumSizeHint() const override { return sizeHint(); }
@@ -52,20 +53,19 @@ private:
     QString m_muestra;
 };
 
-CampoImporte* campoImporte(const QString& name, const QString& prompt, const QString& muestra, QWidget* parent)
+// An entry carrying its name and prompt.
+template <typename Campo> Campo* nombrar(Campo* campo, const QString& name, const QString& prompt)
 {
-    auto* e = new CampoImporte(muestra, parent);
-    e->setObjectName(name);
-    e->setPlaceholderText(prompt);
-    e->setReadOnly(true);
-    return e;
+    campo->setObjectName(name);
+    campo->setPlaceholderText(prompt);
+    return campo;
 }
 
-QLineEdit* entrada(const QString& name, const QString& prompt, QWidget* parent)
+CampoImporte* campoImporte(const QString& name, const QString& prompt, const QString& muestra,
+                           QWidget* parent)
 {
-    auto* e = new QLineEdit(parent);
-    e->setObjectName(name);
-    e->setPlaceholderText(prompt);
+    auto* e = nombrar(new CampoImporte(muestra, parent), name, prompt);
+    e->setReadOnly(true);
     return e;
 }
 
@@ -87,9 +87,9 @@ FormularioDispensa::FormularioDispensa(NamedQuery& medicamentos, QWidget* parent
         v->addWidget(new QLabel(QStringLiteral("Medicamento #%1").arg(n), this));
         auto* row = new QHBoxLayout;
         row->setContentsMargins(0, 0, 0, 0);
-        m_barras[i] = entrada(QStringLiteral("eFarmaciaBarras%1").arg(n),
-                              QString::fromUtf8("Lectura de código de barras"), this);
-        m_cantidad[i] = entrada(QStringLiteral("eFarmaciaCantidad%1").arg(n), QString(), this);
+        m_barras[i] = nombrar(new QLineEdit(this), QStringLiteral("eFarmaciaBarras%1").arg(n),
+                              QString::fromUtf8("Lectura de código de barras"));
+        m_cantidad[i] = nombrar(new QLineEdit(this), QStringLiteral("eFarmaciaCantidad%1").arg(n), QString());
         m_cantidad[i]->setText(l.cantidad);
         m_cantidad[i]->setFixedWidth(36);
         m_cantidad[i]->setValidator(new QRegularExpressionValidator(digitos, m_cantidad[i]));

@@ -63,8 +63,8 @@ Linea lineaGrabada(int n, const LineaDispensa& linea)
             linea.bloqueada ? linea.cMedicamentoPrecio : 0};
 }
 
-Grabado grabar(TSeguridad& db, int cprestador, const RecetaAbierta& abierta, std::array<LineaDispensa, 4>& lineas,
-               bool pmi, const ComponerComprobante& comprobante)
+Grabado grabar(TSeguridad& db, int cprestador, const RecetaAbierta& abierta,
+               std::array<LineaDispensa, 4>& lineas, bool pmi, const ComponerComprobante& comprobante)
 {
     if (lineas[0].medicamento().size() < 3 && lineas[1].medicamento().size() < 3)
         return Grabado::SinMedicamentos;
@@ -82,8 +82,8 @@ Grabado grabar(TSeguridad& db, int cprestador, const RecetaAbierta& abierta, std
     return grabarReceta(db, cprestador, abierta, grabadas, pmi, comprobante);
 }
 
-Grabado grabarReceta(TSeguridad& db, int cprestador, const RecetaAbierta& abierta, const std::array<Linea, 4>& lineas,
-                     bool pmi, const ComponerComprobante& comprobante)
+Grabado grabarReceta(TSeguridad& db, int cprestador, const RecetaAbierta& abierta,
+                     const std::array<Linea, 4>& lineas, bool pmi, const ComponerComprobante& comprobante)
 {
     const Caso caso = casoGrabado(abierta.cantidadMedicamentos, abierta.cantidadMedicamentos2);
     std::array<bool, 4> conMedicamento{};
@@ -93,9 +93,9 @@ Grabado grabarReceta(TSeguridad& db, int cprestador, const RecetaAbierta& abiert
     Transaction t(db, b);
     QList<int> escrituras;
     for (const Paso& paso : planGrabado(caso, abierta.cantidadMedicamentos2, conMedicamento))
-        escrituras << encolar(db, b,
-                              escribirLinea(paso.escritura(), lineas[size_t(paso.linea - 1)], abierta.cinterno,
-                                            cprestador));
+        escrituras << encolar(
+            db, b,
+            escribirLinea(paso.escritura(), lineas[size_t(paso.linea - 1)], abierta.cinterno, cprestador));
     if (pmi)
         marcarPmi(db, b, abierta.cinterno);
     const bool conComprobante = Comprobante::pedirAfiliado(db, b, abierta.cafiliado);
@@ -116,8 +116,8 @@ Grabado grabarReceta(TSeguridad& db, int cprestador, const RecetaAbierta& abiert
     return Grabado::Si;
 }
 
-bool grabarEntrega(TSeguridad& db, int cprestador, const RecetaAbierta& abierta, const std::array<Linea, 4>& lineas,
-                   bool pmi, const ComponerComprobante& comprobante)
+bool grabarEntrega(TSeguridad& db, int cprestador, const RecetaAbierta& abierta,
+                   const std::array<Linea, 4>& lineas, bool pmi, const ComponerComprobante& comprobante)
 {
     const QString& cinterno = abierta.cinternoEntrega;
     Batch b(db);

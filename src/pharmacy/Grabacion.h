@@ -27,8 +27,8 @@ Linea lineaGrabada(int n, const LineaDispensa& linea);
 // and the line keeps it. A delivery order found without a code is recorded by grabarEntrega (Si or
 // No); a prescription found by code by grabarReceta, unless a negative line count leaves nothing to
 // write (Nada).
-Grabado grabar(TSeguridad& db, int cprestador, const RecetaAbierta& abierta, std::array<LineaDispensa, 4>& lineas,
-               bool pmi, const ComponerComprobante& comprobante);
+Grabado grabar(TSeguridad& db, int cprestador, const RecetaAbierta& abierta,
+               std::array<LineaDispensa, 4>& lineas, bool pmi, const ComponerComprobante& comprobante);
 
 // The prescription found by code, by the pharmacy `cprestador`: each filled line updates its
 // prescribed line or inserts a new one as the plan for its line counts says, and the order gets
@@ -39,13 +39,13 @@ Grabado grabar(TSeguridad& db, int cprestador, const RecetaAbierta& abierta, std
 // not a number leaves no voucher and rolls back too (No). Database errors abort (OperationAborted)
 // after the rollback; a COMMIT whose answer is lost counts as done when every line is found on the
 // order as it was written.
-Grabado grabarReceta(TSeguridad& db, int cprestador, const RecetaAbierta& abierta, const std::array<Linea, 4>& lineas,
-                     bool pmi, const ComponerComprobante& comprobante);
+Grabado grabarReceta(TSeguridad& db, int cprestador, const RecetaAbierta& abierta,
+                     const std::array<Linea, 4>& lineas, bool pmi, const ComponerComprobante& comprobante);
 
 // The delivery order found without a code: one new line per filled line, and the P.M.I. mark when
 // `pmi` asks for it, together. False when there is no voucher. A lost answer to its COMMIT is
 // found out as for a prescription.
-bool grabarEntrega(TSeguridad& db, int cprestador, const RecetaAbierta& abierta, const std::array<Linea, 4>& lineas,
-                   bool pmi, const ComponerComprobante& comprobante);
+bool grabarEntrega(TSeguridad& db, int cprestador, const RecetaAbierta& abierta,
+                   const std::array<Linea, 4>& lineas, bool pmi, const ComponerComprobante& comprobante);
 
 } // namespace Dispensacion

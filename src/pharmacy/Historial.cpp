@@ -166,7 +166,8 @@ bool anular(TSeguridad& db, int cprestador, const QString& cinterno, const PlanA
         anuladas += ejecutar(db, borrar, cprestador, cinterno);
     } else {
         if (plan.lineasAgregadas)
-            anuladas += ejecutar(db, borrar + QStringLiteral(" AND ") + kLineasAgregadas, cprestador, cinterno);
+            anuladas +=
+                ejecutar(db, borrar + QStringLiteral(" AND ") + kLineasAgregadas, cprestador, cinterno);
         anuladas +=
             ejecutar(db,
                      QStringLiteral("UPDATE ordenes_deta_receta SET FENTREGA = NULL, CANTIDAD=0, "

@@ -80,8 +80,9 @@ QString datosDelPaciente(const Receta& receta)
 QString medicamentosPrescriptos(const Receta& receta)
 {
     if (receta.cantidadMedicamentos < 1)
-        return QString::fromUtf8("El médico no ha grabado los medicamentos en el sistema. Puede hacer entrega de "
-                                 "los mismos basándose en la receta médica si el afiliado posee una.");
+        return QString::fromUtf8(
+            "El médico no ha grabado los medicamentos en el sistema. Puede hacer entrega de "
+            "los mismos basándose en la receta médica si el afiliado posee una.");
     QString lista;
     for (int n = 1; n <= receta.medicamentos.size(); ++n)
         lista += QStringLiteral(" *Medicamento #%1 =").arg(n) + receta.medicamentos[n - 1] + u'\n';
@@ -123,8 +124,9 @@ Entrega buscarEntrega(TSeguridad& db, const QString& dni, const QString& orden)
 
 QString datosDelPaciente(const Entrega& entrega)
 {
-    return QString::fromUtf8("MÉDICO: ") + entrega.solicitante + QStringLiteral("\nAFILIADO: ") + entrega.persona +
-           QStringLiteral("\nDNI: ") + entrega.dni + QStringLiteral(" | OS-PLAN: ") + entrega.osPlan + u'\n';
+    return QString::fromUtf8("MÉDICO: ") + entrega.solicitante + QStringLiteral("\nAFILIADO: ") +
+           entrega.persona + QStringLiteral("\nDNI: ") + entrega.dni + QStringLiteral(" | OS-PLAN: ") +
+           entrega.osPlan + u'\n';
 }
 
 RecetasPorDni recetasPorDni(TSeguridad& db, const QString& dni)
@@ -160,8 +162,9 @@ Identificacion identificarPorCodigoDeBarras(TSeguridad& db, const QString& cinte
     NamedQuery& q = db.qAux;
     q.close();
     q.clearParams();
-    q.setSql(QStringLiteral("SELECT personas.NRO_DOC, ordenes.CVALIDACION FROM ordenes INNER JOIN personas ON "
-                            "ordenes.CPERSONA = personas.CPERSONA WHERE ordenes.CINTERNO=:cinterno"));
+    q.setSql(
+        QStringLiteral("SELECT personas.NRO_DOC, ordenes.CVALIDACION FROM ordenes INNER JOIN personas ON "
+                       "ordenes.CPERSONA = personas.CPERSONA WHERE ordenes.CINTERNO=:cinterno"));
     q.setParam(QStringLiteral("cinterno"), cinterno);
     q.open();
     Identificacion id{q.asString(QStringLiteral("NRO_DOC")), q.asString(QStringLiteral("CVALIDACION"))};

@@ -1,3 +1,7 @@
+# The pharmacy counter: finding a prescription, the dispensing form, recording a dispensation, its
+# voucher, the pharmacy's history and the price enquiry. Its core (no Widgets) may include data/
+# and platform/; its screens and their components (gui) may also include screen/ and this folder's
+# core, never another folder's screens.
 list(APPEND VELMORA_CORE_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/Dispensacion.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Comprobante.cpp

@@ -448,8 +448,7 @@ private slots:
         QCOMPARE(abierta().cafiliado, QString("700006"));
         QCOMPARE(abierta().cobertura, 70.0);
         QCOMPARE(f()->lporcentajeCobertura->text(), QString("70%"));
-        QCOMPARE(abierta().persona,
-                 QString::fromUtf8("Afiliado: FERNÁNDEZ, ROBERTO OSCAR\nDNI: 14567890"));
+        QCOMPARE(abierta().persona, QString::fromUtf8("Afiliado: FERNÁNDEZ, ROBERTO OSCAR\nDNI: 14567890"));
         QCOMPARE(f()->lFarmaciaDatosPaciente->text(),
                  QString::fromUtf8(
                      "MÉDICO: AUDITORÍA MÉDICA VELMORA\nAFILIADO: FERNÁNDEZ, ROBERTO OSCAR\nDNI: 14567890 "

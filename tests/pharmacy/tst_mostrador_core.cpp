@@ -105,10 +105,12 @@ private slots:
         QCOMPARE(comprobantes.size(), 1);
         QCOMPARE(comprobantes[0].sigla, tdb->value("SELECT o.SIGLA FROM afiliados a JOIN obras_sociales o ON "
                                                    "o.COBRA_SOCIAL = a.COBRA_SOCIAL WHERE a.CAFILIADO = " +
-                                                   abierta.cafiliado).toString());
+                                                   abierta.cafiliado)
+                                            .toString());
         QVERIFY(!comprobantes[0].plan.isEmpty());
         // The same recording again finds its lines dispensed, and writes nothing.
-        QCOMPARE(grabarReceta(*db, db->cprestador, abierta, lineas, false, comprobante), Grabado::YaEntregada);
+        QCOMPARE(grabarReceta(*db, db->cprestador, abierta, lineas, false, comprobante),
+                 Grabado::YaEntregada);
         QCOMPARE(comprobantes.size(), 1);
         // A voucher that cannot be composed (no affiliate key) leaves nothing written.
         tdb->reloadDemo();
