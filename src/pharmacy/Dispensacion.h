@@ -102,8 +102,9 @@ struct Sentencia
     QList<QPair<QString, QVariant>> params;
 };
 
-// An update changes only a line not yet dispensed: a line that another recording dispensed first,
-// or that does not exist, matches no row.
+// The statement that writes `linea` to the order `cinterno` as dispensed by `cprestador`. An update
+// changes only a line not yet dispensed: a line that another recording dispensed first, or that
+// does not exist, matches no row.
 Sentencia escribirLinea(Escritura escritura, const Linea& linea, const QString& cinterno, int cprestador);
 
 // The lines that hold a medicine: the ones a recording writes.

@@ -109,6 +109,7 @@ struct RecetaAbierta
     QString cafiliado;
     double cobertura = 0;
 };
+// The prescription found by code, or the delivery order found without a code, opens in the form.
 void abrir(RecetaAbierta& abierta, const Receta& receta);
 void abrir(RecetaAbierta& abierta, const Entrega& entrega);
 
