@@ -3,7 +3,6 @@
 // the refusals, the coverage and the P.M.I option.
 #include "Mostrador.h"
 #include "app/TFMulti.h"
-#include "data/TSeguridad.h"
 #include "platform/RegionalFormat.h"
 
 #include <QStyleOptionButton>

@@ -1,7 +1,6 @@
 // The dispensing form: scanning a package into each of the four lines with their lookup rules,
 // quantities, the price repair and the running total in the system's number format.
 #include "Mostrador.h"
-#include "data/TSeguridad.h"
 #include "platform/RegionalFormat.h"
 
 namespace {
