@@ -135,7 +135,7 @@ TFMulti::TFMulti(TSeguridad& seguridad, QWidget* parent)
     addPage<TImpFarma>(m_opciones, QStringLiteral("tImpFarma"), QString(), false);
     addPage<TfarmaInformes>(m_opciones, QStringLiteral("tfarmaInformes"), QString(), false);
     addPage(m_tabs, QStringLiteral("tFarmacia"), QString(), false,
-            [this] { return conectar(new TFarmacia(*this, cval, prKairos)); });
+            [this] { return conectar(new TFarmacia(*this)); });
     addPage<TActualizacion>(m_tabs, QStringLiteral("tActualizacion"), QString(), false);
     addPage<TConsultaMedicamentos>(m_tabs, QStringLiteral("tConsultaMedicamentos"), QString(), false);
     // The transfer request form: no operation shows it.

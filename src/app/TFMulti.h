@@ -117,14 +117,6 @@ public:
     // panel collapses while it is shown.
     void tecladoVisible(bool visible);
 
-    // Validation codes of the chooser's pending prescriptions 1 to 4, and the reference prices of
-    // the dispensing form's lines 1 to 4.
-    std::array<QString, 4> cval;
-    std::array<double, 4> prKairos{};
-    double& prKairos1() { return prKairos[0]; }
-    double& prKairos2() { return prKairos[1]; }
-    double& prKairos3() { return prKairos[2]; }
-    double& prKairos4() { return prKairos[3]; }
 
     // Every activation of the window.
     void FormActivate();

@@ -205,23 +205,6 @@ public:
     // None were read yet (the database was unreachable at start-up, or holds no FTP server).
     bool ftpSettingsMissing() const { return ftp.host.isEmpty(); }
 
-    // Shared fields -----------------------------------------------------------------------------
-    QString farmaciaCInterno;
-    QString farmaciaORDEN;
-    QString farmaciaPersona;
-    QString cinternoafiliado;
-    bool esMedicamento1 = false;
-    // Price codes of the medicines of lines 1 to 4 (the report's two medicines use the first two).
-    std::array<int, 4> cMedicamentoPrecio{};
-    int& CMedicamentoPrecio1() { return cMedicamentoPrecio[0]; }
-    int& CMedicamentoPrecio2() { return cMedicamentoPrecio[1]; }
-    int& CMedicamentoPrecio3() { return cMedicamentoPrecio[2]; }
-    int& CMedicamentoPrecio4() { return cMedicamentoPrecio[3]; }
-    int cantidadMedicamentos = 0;
-    int cantidadMedicamentos2 = 0;
-    int ValidacionSinCodigo = 0;
-    double porcCobertura = 0;
-
 private:
     DbSettings m_settings;
     IoThread m_io;

@@ -1,8 +1,9 @@
 #include "orders/BuscadorVademecum.h"
 
-#include "data/TSeguridad.h"
+#include "data/NamedQuery.h"
 #include "screen/BusquedaEnPausa.h"
 #include "screen/CirculoDeTab.h"
+#include "screen/Page.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -10,16 +11,17 @@
 #include <QLineEdit>
 #include <QListWidget>
 
-BuscadorVademecum::BuscadorVademecum(TSeguridad& db, QWidget* capa, QLineEdit* campo, QListWidget* lista,
-                                     QLineEdit* medicamento1, QLineEdit* medicamento2)
-    : QObject(campo), m_db(db), m_capa(capa), m_campo(campo), m_lista(lista), m_medicamento1(medicamento1),
-      m_medicamento2(medicamento2)
+BuscadorVademecum::BuscadorVademecum(NamedQuery& vademecum, QWidget* capa, QLineEdit* campo,
+                                     QListWidget* lista, CampoMedicamento medicamento1,
+                                     CampoMedicamento medicamento2)
+    : QObject(campo), m_vademecum(vademecum), m_capa(capa), m_campo(campo), m_lista(lista),
+      m_medicamento1(medicamento1), m_medicamento2(medicamento2)
 {
     setObjectName(QStringLiteral("BuscadorVademecum"));
     m_busqueda = new BusquedaEnPausa(
         campo, [this] { vaciar(); },
         [this](const QString& texto) -> std::function<void()> {
-            const QList<Vademecum::Medicamento> filas = Vademecum::buscar(m_db.qVademecum, texto);
+            const QList<Vademecum::Medicamento> filas = Vademecum::buscar(m_vademecum, texto);
             return [this, filas] {
                 m_filas = filas;
                 for (const Vademecum::Medicamento& m : filas)
@@ -31,7 +33,9 @@ BuscadorVademecum::BuscadorVademecum(TSeguridad& db, QWidget* capa, QLineEdit* c
     // Tab goes round the search's own controls (the field, the list, the buttons): the screen's
     // controls under the overlay are out of the keyboard's reach.
     new CirculoDeTab(m_capa);
-    for (QObject* o : std::initializer_list<QObject*>{m_campo, m_lista, m_medicamento1, m_medicamento2})
+    for (QObject* o :
+         std::initializer_list<QObject*>{m_campo, m_lista, m_medicamento1.campo, m_medicamento1.etiqueta,
+                                         m_medicamento2.campo, m_medicamento2.etiqueta})
         o->installEventFilter(this);
     connect(m_lista, &QListWidget::currentRowChanged, this, &BuscadorVademecum::seleccionar);
     connect(m_lista, &QListWidget::itemDoubleClicked, this, &BuscadorVademecum::aceptar);
@@ -45,7 +49,12 @@ void BuscadorVademecum::abrir(bool medicamento1)
     m_capa->raise();
     m_campo->setFocus();
     m_campo->selectAll();
-    m_db.esMedicamento1 = medicamento1;
+    m_esMedicamento1 = medicamento1;
+}
+
+QLineEdit* BuscadorVademecum::elegido() const
+{
+    return (m_esMedicamento1 ? m_medicamento1 : m_medicamento2).campo;
 }
 
 void BuscadorVademecum::aceptar()
@@ -53,10 +62,8 @@ void BuscadorVademecum::aceptar()
     const auto medicamento = seleccionado();
     if (!medicamento)
         return;
-    QLineEdit* campo = m_db.esMedicamento1 ? m_medicamento1 : m_medicamento2;
-    int& precio = m_db.esMedicamento1 ? m_db.CMedicamentoPrecio1() : m_db.CMedicamentoPrecio2();
-    campo->setText(medicamento->presentacion);
-    precio = int(medicamento->cmedicamentoPrecio);
+    elegido()->setText(medicamento->presentacion);
+    m_codigosPrecio[m_esMedicamento1 ? 0 : 1] = int(medicamento->cmedicamentoPrecio);
     cerrar();
 }
 
@@ -74,7 +81,7 @@ void BuscadorVademecum::cerrar()
     const bool conFoco = m_capa->isAncestorOf(QApplication::focusWidget());
     m_capa->hide();
     if (conFoco)
-        (m_db.esMedicamento1 ? m_medicamento1 : m_medicamento2)->setFocus();
+        elegido()->setFocus();
 }
 
 std::optional<Vademecum::Medicamento> BuscadorVademecum::seleccionado() const
@@ -101,6 +108,16 @@ bool BuscadorVademecum::eventFilter(QObject* watched, QEvent* event)
     // The overlay covers the whole screen.
     if (watched == m_capa->parentWidget() && event->type() == QEvent::Resize)
         m_capa->setGeometry(m_capa->parentWidget()->rect());
+    // A medicine field opens its search only while it is enabled (a disabled field gets no
+    // events, its label does).
+    for (const bool primero : {true, false}) {
+        const CampoMedicamento& m = primero ? m_medicamento1 : m_medicamento2;
+        if ((watched == m.campo || watched == m.etiqueta) && Page::opens(event)) {
+            if (m.campo->isEnabled())
+                abrir(primero);
+            return event->type() == QEvent::KeyPress;
+        }
+    }
     if (event->type() != QEvent::KeyPress)
         return QObject::eventFilter(watched, event);
     // From the keyboard: Down goes from the search field to the first line, Enter on a line
@@ -116,7 +133,7 @@ bool BuscadorVademecum::eventFilter(QObject* watched, QEvent* event)
         return true;
     }
     // Delete or Backspace in a medicine field takes the medicine out.
-    if ((watched == m_medicamento1 || watched == m_medicamento2) &&
+    if ((watched == m_medicamento1.campo || watched == m_medicamento2.campo) &&
         (tecla == Qt::Key_Delete || tecla == Qt::Key_Backspace)) {
         static_cast<QLineEdit*>(watched)->clear();
         return true;
@@ -127,5 +144,5 @@ bool BuscadorVademecum::eventFilter(QObject* watched, QEvent* event)
 void BuscadorVademecum::seleccionar(int linea)
 {
     if (linea >= 0 && linea < m_filas.size())
-        Vademecum::seleccionar(m_db.qVademecum, linea);
+        Vademecum::seleccionar(m_vademecum, linea);
 }

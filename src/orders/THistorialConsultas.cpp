@@ -124,8 +124,9 @@ THistorialConsultas::THistorialConsultas(Navegador& w) : Page(w, QStringLiteral(
     busqueda->addWidget(eBuscaMedicamento2);
     busqueda->addWidget(listaBuscaMedicamento);
     busqueda->addLayout(botonesBusqueda);
-    m_buscador = new BuscadorVademecum(db, lHistorialBusquedaMedicamentos, eBuscaMedicamento2,
-                                       listaBuscaMedicamento, eHistorialMedicamento1, eHistorialMedicamento2);
+    m_buscador = new BuscadorVademecum(db.qVademecum, lHistorialBusquedaMedicamentos, eBuscaMedicamento2,
+                                       listaBuscaMedicamento, {eHistorialMedicamento1, Label31},
+                                       {eHistorialMedicamento2, Label32});
 
     habilitarEdicion(false);
     bCancelarEdicionInforme->hide();
@@ -135,9 +136,6 @@ THistorialConsultas::THistorialConsultas(Navegador& w) : Page(w, QStringLiteral(
         storedSqlLines(QStringLiteral("qHistorialConsultasSinInforme")).value().join(u'\n'));
     db.qHistorialConsultas.setPartialGroupBy(false);
 
-    for (QWidget* c :
-         std::initializer_list<QWidget*>{eHistorialMedicamento1, Label31, eHistorialMedicamento2, Label32})
-        c->installEventFilter(this);
     connect(grillaHistorialConsultas, &QTableWidget::currentCellChanged, this,
             [this](int fila, int, int filaAnterior, int) {
                 if (fila >= 0 && fila != filaAnterior)
@@ -151,21 +149,6 @@ THistorialConsultas::THistorialConsultas(Navegador& w) : Page(w, QStringLiteral(
     connect(Button28, &QPushButton::clicked, m_buscador, &BuscadorVademecum::cerrar);
     connect(Button44, &QPushButton::clicked, this, &THistorialConsultas::Button44Click);
     connect(Button19, &QPushButton::clicked, this, &THistorialConsultas::Button19Click);
-}
-
-bool THistorialConsultas::eventFilter(QObject* watched, QEvent* event)
-{
-    if (Page::opens(event)) {
-        if (watched == eHistorialMedicamento1 || watched == Label31) {
-            eHistorialMedicamento1Click();
-            return event->type() == QEvent::KeyPress;
-        }
-        if (watched == eHistorialMedicamento2 || watched == Label32) {
-            eHistorialMedicamento2Click();
-            return event->type() == QEvent::KeyPress;
-        }
-    }
-    return Page::eventFilter(watched, event);
 }
 
 void THistorialConsultas::SpeedButton1Click()
@@ -293,8 +276,8 @@ void THistorialConsultas::grabarEdicion()
     runOperation([&] {
         grabado = Consultas::grabarInforme(
             db, m_cinterno, informe,
-            Consultas::recetaDeLaEdicion(eHistorialMedicamento1->text(), db.CMedicamentoPrecio1(),
-                                         eHistorialMedicamento2->text(), db.CMedicamentoPrecio2()));
+            Consultas::recetaDeLaEdicion(eHistorialMedicamento1->text(), m_buscador->codigoPrecio(1),
+                                         eHistorialMedicamento2->text(), m_buscador->codigoPrecio(2)));
     });
     if (grabado == Consultas::Informe::EntregadoPorFarmacia) {
         mensaje(QString::fromUtf8(Consultas::kEntregadoPorFarmacia));
@@ -349,24 +332,6 @@ void THistorialConsultas::ajustarInforme()
     alto = std::clamp(alto, linea * kLineasInforme, linea * kLineasMaximas);
     // The memo counts a pixel more than its margins as hidden.
     m->setFixedHeight(int(std::ceil(alto + 2 * d->documentMargin())) + 2 * m->frameWidth() + 1);
-}
-
-void THistorialConsultas::eHistorialMedicamento1Click()
-{
-    abrirBusqueda(true);
-}
-
-void THistorialConsultas::eHistorialMedicamento2Click()
-{
-    abrirBusqueda(false);
-}
-
-void THistorialConsultas::abrirBusqueda(bool medicamento1)
-{
-    // Only while editing: the medicine fields are enabled then.
-    if (!eHistorialMedicamento1->isEnabled())
-        return;
-    m_buscador->abrir(medicamento1);
 }
 
 void THistorialConsultas::Button44Click()

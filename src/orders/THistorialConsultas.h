@@ -46,20 +46,14 @@ public:
     void grillaHistorialConsultasSelChanged(int fila);
     void Button26Click();
     void bCancelarEdicionInformeClick();
-    void eHistorialMedicamento1Click();
-    void eHistorialMedicamento2Click();
     void Button44Click();
     void Button19Click();
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void editarInforme();
     void grabarEdicion();
     void habilitarEdicion(bool habilitar);
     void ajustarInforme();
-    void abrirBusqueda(bool medicamento1);
 
     BuscadorVademecum* m_buscador;
     // The order key of the selected consultation; empty until a row is selected.

@@ -93,13 +93,11 @@ TInforme::TInforme(Navegador& w) : Page(w, QStringLiteral("tInforme"))
     busqueda->addWidget(eInformeBuscaMedicamento);
     busqueda->addWidget(listaInformeBuscaMedicamento);
     busqueda->addLayout(botones);
-    m_buscador =
-        new BuscadorVademecum(db, LayInformeMedicamentos, eInformeBuscaMedicamento,
-                              listaInformeBuscaMedicamento, eInformeMedicamento1, eInformeMedicamento2);
+    m_buscador = new BuscadorVademecum(db.qVademecum, LayInformeMedicamentos, eInformeBuscaMedicamento,
+                                       listaInformeBuscaMedicamento, {eInformeMedicamento1, Label29},
+                                       {eInformeMedicamento2, Label30});
 
-    for (QWidget* c : std::initializer_list<QWidget*>{eInformeMedicamento1, Label29, eInformeMedicamento2,
-                                                      Label30, mInforme})
-        c->installEventFilter(this);
+    mInforme->installEventFilter(this);
     Largo::limitar(mInforme, kMaximoInforme);
     connect(Button29, &QPushButton::clicked, m_buscador, &BuscadorVademecum::aceptar);
     connect(Button30, &QPushButton::clicked, m_buscador, &BuscadorVademecum::cancelar);
@@ -135,29 +133,9 @@ void TInforme::mostrarMedicamentos(bool mostrar)
 
 bool TInforme::eventFilter(QObject* watched, QEvent* event)
 {
-    if (Page::opens(event)) {
-        if (watched == eInformeMedicamento1 || watched == Label29) {
-            eInformeMedicamento1Click();
-            return event->type() == QEvent::KeyPress;
-        }
-        if (watched == eInformeMedicamento2 || watched == Label30) {
-            eInformeMedicamento2Click();
-            return event->type() == QEvent::KeyPress;
-        }
-    } else if (event->type() == QEvent::FocusIn && watched == mInforme) {
+    if (event->type() == QEvent::FocusIn && watched == mInforme)
         mInformeEnter();
-    }
     return Page::eventFilter(watched, event);
-}
-
-void TInforme::eInformeMedicamento1Click()
-{
-    m_buscador->abrir(true);
-}
-
-void TInforme::eInformeMedicamento2Click()
-{
-    m_buscador->abrir(false);
 }
 
 void TInforme::mInformeEnter()
@@ -195,8 +173,9 @@ bool TInforme::grabarInforme()
             QStringLiteral("Error de Conectividad. Verifique que su dispositivo tenga acceso a internet."));
         return false;
     }
-    const auto receta = Consultas::recetaDelInforme(eInformeMedicamento1->text(), db.CMedicamentoPrecio1(),
-                                                    eInformeMedicamento2->text(), db.CMedicamentoPrecio2());
+    const auto receta =
+        Consultas::recetaDelInforme(eInformeMedicamento1->text(), m_buscador->codigoPrecio(1),
+                                    eInformeMedicamento2->text(), m_buscador->codigoPrecio(2));
     switch (Consultas::grabarInforme(db, sesion.cinterno, Memo::texto(mInforme), receta)) {
     case Consultas::Informe::Grabado:
         break;

@@ -52,8 +52,6 @@ public:
     QPushButton* Button29;
     QPushButton* Button30;
 
-    void eInformeMedicamento1Click();
-    void eInformeMedicamento2Click();
     void mInformeEnter();
     void Button2Click();
     void Button24Click();

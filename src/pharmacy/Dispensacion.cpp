@@ -140,59 +140,36 @@ QList<Paso> planGrabado(Caso caso, int cantidadMedicamentos2, const std::array<b
     return pasos;
 }
 
-namespace {
-
-void valoresComunes(Sentencia& s, const Linea& linea, const QString& cinterno, int cprestador)
+Sentencia escribirLinea(Escritura escritura, const Linea& linea, const QString& cinterno, int cprestador)
 {
+    const QString n = QString::number(linea.ndetalle);
+    const bool conKairos = escritura != Escritura::SinCodigo;
+    Sentencia s;
+    if (escritura == Escritura::Actualizar) {
+        s.sql = QStringLiteral("UPDATE ordenes_deta_receta SET FENTREGA = now(), FMODI=NOW(), USUMODI=7104, "
+                               "PRESENTACION_ENTREGADO=:presentacion, CBARRA_ENTREGADO= :cbarra, "
+                               "CFARMACIA_ENTREGA= :cfarmacia, CANTIDAD= :cantidad, PR_VENTA= :prventa, "
+                               "PR_KAIROS=:prkairos WHERE CINTERNO= :cinterno AND NDETALLE=") +
+                n + QStringLiteral(" AND (CFARMACIA_ENTREGA IS NULL OR CFARMACIA_ENTREGA = 0)");
+    } else {
+        const QString kairos = !conKairos                                   ? QString()
+                               : escritura == Escritura::InsertarConEspacio ? QStringLiteral(", PR_KAIROS")
+                                                                            : QStringLiteral(",PR_KAIROS");
+        s.sql =
+            QStringLiteral("INSERT INTO ordenes_deta_receta (PR_VENTA, CINTERNO, NDETALLE, FALTA,USUALTA,"
+                           "PRESENTACION_ENTREGADO,CBARRA_ENTREGADO, CFARMACIA_ENTREGA, FENTREGA, CANTIDAD") +
+            kairos + QStringLiteral(")  VALUES (:prventa ,:cinterno ,") + n +
+            QStringLiteral(", now(), 7104, :presentacion,:cbarra, :cfarmacia, now(), :cantidad") +
+            (conKairos ? QStringLiteral(",:prkairos)") : QStringLiteral(")"));
+    }
     s.params = {{QStringLiteral("prventa"), linea.precio},
                 {QStringLiteral("cinterno"), cinterno},
                 {QStringLiteral("presentacion"), linea.medicamento},
                 {QStringLiteral("cbarra"), QString::number(linea.cmedicamentoPrecio)},
                 {QStringLiteral("cfarmacia"), cprestador},
                 {QStringLiteral("cantidad"), linea.cantidad}};
-}
-
-} // namespace
-
-Sentencia actualizarLinea(const Linea& linea, const QString& cinterno, int cprestador)
-{
-    Sentencia s;
-    s.sql = QStringLiteral("UPDATE ordenes_deta_receta SET FENTREGA = now(), FMODI=NOW(), USUMODI=7104, "
-                           "PRESENTACION_ENTREGADO=:presentacion, CBARRA_ENTREGADO= :cbarra, "
-                           "CFARMACIA_ENTREGA= :cfarmacia, CANTIDAD= :cantidad, PR_VENTA= :prventa, "
-                           "PR_KAIROS=:prkairos WHERE CINTERNO= :cinterno AND NDETALLE=%1 "
-                           "AND (CFARMACIA_ENTREGA IS NULL OR CFARMACIA_ENTREGA = 0)")
-                .arg(linea.ndetalle);
-    valoresComunes(s, linea, cinterno, cprestador);
-    s.params.append({QStringLiteral("prkairos"), linea.kairos});
-    return s;
-}
-
-Sentencia insertarLinea(const Linea& linea, const QString& cinterno, int cprestador,
-                        bool espacioAntesDeKairos)
-{
-    Sentencia s;
-    s.sql = QStringLiteral("INSERT INTO ordenes_deta_receta (PR_VENTA, CINTERNO, NDETALLE, FALTA,USUALTA,"
-                           "PRESENTACION_ENTREGADO,CBARRA_ENTREGADO, CFARMACIA_ENTREGA, FENTREGA, CANTIDAD,%1"
-                           "PR_KAIROS)  VALUES (:prventa ,:cinterno ,%2, now(), 7104, :presentacion,:cbarra, "
-                           ":cfarmacia, now(), :cantidad,:prkairos)")
-                .arg(espacioAntesDeKairos ? QStringLiteral(" ") : QString())
-                .arg(linea.ndetalle);
-    valoresComunes(s, linea, cinterno, cprestador);
-    s.params.append({QStringLiteral("prkairos"), linea.kairos});
-    return s;
-}
-
-Sentencia insertarLineaSinCodigo(const Linea& linea, const QString& cinterno, int cprestador)
-{
-    Sentencia s;
-    s.sql = QStringLiteral(
-                "INSERT INTO ordenes_deta_receta (PR_VENTA, CINTERNO, NDETALLE, FALTA,USUALTA,"
-                "PRESENTACION_ENTREGADO,CBARRA_ENTREGADO, CFARMACIA_ENTREGA, FENTREGA, CANTIDAD)  "
-                "VALUES (:prventa ,:cinterno ,%1, now(), 7104, :presentacion,:cbarra, :cfarmacia, now(), "
-                ":cantidad)")
-                .arg(linea.ndetalle);
-    valoresComunes(s, linea, cinterno, cprestador);
+    if (conKairos)
+        s.params.append({QStringLiteral("prkairos"), linea.kairos});
     return s;
 }
 

@@ -43,21 +43,49 @@ QString normalizarPrecio(const QString& texto);
 std::optional<double> sumaPrecios(const std::array<QString, 4>& cantidades,
                                   const std::array<QString, 4>& precios);
 
+// One line of the dispensing form. Its barcode field shows the barcode typed or scanned until a
+// lookup finds the medicine; then the medicine's name, locked. The price code and the reference
+// price describe the line only while it is locked: clearing the line keeps them.
+struct LineaDispensa
+{
+    QString codigoBarras;
+    QString nombre;
+    QString cantidad = QStringLiteral("1"); // as typed
+    QString precio;                         // unit price, in the system's number format
+    double precioReferencia = 0;            // the price list's unit price
+    int cMedicamentoPrecio = 0;
+    bool bloqueada = false;
+    // The text of the barcode field.
+    const QString& medicamento() const { return bloqueada ? nombre : codigoBarras; }
+};
+
 // Recording ---------------------------------------------------------------------------------------
 
 // How the lines of a prescription are written.
 enum class Caso { LineasExistentes, SinLineas, Ninguno };
 Caso casoGrabado(int cantidadMedicamentos, int cantidadMedicamentos2);
 
+// The statement that writes a line: an update of its prescribed line, an insert with its reference
+// price (two texts, with and without a blank before PR_KAIROS, which the server reads alike), or an
+// insert on a delivery order found without a code (no reference price).
+enum class Escritura { Actualizar, Insertar, InsertarConEspacio, SinCodigo };
+
 struct Paso
 {
     int linea = 0;
     bool insertar = false;
     bool espacioAntesDeKairos = false; // the INSERT text of this line
+    Escritura escritura() const
+    {
+        if (!insertar)
+            return Escritura::Actualizar;
+        return espacioAntesDeKairos ? Escritura::InsertarConEspacio : Escritura::Insertar;
+    }
 };
 // The statement of each filled line, in line order. An empty medicine field writes nothing.
 QList<Paso> planGrabado(Caso caso, int cantidadMedicamentos2, const std::array<bool, 4>& lineaConMedicamento);
 
+// A line as it is written.
 struct Linea
 {
     int ndetalle = 0;
@@ -74,13 +102,10 @@ struct Sentencia
     QList<QPair<QString, QVariant>> params;
 };
 
-// Only a line not yet dispensed is updated: a line that another recording dispensed first, or
-// that does not exist, matches no row.
-Sentencia actualizarLinea(const Linea& linea, const QString& cinterno, int cprestador);
-Sentencia insertarLinea(const Linea& linea, const QString& cinterno, int cprestador,
-                        bool espacioAntesDeKairos);
-// A delivery order found without a validation code: insert only, no reference price.
-Sentencia insertarLineaSinCodigo(const Linea& linea, const QString& cinterno, int cprestador);
+// The statement that writes `linea` to the order `cinterno` as dispensed by `cprestador`. An update
+// changes only a line not yet dispensed: a line that another recording dispensed first, or that
+// does not exist, matches no row.
+Sentencia escribirLinea(Escritura escritura, const Linea& linea, const QString& cinterno, int cprestador);
 
 // The lines that hold a medicine: the ones a recording writes.
 int lineasConMedicamento(const std::array<Linea, 4>& lineas);

@@ -1,6 +1,7 @@
 #include "pharmacy/Grabacion.h"
 
 #include "data/TSeguridad.h"
+#include "platform/RegionalFormat.h"
 
 namespace Dispensacion {
 
@@ -50,26 +51,54 @@ void commitThenCompose(TSeguridad& db, Transaction& t, const StoredCheck& grabad
 
 } // namespace
 
-Grabado grabarReceta(TSeguridad& db, int cprestador, const Receta& receta, const std::array<Linea, 4>& lineas,
-                     bool pmi, const QString& cinternoafiliado, const ComponerComprobante& comprobante)
+Linea lineaGrabada(int n, const LineaDispensa& linea)
 {
-    const Caso caso = casoGrabado(receta.cantidadMedicamentos, receta.cantidadMedicamentos2);
+    const double precio = RegionalFormat::parseNumber(linea.precio).value_or(0);
+    const double kairos = linea.bloqueada ? linea.precioReferencia : precio;
+    return {n,
+            linea.medicamento(),
+            cantidad(linea.cantidad).value_or(1),
+            precio,
+            RegionalFormat::parseNumber(RegionalFormat::formatNumber(kairos)).value_or(0),
+            linea.bloqueada ? linea.cMedicamentoPrecio : 0};
+}
+
+Grabado grabar(TSeguridad& db, int cprestador, const RecetaAbierta& abierta,
+               std::array<LineaDispensa, 4>& lineas, bool pmi, const ComponerComprobante& comprobante)
+{
+    if (lineas[0].medicamento().size() < 3 && lineas[1].medicamento().size() < 3)
+        return Grabado::SinMedicamentos;
+    std::array<Linea, 4> grabadas;
+    for (int n = 1; n <= 4; ++n) {
+        LineaDispensa& l = lineas[size_t(n - 1)];
+        if (l.precioReferencia == 0)
+            l.precioReferencia = RegionalFormat::parseNumber(l.precio).value_or(0);
+        grabadas[size_t(n - 1)] = lineaGrabada(n, l);
+    }
+    if (abierta.sinCodigo)
+        return grabarEntrega(db, cprestador, abierta, grabadas, pmi, comprobante) ? Grabado::Si : Grabado::No;
+    if (casoGrabado(abierta.cantidadMedicamentos, abierta.cantidadMedicamentos2) == Caso::Ninguno)
+        return Grabado::Nada;
+    return grabarReceta(db, cprestador, abierta, grabadas, pmi, comprobante);
+}
+
+Grabado grabarReceta(TSeguridad& db, int cprestador, const RecetaAbierta& abierta,
+                     const std::array<Linea, 4>& lineas, bool pmi, const ComponerComprobante& comprobante)
+{
+    const Caso caso = casoGrabado(abierta.cantidadMedicamentos, abierta.cantidadMedicamentos2);
     std::array<bool, 4> conMedicamento{};
     for (size_t i = 0; i < 4; ++i)
         conMedicamento[i] = !lineas[i].medicamento.isEmpty();
     Batch b(db);
     Transaction t(db, b);
     QList<int> escrituras;
-    for (const Paso& paso : planGrabado(caso, receta.cantidadMedicamentos2, conMedicamento)) {
-        const Linea& l = lineas[size_t(paso.linea - 1)];
-        escrituras << encolar(db, b,
-                              paso.insertar
-                                  ? insertarLinea(l, receta.cinterno, cprestador, paso.espacioAntesDeKairos)
-                                  : actualizarLinea(l, receta.cinterno, cprestador));
-    }
+    for (const Paso& paso : planGrabado(caso, abierta.cantidadMedicamentos2, conMedicamento))
+        escrituras << encolar(
+            db, b,
+            escribirLinea(paso.escritura(), lineas[size_t(paso.linea - 1)], abierta.cinterno, cprestador));
     if (pmi)
-        marcarPmi(db, b, receta.cinterno);
-    const bool conComprobante = Comprobante::pedirAfiliado(db, b, cinternoafiliado);
+        marcarPmi(db, b, abierta.cinterno);
+    const bool conComprobante = Comprobante::pedirAfiliado(db, b, abierta.cafiliado);
     try {
         b.run();
     } catch (const OperationAborted& abort) {
@@ -83,23 +112,23 @@ Grabado grabarReceta(TSeguridad& db, int cprestador, const Receta& receta, const
     }
     if (!conComprobante)
         return Grabado::No;
-    commitThenCompose(db, t, lineasGrabadas(db, cprestador, receta.cinterno, lineas), comprobante);
+    commitThenCompose(db, t, lineasGrabadas(db, cprestador, abierta.cinterno, lineas), comprobante);
     return Grabado::Si;
 }
 
-bool grabarEntrega(TSeguridad& db, int cprestador, const QString& cinterno,
-                   const std::array<Linea, 4>& lineas, bool pmi, const QString& cinternoafiliado,
-                   const ComponerComprobante& comprobante)
+bool grabarEntrega(TSeguridad& db, int cprestador, const RecetaAbierta& abierta,
+                   const std::array<Linea, 4>& lineas, bool pmi, const ComponerComprobante& comprobante)
 {
+    const QString& cinterno = abierta.cinternoEntrega;
     Batch b(db);
     Transaction t(db, b);
     for (const Linea& l : lineas) {
         if (!l.medicamento.isEmpty())
-            encolar(db, b, insertarLineaSinCodigo(l, cinterno, cprestador));
+            encolar(db, b, escribirLinea(Escritura::SinCodigo, l, cinterno, cprestador));
     }
     if (pmi)
         marcarPmi(db, b, cinterno);
-    const bool conComprobante = Comprobante::pedirAfiliado(db, b, cinternoafiliado);
+    const bool conComprobante = Comprobante::pedirAfiliado(db, b, abierta.cafiliado);
     b.run();
     if (!conComprobante)
         return false;

@@ -1,7 +1,7 @@
 #pragma once
 // The pharmacy's history: the lines it dispensed in the last 90 days (prescriptions and
 // deliveries), searched by order number or DNI; the data to reprint an order's voucher; and the
-// annulment of an order's dispensation. Everything acts on the signed-in pharmacy's rows only, and
+// annulment of an order's dispensation. Everything acts on the given pharmacy's rows only, and
 // every value travels bound.
 #include "pharmacy/Comprobante.h"
 
@@ -30,8 +30,8 @@ struct Fila
 // branch and number (:sucursal, :numero), which the orders' unique keys find.
 void prepararBusqueda(NamedQuery& q, int cprestador, const QString& busqueda);
 
-// The pharmacy's lines, filtered by `busqueda` when it is not empty, newest first. The query is
-// left closed and its search lines empty.
+// The lines of the pharmacy `cprestador`, filtered by `busqueda` when it is not empty, newest
+// first. The query is left closed and its search lines empty.
 QList<Fila> cargar(TSeguridad& db, int cprestador, const QString& busqueda);
 
 // The order is a delivery (entregas_enca), not a prescription.

@@ -70,6 +70,25 @@ Receta buscarReceta(TSeguridad& db, const QString& dni, const QString& codigo)
     return r;
 }
 
+QString datosDelPaciente(const Receta& receta)
+{
+    return QStringLiteral("AFILIADO: ") + receta.persona + QStringLiteral(" | DNI: ") + receta.dni +
+           QStringLiteral("\nORDEN NRO: ") + receta.orden + QStringLiteral("\nOS: ") + receta.osPlan +
+           QString::fromUtf8("\nMÉDICO: ") + receta.medico;
+}
+
+QString medicamentosPrescriptos(const Receta& receta)
+{
+    if (receta.cantidadMedicamentos < 1)
+        return QString::fromUtf8(
+            "El médico no ha grabado los medicamentos en el sistema. Puede hacer entrega de "
+            "los mismos basándose en la receta médica si el afiliado posee una.");
+    QString lista;
+    for (int n = 1; n <= receta.medicamentos.size(); ++n)
+        lista += QStringLiteral(" *Medicamento #%1 =").arg(n) + receta.medicamentos[n - 1] + u'\n';
+    return lista;
+}
+
 Entrega buscarEntrega(TSeguridad& db, const QString& dni, const QString& orden)
 {
     NamedQuery& q = db.qOrdenesSinValidacion;
@@ -103,6 +122,13 @@ Entrega buscarEntrega(TSeguridad& db, const QString& dni, const QString& orden)
     return e;
 }
 
+QString datosDelPaciente(const Entrega& entrega)
+{
+    return QString::fromUtf8("MÉDICO: ") + entrega.solicitante + QStringLiteral("\nAFILIADO: ") +
+           entrega.persona + QStringLiteral("\nDNI: ") + entrega.dni + QStringLiteral(" | OS-PLAN: ") +
+           entrega.osPlan + u'\n';
+}
+
 RecetasPorDni recetasPorDni(TSeguridad& db, const QString& dni)
 {
     NamedQuery& q = db.qBusquedaSoloDni;
@@ -129,6 +155,67 @@ RecetasPorDni recetasPorDni(TSeguridad& db, const QString& dni)
     }
     q.close();
     return r;
+}
+
+Identificacion identificarPorCodigoDeBarras(TSeguridad& db, const QString& cinterno)
+{
+    NamedQuery& q = db.qAux;
+    q.close();
+    q.clearParams();
+    q.setSql(
+        QStringLiteral("SELECT personas.NRO_DOC, ordenes.CVALIDACION FROM ordenes INNER JOIN personas ON "
+                       "ordenes.CPERSONA = personas.CPERSONA WHERE ordenes.CINTERNO=:cinterno"));
+    q.setParam(QStringLiteral("cinterno"), cinterno);
+    q.open();
+    Identificacion id{q.asString(QStringLiteral("NRO_DOC")), q.asString(QStringLiteral("CVALIDACION"))};
+    q.close();
+    q.clearSql();
+    return id;
+}
+
+namespace {
+
+QString personaDelComprobante(const QString& persona, const QString& dni)
+{
+    return QStringLiteral("Afiliado: ") + persona + QStringLiteral("\nDNI: ") + dni;
+}
+
+} // namespace
+
+void abrir(RecetaAbierta& abierta, const Receta& receta)
+{
+    abierta.cinterno = receta.cinterno;
+    abierta.cplan = receta.cplan;
+    abierta.cantidadMedicamentos = receta.cantidadMedicamentos;
+    abierta.cantidadMedicamentos2 = receta.cantidadMedicamentos2;
+    abierta.sinCodigo = false;
+    abierta.orden = receta.orden;
+    abierta.persona = personaDelComprobante(receta.persona, receta.dni);
+    abierta.cafiliado = receta.cafiliado;
+    abierta.cobertura = receta.cobertura;
+}
+
+void abrir(RecetaAbierta& abierta, const Entrega& entrega)
+{
+    abierta.sinCodigo = true;
+    abierta.cinternoEntrega = entrega.cinterno;
+    abierta.coberturaEntrega = entrega.cobertura;
+    abierta.orden = entrega.orden;
+    abierta.persona = personaDelComprobante(entrega.persona, entrega.dni);
+    abierta.cafiliado = entrega.cafiliado;
+    abierta.cobertura = entrega.cobertura;
+}
+
+double coberturaSinPmi(TSeguridad& db, const RecetaAbierta& abierta)
+{
+    if (abierta.sinCodigo)
+        return abierta.coberturaEntrega;
+    NamedQuery& cobertura = db.qPorcentajeCobertura;
+    if (!cobertura.isOpen()) {
+        cobertura.setParam(QStringLiteral("cplan"), abierta.cplan);
+        cobertura.open();
+    }
+    return cobertura.asFloat(QStringLiteral("CARGO_OS"));
 }
 
 } // namespace Dispensacion

@@ -3,6 +3,7 @@
 // prescription's barcode, by DNI alone through the chooser of pending prescriptions, or a
 // delivery order without a code), the dispensing form with its four medicine lines, and
 // recording the dispensation.
+#include "pharmacy/FormularioDispensa.h"
 #include "pharmacy/Grabacion.h"
 #include "screen/Page.h"
 
@@ -11,17 +12,15 @@
 class QCheckBox;
 class QFrame;
 class QToolButton;
-namespace Dispensacion {
-enum class Caso;
-struct Linea;
-} // namespace Dispensacion
+class QVBoxLayout;
 
 class TFarmacia : public Page
 {
     Q_OBJECT
 public:
-    // The chooser's validation codes and the lines' reference prices are the window's.
-    TFarmacia(Navegador& win, std::array<QString, 4>& cval, std::array<double, 4>& prKairos);
+    static constexpr auto kEncabezadoMedicamentos = "MEDICACIÓN PRESCRIPTA POR EL MÉDICO:";
+
+    explicit TFarmacia(Navegador& win);
 
     // Back on this screen from another one, with the focus where the pharmacist's next keystroke
     // or scan belongs (enfocar).
@@ -35,21 +34,18 @@ public:
     void SalirValPorOrden();
     void CheckPMIClick();
 
-    // The dispensing form; lines are numbered 1 to 4.
-    void eFarmaciaBarrasKeyDown(int n);
-    void eFarmaciaCantidadChange(int n);
-    void eFarmaciaCantidadExit(int n);
-    void eFarmaciaPrecioChange(int n);
-    void borraClick(int n);
-    bool sumaPrecios();
-
     // Recording and resetting.
     void bFarmaciaGrabarClick();
     void bFarmaciaCancelarGrabadoClick();
 
-    QLineEdit* barras(int n) const { return eFarmaciaBarras[size_t(n - 1)]; }
-    QLineEdit* cantidad(int n) const { return eFarmaciaCantidad[size_t(n - 1)]; }
-    QLineEdit* precio(int n) const { return eFarmaciaPrecio[size_t(n - 1)]; }
+    // The prescription open in the form.
+    Dispensacion::RecetaAbierta& recetaAbierta() { return m_abierta; }
+
+    // The form's entries; lines are numbered 1 to 4.
+    QLineEdit* barras(int n) const { return layFarmaciaCarga->barras(n); }
+    QLineEdit* cantidad(int n) const { return layFarmaciaCarga->cantidad(n); }
+    QLineEdit* precio(int n) const { return layFarmaciaCarga->precio(n); }
+    QToolButton* borra(int n) const { return layFarmaciaCarga->borra(n); }
 
     QLabel* lDatosPrestadorFarmacia;
     QLineEdit* Edit9;
@@ -64,11 +60,7 @@ public:
     QLabel* lFarmaciaDatosPaciente;
     QLabel* Label62;
     QLabel* lFarmaciaMedicamentos;
-    QWidget* layFarmaciaCarga;
-    std::array<QLineEdit*, 4> eFarmaciaBarras{};
-    std::array<QLineEdit*, 4> eFarmaciaCantidad{};
-    std::array<QLineEdit*, 4> eFarmaciaPrecio{};
-    std::array<QToolButton*, 4> borra{};
+    FormularioDispensa* layFarmaciaCarga;
     QLineEdit* eFarmaciaPrecioTotal;
     QLabel* Label58;
     QLabel* lporcentajeCobertura;
@@ -101,7 +93,11 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    // The screen's zones under its heading (the entry, the prescription and the form scrolled, the
+    // actions below them, the bottom bar) into `layout`.
+    void buildZones(QVBoxLayout* layout);
     void buildEntry(QWidget* content);
+    void connectEntry();
     void buildPrescription(QWidget* content);
     void buildForm(QWidget* content);
     void buildChooser();
@@ -118,23 +114,12 @@ private:
     // After a refusal: the entry to correct, or where the next keystroke belongs when that entry is
     // not on screen (a search by F1 or F9 over an open dispensation).
     void corregir(QLineEdit* entrada);
-    void prepararCarga();
     void mostrarCarga();
-    void ValidacionSinCodigo();
     Dispensacion::ComponerComprobante comprobante();
-    Dispensacion::Linea linea(int n);
-    std::array<Dispensacion::Linea, 4> lineas();
+    void informarGrabado(Dispensacion::Grabado grabado);
 
-    double& prKairos(int n);
-    int& cMedicamentoPrecio(int n);
-    QString& cval(int n);
-
-    // The delivery order of the last no-code validation: its key and coverage.
-    QString m_cinternoEntrega;
-    double m_coberturaEntrega = 0;
-    // The plan of the prescription found by code.
-    int m_cplan = 0;
-    std::array<QString, 4>& m_cval;
-    std::array<double, 4>& m_prKairos;
+    Dispensacion::RecetaAbierta m_abierta;
+    // The validation codes of the chooser's buttons.
+    std::array<QString, 4> m_cval;
     bool m_grabando = false;
 };

@@ -1,6 +1,7 @@
-# pharmacy (floor 4): the counter, the voucher, the price enquiry and the pharmacy's history (pages),
-# and the prescription lookups, the dispensation's statements and recording, the voucher's text,
-# prices and the history (core). Includes screen (pages only), data and platform.
+# The pharmacy counter: finding a prescription, the dispensing form, recording a dispensation, its
+# voucher, the pharmacy's history and the price enquiry. Its core (no Widgets) may include data/
+# and platform/; its screens and their components (gui) may also include screen/ and this folder's
+# core, never another folder's screens.
 list(APPEND VELMORA_CORE_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/Dispensacion.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Comprobante.cpp
@@ -11,6 +12,8 @@ list(APPEND VELMORA_CORE_SOURCES
 )
 list(APPEND VELMORA_GUI_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/TFarmacia.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/TFarmaciaZonas.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/FormularioDispensa.cpp
   ${CMAKE_CURRENT_LIST_DIR}/LecturaEnCantidad.cpp
   ${CMAKE_CURRENT_LIST_DIR}/TImpFarma.cpp
   ${CMAKE_CURRENT_LIST_DIR}/TConsultaMedicamentos.cpp

@@ -424,8 +424,9 @@ private slots:
         }
         QCOMPARE(campo(n)->text(), QString("IBUPROFENO 600 MG COMPRIMIDOS RECUBIERTOS DE LIBERACION "
                                            "PROLONGADA X 30 UNIDADES"));
-        QCOMPARE(n == 1 ? s->db->CMedicamentoPrecio1() : s->db->CMedicamentoPrecio2(), 50003);
-        QCOMPARE(n == 1 ? s->db->CMedicamentoPrecio2() : s->db->CMedicamentoPrecio1(), 0);
+        const auto* buscador = busqueda->findChild<BuscadorVademecum*>();
+        QCOMPARE(buscador->codigoPrecio(n), 50003);
+        QCOMPARE(buscador->codigoPrecio(otro), 0);
     }
 
     // A pharmacy delivered the order (its lines name no prescribed medicine, so the report can be

@@ -27,6 +27,8 @@ class TstInformeConsulta : public QObject
     QPlainTextEdit* memo() { return s->control<QPlainTextEdit>("mInforme"); }
     QLineEdit* slot(int n) { return s->control<QLineEdit>(QStringLiteral("eInformeMedicamento%1").arg(n)); }
     QLineEdit* busqueda() { return s->control<QLineEdit>("eInformeBuscaMedicamento"); }
+    // The price code the search keeps for slot n.
+    int codigo(int n) { return busqueda()->findChild<BuscadorVademecum*>()->codigoPrecio(n); }
     QListWidget* lista() { return s->control<QListWidget>("listaInformeBuscaMedicamento"); }
     QWidget* capa() { return s->control<QWidget>("LayInformeMedicamentos"); }
     QString paginaActual() { return s->win->currentPage()->objectName(); }
@@ -238,8 +240,8 @@ private slots:
         elegir(2, "600", 0, true);
         QCOMPARE(slot(1)->text(), QString("AMOXICILINA 500 MG CAPSULAS X 16"));
         QCOMPARE(slot(2)->text(), kIbuprofeno600);
-        QCOMPARE(s->db->CMedicamentoPrecio1(), 50001);
-        QCOMPARE(s->db->CMedicamentoPrecio2(), 50003);
+        QCOMPARE(codigo(1), 50001);
+        QCOMPARE(codigo(2), 50003);
         escribir("Faringitis");
         grabar();
         QCOMPARE(s->dialogs->take(), QStringList{kEnviado});
@@ -397,7 +399,7 @@ private slots:
         QVERIFY(busqueda()->text().isEmpty());
         QCOMPARE(lista()->count(), 0);
         QCOMPARE(slot(1)->text(), QString("AMOXICILINA 500 MG CAPSULAS X 16"));
-        QCOMPARE(s->db->CMedicamentoPrecio1(), 50001);
+        QCOMPARE(codigo(1), 50001);
     }
 
     void falloEnMedioDelGuardadoNoEscribeNada_data()

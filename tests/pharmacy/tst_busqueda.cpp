@@ -3,7 +3,6 @@
 // the refusals, the coverage and the P.M.I option.
 #include "Mostrador.h"
 #include "app/TFMulti.h"
-#include "data/TSeguridad.h"
 #include "platform/RegionalFormat.h"
 
 #include <QStyleOptionButton>
@@ -15,7 +14,7 @@ class TstBusqueda : public QObject
     std::unique_ptr<Mostrador> m;
 
     TFarmacia* f() { return m->f(); }
-    TSeguridad& db() { return *m->s.db; }
+    Dispensacion::RecetaAbierta& abierta() { return f()->recetaAbierta(); }
     bool enEntrada()
     {
         return !f()->pfarmaciaDNI->isHidden() && !f()->pFarmaciaValidacion->isHidden() &&
@@ -146,15 +145,15 @@ private slots:
                      "400 MG COMPRIMIDOS X 20\n"));
         QCOMPARE(f()->Label62->text(), QString::fromUtf8("MEDICACIÓN PRESCRIPTA POR EL MÉDICO:"));
         QCOMPARE(f()->lporcentajeCobertura->text(), QString("70%"));
-        QCOMPARE(db().porcCobertura, 70.0);
+        QCOMPARE(abierta().cobertura, 70.0);
         QVERIFY(!f()->CheckPMI->isChecked());
-        QCOMPARE(db().farmaciaCInterno, QString("250609101500333607"));
-        QCOMPARE(db().farmaciaORDEN, QString("1-204470"));
-        QCOMPARE(db().farmaciaPersona, QString::fromUtf8("Afiliado: RODRÍGUEZ, CARLA INÉS\nDNI: 33987654"));
-        QCOMPARE(db().cinternoafiliado, QString("700008"));
-        QCOMPARE(db().cantidadMedicamentos, 2);
-        QCOMPARE(db().cantidadMedicamentos2, 2);
-        QCOMPARE(db().ValidacionSinCodigo, 0);
+        QCOMPARE(abierta().cinterno, QString("250609101500333607"));
+        QCOMPARE(abierta().orden, QString("1-204470"));
+        QCOMPARE(abierta().persona, QString::fromUtf8("Afiliado: RODRÍGUEZ, CARLA INÉS\nDNI: 33987654"));
+        QCOMPARE(abierta().cafiliado, QString("700008"));
+        QCOMPARE(abierta().cantidadMedicamentos, 2);
+        QCOMPARE(abierta().cantidadMedicamentos2, 2);
+        QVERIFY(!abierta().sinCodigo);
         QCOMPARE(QApplication::focusWidget(), f()->barras(1));
         QCOMPARE(f()->bFarmaciaValida->text(), QString("Aguarde..."));
         QVERIFY(!f()->bFarmaciaValida->isEnabled());
@@ -176,8 +175,8 @@ private slots:
                  QString::fromUtf8(
                      "El médico no ha grabado los medicamentos en el sistema. Puede hacer entrega de los "
                      "mismos basándose en la receta médica si el afiliado posee una."));
-        QCOMPARE(db().cantidadMedicamentos, 0);
-        QCOMPARE(db().cantidadMedicamentos2, lineas);
+        QCOMPARE(abierta().cantidadMedicamentos, 0);
+        QCOMPARE(abierta().cantidadMedicamentos2, lineas);
     }
 
     void loadedWithinTheWindow()
@@ -257,8 +256,8 @@ private slots:
         QCOMPARE(m->mensajes(), QStringList());
         QCOMPARE(f()->eValidacionFarmacia->text(), QString("NXT01"));
         QVERIFY(enCarga());
-        QCOMPARE(db().farmaciaCInterno, QString("260101000000000001"));
-        QCOMPARE(db().cantidadMedicamentos2, 3);
+        QCOMPARE(abierta().cinterno, QString("260101000000000001"));
+        QCOMPARE(abierta().cantidadMedicamentos2, 3);
     }
 
     void pmiOffered_data()
@@ -303,13 +302,13 @@ private slots:
         m->buscar("70123456", "P9L2K");
         QCOMPARE(f()->lporcentajeCobertura->text(), QString("100%"));
         QVERIFY(f()->CheckPMI->isChecked());
-        QCOMPARE(db().porcCobertura, 100.0);
+        QCOMPARE(abierta().cobertura, 100.0);
         Gui::click(f()->CheckPMI);
         QCOMPARE(f()->lporcentajeCobertura->text(), QString("40%"));
-        QCOMPARE(db().porcCobertura, 40.0);
+        QCOMPARE(abierta().cobertura, 40.0);
         Gui::click(f()->CheckPMI);
         QCOMPARE(f()->lporcentajeCobertura->text(), QString("100%"));
-        QCOMPARE(db().porcCobertura, 100.0);
+        QCOMPARE(abierta().cobertura, 100.0);
         QCOMPARE(m->mensajes(), QStringList());
     }
 
@@ -320,11 +319,11 @@ private slots:
         QCOMPARE(f()->lporcentajeCobertura->text(), QString("70%"));
         m->s.dialogs->inputs << QString("250610170000555809");
         m->tecla(Qt::Key_F9);
-        QCOMPARE(db().farmaciaCInterno, QString("250610170000555809"));
+        QCOMPARE(abierta().cinterno, QString("250610170000555809"));
         QCOMPARE(f()->lporcentajeCobertura->text(), QString("100%"));
         Gui::click(f()->CheckPMI);
         QCOMPARE(f()->lporcentajeCobertura->text(), QString("40%"));
-        QCOMPARE(db().porcCobertura, 40.0);
+        QCOMPARE(abierta().cobertura, 40.0);
     }
 
     void barcodeValidation_data()
@@ -353,7 +352,7 @@ private slots:
         if (encontrada) {
             QCOMPARE(f()->eDNIFarmacia->text(), QString("33987654"));
             QCOMPARE(f()->eValidacionFarmacia->text(), QString("X8C4V"));
-            QCOMPARE(db().farmaciaCInterno, leido);
+            QCOMPARE(abierta().cinterno, leido);
         }
     }
 
@@ -366,13 +365,13 @@ private slots:
                   "WHERE CPERSONA = 900008");
         m->buscar("33987654", "X8C4V");
         QVERIFY(f()->layPMI->isHidden());
-        const QString orden = db().farmaciaORDEN, afiliado = db().cinternoafiliado;
+        const QString orden = abierta().orden, afiliado = abierta().cafiliado;
         m->s.dialogs->inputs << QString("250605083000666910");
         m->tecla(Qt::Key_F9);
         QCOMPARE(m->mensajes().last(), QString::fromUtf8("La medicación ya fue entregada al afiliado."));
-        QCOMPARE(db().farmaciaCInterno, QString("250609101500333607"));
-        QCOMPARE(db().farmaciaORDEN, orden);
-        QCOMPARE(db().cinternoafiliado, afiliado);
+        QCOMPARE(abierta().cinterno, QString("250609101500333607"));
+        QCOMPARE(abierta().orden, orden);
+        QCOMPARE(abierta().cafiliado, afiliado);
         QVERIFY(enCarga());
         QVERIFY(f()->layPMI->isHidden());
     }
@@ -395,7 +394,7 @@ private slots:
         QCOMPARE(f()->lporcentajeCobertura->text(), QString("100%"));
         Gui::click(f()->CheckPMI);
         QCOMPARE(f()->lporcentajeCobertura->text(), QString("70%"));
-        QCOMPARE(db().porcCobertura, 70.0);
+        QCOMPARE(abierta().cobertura, 70.0);
     }
 
     void aFailedUntickKeepsThePmiMark()
@@ -411,12 +410,12 @@ private slots:
         QCOMPARE(m->mensajes(), QStringList{QString::fromUtf8("Error, revise su conexión a internet.")});
         QVERIFY(f()->CheckPMI->isChecked());
         QCOMPARE(f()->lporcentajeCobertura->text(), QString("100%"));
-        QCOMPARE(db().porcCobertura, 100.0);
+        QCOMPARE(abierta().cobertura, 100.0);
         // Another try reads it.
         Gui::click(f()->CheckPMI);
         QVERIFY(!f()->CheckPMI->isChecked());
         QCOMPARE(f()->lporcentajeCobertura->text(), QString("70%"));
-        QCOMPARE(db().porcCobertura, 70.0);
+        QCOMPARE(abierta().cobertura, 70.0);
     }
 
     void barcodeCancelledOrOnAnotherScreen()
@@ -443,13 +442,12 @@ private slots:
         QCOMPARE(m->mensajes(), QStringList({"Ingrese DNI del afiliado", "Ingrese el n\u00famero de orden"}));
         QCOMPARE(m->s.dialogs->inputValues, QStringList({"14567890", ""}));
         QVERIFY(enCarga());
-        QCOMPARE(db().ValidacionSinCodigo, 1);
-        QCOMPARE(db().farmaciaORDEN, QString("3-5120"));
-        QCOMPARE(db().cinternoafiliado, QString("700006"));
-        QCOMPARE(db().porcCobertura, 70.0);
+        QVERIFY(abierta().sinCodigo);
+        QCOMPARE(abierta().orden, QString("3-5120"));
+        QCOMPARE(abierta().cafiliado, QString("700006"));
+        QCOMPARE(abierta().cobertura, 70.0);
         QCOMPARE(f()->lporcentajeCobertura->text(), QString("70%"));
-        QCOMPARE(db().farmaciaPersona,
-                 QString::fromUtf8("Afiliado: FERNÁNDEZ, ROBERTO OSCAR\nDNI: 14567890"));
+        QCOMPARE(abierta().persona, QString::fromUtf8("Afiliado: FERNÁNDEZ, ROBERTO OSCAR\nDNI: 14567890"));
         QCOMPARE(f()->lFarmaciaDatosPaciente->text(),
                  QString::fromUtf8(
                      "MÉDICO: AUDITORÍA MÉDICA VELMORA\nAFILIADO: FERNÁNDEZ, ROBERTO OSCAR\nDNI: 14567890 "
@@ -500,7 +498,7 @@ private slots:
         m->tecla(Qt::Key_F1);
         QCOMPARE(m->mensajes().size(), 2);
         QCOMPARE(m->paginaActual(), QString("tAyuda"));
-        QCOMPARE(db().ValidacionSinCodigo, 1);
+        QVERIFY(abierta().sinCodigo);
     }
 
     void deliveryOrderNeedsASignedInPharmacy_data()

@@ -1,7 +1,6 @@
 // The dispensing form: scanning a package into each of the four lines with their lookup rules,
 // quantities, the price repair and the running total in the system's number format.
 #include "Mostrador.h"
-#include "data/TSeguridad.h"
 #include "platform/RegionalFormat.h"
 
 namespace {
@@ -19,7 +18,7 @@ class TstCarga : public QObject
     std::unique_ptr<Mostrador> m;
 
     TFarmacia* f() { return m->f(); }
-    TSeguridad& db() { return *m->s.db; }
+    const Dispensacion::LineaDispensa& linea(int n) { return f()->layFarmaciaCarga->linea(n); }
     void llenar(const QString& lineas)
     {
         for (QChar c : lineas) {
@@ -99,7 +98,7 @@ private slots:
         QFETCH(bool, bloqueada);
         llenar(previas);
         if (borrada)
-            Gui::click(f()->borra[size_t(borrada - 1)]);
+            Gui::click(f()->borra(borrada));
         m->escanear(linea, codigo);
         QCOMPARE(m->mensajes(), mensaje.isEmpty() ? QStringList() : QStringList{mensaje});
         QCOMPARE(f()->barras(linea)->text(), texto);
@@ -121,8 +120,8 @@ private slots:
         // The name, longer than its field, shows its beginning.
         QCOMPARE(f()->barras(1)->cursorPosition(), 0);
         QCOMPARE(f()->eFarmaciaPrecioTotal->text(), QString("6420,5"));
-        QCOMPARE(m->s.win->prKairos1(), 6420.5);
-        QCOMPARE(db().CMedicamentoPrecio1(), 50001);
+        QCOMPARE(linea(1).precioReferencia, 6420.5);
+        QCOMPARE(linea(1).cMedicamentoPrecio, 50001);
         QCOMPARE(QApplication::focusWidget(), f()->cantidad(1));
         // The quantity typed replaces the 1.
         Gui::type(f()->cantidad(1), "3");
@@ -191,8 +190,8 @@ private slots:
         QVERIFY(!f()->barras(2)->isReadOnly());
         QCOMPARE(f()->precio(2)->text(), QString("0"));
         QCOMPARE(f()->cantidad(2)->text(), QString("1"));
-        QCOMPARE(m->s.win->prKairos2(), 0.0);
-        QCOMPARE(db().CMedicamentoPrecio2(), 50005);
+        QCOMPARE(linea(2).precioReferencia, 0.0);
+        QCOMPARE(linea(2).cMedicamentoPrecio, 50005);
         QCOMPARE(f()->eFarmaciaPrecioTotal->text(), QString("6420,5"));
         QCOMPARE(QApplication::focusWidget(), f()->barras(2));
     }
@@ -262,7 +261,7 @@ private slots:
         llenar("12");
         f()->cantidad(1)->setText("2");
         QCOMPARE(f()->eFarmaciaPrecioTotal->text(), QString("16731")); // 6420,5 x 2 + 3890
-        Gui::click(f()->borra[0]);
+        Gui::click(f()->borra(1));
         QVERIFY(f()->barras(1)->text().isEmpty());
         QVERIFY(!f()->barras(1)->isReadOnly());
         QCOMPARE(f()->cantidad(1)->text(), QString("1"));
@@ -270,7 +269,7 @@ private slots:
         QCOMPARE(f()->eFarmaciaPrecioTotal->text(), QString("3890"));
         QCOMPARE(QApplication::focusWidget(), f()->barras(1));
         // What recording would write for the line stays until the line holds a medicine again.
-        QCOMPARE(m->s.win->prKairos1(), 6420.5);
+        QCOMPARE(linea(1).precioReferencia, 6420.5);
     }
 
     // At the window's size, in the program's own look, with four lines filled: what the pharmacist
@@ -334,8 +333,8 @@ private slots:
             QCOMPARE(f()->precio(n)->text(), n <= 2 ? QString("0") : QString());
         }
         QVERIFY(f()->eFarmaciaPrecioTotal->text().isEmpty());
-        QCOMPARE(m->s.win->prKairos1(), 0.0);
-        QCOMPARE(db().CMedicamentoPrecio2(), 0);
+        QCOMPARE(linea(1).precioReferencia, 0.0);
+        QCOMPARE(linea(2).cMedicamentoPrecio, 0);
     }
 
     void aNoCodeValidationAfterLockedLines()

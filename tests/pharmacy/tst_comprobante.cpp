@@ -149,7 +149,7 @@ private slots:
         for (int n = 1; n <= codigos.size(); ++n)
             m->escanear(n, codigos[n - 1]);
         if (borrada)
-            Gui::click(f()->borra[size_t(borrada - 1)]);
+            Gui::click(f()->borra(borrada));
         m->tecla(Qt::Key_F10);
         m->mensajes();
         Trabajos trabajos(imp());

@@ -247,7 +247,7 @@ private slots:
     void statementsKeepValuesApart()
     {
         const Linea l{3, "O'Brien'); DROP TABLE ordenes; --", 2, 1234.5, 1000.25, 50001};
-        const Sentencia u = actualizarLinea(l, "250609101500333607", 10450);
+        const Sentencia u = escribirLinea(Escritura::Actualizar, l, "250609101500333607", 10450);
         QCOMPARE(u.sql, QString("UPDATE ordenes_deta_receta SET FENTREGA = now(), FMODI=NOW(), USUMODI=7104, "
                                 "PRESENTACION_ENTREGADO=:presentacion, CBARRA_ENTREGADO= :cbarra, "
                                 "CFARMACIA_ENTREGA= :cfarmacia, CANTIDAD= :cantidad, PR_VENTA= :prventa, "
@@ -261,16 +261,16 @@ private slots:
         QCOMPARE(param(u, "prventa"), QString("1234.5"));
         QCOMPARE(param(u, "prkairos"), QString("1000.25"));
 
-        const Sentencia i = insertarLinea(l, "250609101500333607", 10450, true);
+        const Sentencia i = escribirLinea(Escritura::InsertarConEspacio, l, "250609101500333607", 10450);
         QCOMPARE(i.sql,
                  QString("INSERT INTO ordenes_deta_receta (PR_VENTA, CINTERNO, NDETALLE, FALTA,USUALTA,"
                          "PRESENTACION_ENTREGADO,CBARRA_ENTREGADO, CFARMACIA_ENTREGA, FENTREGA, CANTIDAD, "
                          "PR_KAIROS)  VALUES (:prventa ,:cinterno ,3, now(), 7104, :presentacion,:cbarra, "
                          ":cfarmacia, now(), :cantidad,:prkairos)"));
-        QVERIFY(insertarLinea(l, "1", 1, false).sql.contains("CANTIDAD,PR_KAIROS)  VALUES ("));
+        QVERIFY(escribirLinea(Escritura::Insertar, l, "1", 1).sql.contains("CANTIDAD,PR_KAIROS)  VALUES ("));
         QCOMPARE(param(i, "prkairos"), QString("1000.25"));
 
-        const Sentencia s = insertarLineaSinCodigo(l, "250609150000888112", 10450);
+        const Sentencia s = escribirLinea(Escritura::SinCodigo, l, "250609150000888112", 10450);
         QCOMPARE(
             s.sql,
             QString("INSERT INTO ordenes_deta_receta (PR_VENTA, CINTERNO, NDETALLE, FALTA,USUALTA,"

@@ -137,7 +137,7 @@ private slots:
         for (QChar c : llenas)
             m.escanear(c.digitValue(), QString::fromLatin1(kCodigo[c.digitValue() - 1]));
         if (borrada)
-            Gui::click(m.f()->borra[size_t(borrada - 1)]);
+            Gui::click(m.f()->borra(borrada));
         m.s.control<QLineEdit>(foco)->setFocus();
         Gui::KeyStream scanner;
         scanner.add(QString::fromLatin1(kCodigo[3]) + "\n", 2);

@@ -41,6 +41,7 @@ class TstGrabado : public QObject
 
     TFarmacia* f() { return m->f(); }
     TSeguridad& db() { return *m->s.db; }
+    Dispensacion::RecetaAbierta& abierta() { return f()->recetaAbierta(); }
     void llenar(const QString& lineas)
     {
         for (QChar c : lineas) {
@@ -119,10 +120,10 @@ private slots:
         QFETCH(QString, esperado);
         Mostrador::receta(*tdb, kPropia, 300001, 1, "AB12C", existentes, 0, conMedicamento);
         m->buscar("33987654", "AB12C");
-        QCOMPARE(db().cantidadMedicamentos2, existentes);
+        QCOMPARE(abierta().cantidadMedicamentos2, existentes);
         llenar(escaneadas);
         if (borrada)
-            Gui::click(f()->borra[size_t(borrada - 1)]);
+            Gui::click(f()->borra(borrada));
         m->tecla(Qt::Key_F10);
 
         QCOMPARE(m->mensajes(), QStringList{kExito});
@@ -223,7 +224,7 @@ private slots:
             QCOMPARE(m->mensajes(),
                      QStringList{"Debe completar al menos 1 campo de medicamento a entregar."});
             QCOMPARE(orden(), inicial);
-            Gui::click(f()->borra[0]);
+            Gui::click(f()->borra(1));
         } else if (antes == "failed") {
             fallarEnLinea(1);
             llenar("1");
@@ -284,7 +285,7 @@ private slots:
         m->buscar("33987654", "X8C4V");
         llenar("1");
         f()->precio(1)->setText("150,25");
-        m->s.win->prKairos1() = 0;
+        f()->layFarmaciaCarga->linea(1).precioReferencia = 0;
         f()->cantidad(1)->setText("");
         m->tecla(Qt::Key_F10);
         QCOMPARE(m->mensajes(), QStringList{kExito});
@@ -440,14 +441,14 @@ private slots:
         QCOMPARE(m->mensajes(), QStringList{kExitoSinCodigo});
         QCOMPARE(lineas(kEntrega).size(), 2);
         QVERIFY(lineas(kX8C4V).at(0)["CFARMACIA_ENTREGA"].isNull());
-        QCOMPARE(db().ValidacionSinCodigo, 0);
+        QVERIFY(!abierta().sinCodigo);
     }
 
     void anEmptyAffiliateKeyIsRefusedBeforeAnyStatement()
     {
         m->buscar("33987654", "X8C4V");
         llenar("1");
-        db().cinternoafiliado.clear();
+        abierta().cafiliado.clear();
         const auto antes = lineas(kX8C4V);
         m->tecla(Qt::Key_F10);
         QCOMPARE(m->mensajes(), QStringList{kNoGrabado});
@@ -482,7 +483,7 @@ private slots:
 
         QCOMPARE(m->mensajes(), QStringList{kExitoSinCodigo});
         QCOMPARE(m->paginaActual(), QString("tImpFarma"));
-        QCOMPARE(db().ValidacionSinCodigo, 0);
+        QVERIFY(!abierta().sinCodigo);
         const auto r = lineas(kEntrega);
         QCOMPARE(r.size(), 1);
         QCOMPARE(r[0]["NDETALLE"].toString(), QString("1"));

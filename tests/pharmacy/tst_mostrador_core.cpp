@@ -86,14 +86,14 @@ private slots:
 
     void aRecordingIsWrittenOnce()
     {
-        const Receta r = buscarReceta(*db, "33987654", "X8C4V");
+        RecetaAbierta abierta;
+        abrir(abierta, buscarReceta(*db, "33987654", "X8C4V"));
         const std::array<Linea, 4> lineas{Linea{1, "AMOXICILINA", 2, 6420.5, 6420.5, 50001},
                                           Linea{2, "IBUPROFENO", 1, 3890, 3890, 50002},
                                           Linea{3, "GASA", 1, 10, 10, 0}, Linea{4, QString(), 1, 0, 0, 0}};
         QList<Comprobante::Afiliado> comprobantes;
         const auto comprobante = [&](const Comprobante::Afiliado& a) { comprobantes << a; };
-        QCOMPARE(grabarReceta(*db, Mostrador::kFarmacia, r, lineas, false, r.cafiliado, comprobante),
-                 Grabado::Si);
+        QCOMPARE(grabarReceta(*db, Mostrador::kFarmacia, abierta, lineas, false, comprobante), Grabado::Si);
         const auto filas = tdb->rows(
             "SELECT NDETALLE, CFARMACIA_ENTREGA, CANTIDAD FROM ordenes_deta_receta WHERE CINTERNO = '" +
             kX8C4V + "' ORDER BY NDETALLE");
@@ -104,16 +104,17 @@ private slots:
         QCOMPARE(comprobantes.size(), 1);
         QCOMPARE(comprobantes[0].sigla, tdb->value("SELECT o.SIGLA FROM afiliados a JOIN obras_sociales o ON "
                                                    "o.COBRA_SOCIAL = a.COBRA_SOCIAL WHERE a.CAFILIADO = " +
-                                                   r.cafiliado).toString());
+                                                   abierta.cafiliado)
+                                            .toString());
         QVERIFY(!comprobantes[0].plan.isEmpty());
         // The same recording again finds its lines dispensed, and writes nothing.
-        QCOMPARE(grabarReceta(*db, Mostrador::kFarmacia, r, lineas, false, r.cafiliado, comprobante),
+        QCOMPARE(grabarReceta(*db, Mostrador::kFarmacia, abierta, lineas, false, comprobante),
                  Grabado::YaEntregada);
         QCOMPARE(comprobantes.size(), 1);
         // A voucher that cannot be composed (no affiliate key) leaves nothing written.
         tdb->reloadDemo();
-        QCOMPARE(grabarReceta(*db, Mostrador::kFarmacia, r, lineas, false, QString(), comprobante),
-                 Grabado::No);
+        abierta.cafiliado.clear();
+        QCOMPARE(grabarReceta(*db, Mostrador::kFarmacia, abierta, lineas, false, comprobante), Grabado::No);
         QCOMPARE(comprobantes.size(), 1);
         QCOMPARE(
             tdb->value("SELECT COUNT(*) FROM ordenes_deta_receta WHERE CFARMACIA_ENTREGA IS NOT NULL AND "
