@@ -145,8 +145,10 @@ Sentencia escribirLinea(Escritura escritura, const Linea& linea, const QString& 
     const QString n = QString::number(linea.ndetalle);
     const bool conKairos = escritura != Escritura::SinCodigo;
     Sentencia s;
+    // The lines are written through the views of the lines changed and of the new lines: a
+    // pharmacy's own account reads the lines through a view that takes no writes.
     if (escritura == Escritura::Actualizar) {
-        s.sql = QStringLiteral("UPDATE ordenes_deta_receta SET FENTREGA = now(), FMODI=NOW(), USUMODI=7104, "
+        s.sql = QStringLiteral("UPDATE ordenes_deta_receta_modificaciones SET FENTREGA = now(), FMODI=NOW(), USUMODI=7104, "
                                "PRESENTACION_ENTREGADO=:presentacion, CBARRA_ENTREGADO= :cbarra, "
                                "CFARMACIA_ENTREGA= :cfarmacia, CANTIDAD= :cantidad, PR_VENTA= :prventa, "
                                "PR_KAIROS=:prkairos WHERE CINTERNO= :cinterno AND NDETALLE=") +
@@ -156,7 +158,7 @@ Sentencia escribirLinea(Escritura escritura, const Linea& linea, const QString& 
                                : escritura == Escritura::InsertarConEspacio ? QStringLiteral(", PR_KAIROS")
                                                                             : QStringLiteral(",PR_KAIROS");
         s.sql =
-            QStringLiteral("INSERT INTO ordenes_deta_receta (PR_VENTA, CINTERNO, NDETALLE, FALTA,USUALTA,"
+            QStringLiteral("INSERT INTO ordenes_deta_receta_altas (PR_VENTA, CINTERNO, NDETALLE, FALTA,USUALTA,"
                            "PRESENTACION_ENTREGADO,CBARRA_ENTREGADO, CFARMACIA_ENTREGA, FENTREGA, CANTIDAD") +
             kairos + QStringLiteral(")  VALUES (:prventa ,:cinterno ,") + n +
             QStringLiteral(", now(), 7104, :presentacion,:cbarra, :cfarmacia, now(), :cantidad") +

@@ -156,10 +156,12 @@ PlanAnulacion planAnulacion(TSeguridad& db, const QString& cinterno)
 
 bool anular(TSeguridad& db, int cprestador, const QString& cinterno, const PlanAnulacion& plan)
 {
-    const QString borrar =
-        QStringLiteral("DELETE FROM ordenes_deta_receta WHERE ordenes_deta_receta.CINTERNO=:cinterno "
-                       "AND ") +
-        kDeLaFarmacia;
+    // The lines are deleted and changed through the views of the lines deleted and changed (a
+    // pharmacy's own account reads the lines through a view that takes no writes), named as the
+    // table in the rest of the statement.
+    const QString borrar = QStringLiteral("DELETE ordenes_deta_receta FROM ordenes_deta_receta_bajas "
+                                          "ordenes_deta_receta WHERE ordenes_deta_receta.CINTERNO=:cinterno AND ") +
+                           kDeLaFarmacia;
     quint64 anuladas = 0;
     Transaction t(db);
     if (plan.entrega) {
@@ -170,7 +172,8 @@ bool anular(TSeguridad& db, int cprestador, const QString& cinterno, const PlanA
                 ejecutar(db, cprestador, borrar + QStringLiteral(" AND ") + kLineasAgregadas, cinterno);
         anuladas +=
             ejecutar(db, cprestador,
-                     QStringLiteral("UPDATE ordenes_deta_receta SET FENTREGA = NULL, CANTIDAD=0, "
+                     QStringLiteral("UPDATE ordenes_deta_receta_modificaciones ordenes_deta_receta SET "
+                                    "FENTREGA = NULL, CANTIDAD=0, "
                                     "CANTIDAD_AUTORIZADA=0, PR_VENTA=NULL, \tUSUMODI=7104, FMODI = NOW(), "
                                     "CFARMACIA_ENTREGA=NULL,CBARRA_ENTREGADO=NULL, "
                                     "PRESENTACION_ENTREGADO=NULL, PR_KAIROS=NULL WHERE "

@@ -248,7 +248,7 @@ private slots:
     {
         const Linea l{3, "O'Brien'); DROP TABLE ordenes; --", 2, 1234.5, 1000.25, 50001};
         const Sentencia u = escribirLinea(Escritura::Actualizar, l, "250609101500333607", 10450);
-        QCOMPARE(u.sql, QString("UPDATE ordenes_deta_receta SET FENTREGA = now(), FMODI=NOW(), USUMODI=7104, "
+        QCOMPARE(u.sql, QString("UPDATE ordenes_deta_receta_modificaciones SET FENTREGA = now(), FMODI=NOW(), USUMODI=7104, "
                                 "PRESENTACION_ENTREGADO=:presentacion, CBARRA_ENTREGADO= :cbarra, "
                                 "CFARMACIA_ENTREGA= :cfarmacia, CANTIDAD= :cantidad, PR_VENTA= :prventa, "
                                 "PR_KAIROS=:prkairos WHERE CINTERNO= :cinterno AND NDETALLE=3 "
@@ -263,7 +263,7 @@ private slots:
 
         const Sentencia i = escribirLinea(Escritura::InsertarConEspacio, l, "250609101500333607", 10450);
         QCOMPARE(i.sql,
-                 QString("INSERT INTO ordenes_deta_receta (PR_VENTA, CINTERNO, NDETALLE, FALTA,USUALTA,"
+                 QString("INSERT INTO ordenes_deta_receta_altas (PR_VENTA, CINTERNO, NDETALLE, FALTA,USUALTA,"
                          "PRESENTACION_ENTREGADO,CBARRA_ENTREGADO, CFARMACIA_ENTREGA, FENTREGA, CANTIDAD, "
                          "PR_KAIROS)  VALUES (:prventa ,:cinterno ,3, now(), 7104, :presentacion,:cbarra, "
                          ":cfarmacia, now(), :cantidad,:prkairos)"));
@@ -273,7 +273,7 @@ private slots:
         const Sentencia s = escribirLinea(Escritura::SinCodigo, l, "250609150000888112", 10450);
         QCOMPARE(
             s.sql,
-            QString("INSERT INTO ordenes_deta_receta (PR_VENTA, CINTERNO, NDETALLE, FALTA,USUALTA,"
+            QString("INSERT INTO ordenes_deta_receta_altas (PR_VENTA, CINTERNO, NDETALLE, FALTA,USUALTA,"
                     "PRESENTACION_ENTREGADO,CBARRA_ENTREGADO, CFARMACIA_ENTREGA, FENTREGA, CANTIDAD)  "
                     "VALUES (:prventa ,:cinterno ,3, now(), 7104, :presentacion,:cbarra, :cfarmacia, now(), "
                     ":cantidad)"));

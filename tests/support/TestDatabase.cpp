@@ -243,8 +243,10 @@ int TestDatabase::plainServerPort() const
 
 int TestDatabase::lockWaits()
 {
-    return value("SELECT COUNT(*) FROM information_schema.INNODB_TRX t JOIN information_schema.PROCESSLIST p ON "
-                 "p.ID = t.trx_mysql_thread_id WHERE t.trx_state = 'LOCK WAIT' AND p.DB = DATABASE()")
+    return value(QStringLiteral("SELECT COUNT(*) FROM information_schema.INNODB_TRX t JOIN "
+                                "information_schema.PROCESSLIST p ON p.ID = t.trx_mysql_thread_id WHERE "
+                                "t.trx_state = 'LOCK WAIT' AND p.DB IN (DATABASE(), '%1')")
+                     .arg(m_scoped))
         .toInt();
 }
 

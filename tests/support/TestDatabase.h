@@ -68,7 +68,8 @@ public:
     // The rows of a SELECT, each a map from column name to value (NULL as an invalid QVariant).
     QList<QVariantMap> rows(const QString& sql);
     QVariant value(const QString& sql);
-    // How many sessions on this database wait for a row lock that another transaction holds.
+    // How many sessions on this database (or its scoped schema) wait for a row lock that another
+    // transaction holds.
     int lockWaits();
     // Text as a quoted SQL literal for the test's own statements, escaped as this server reads
     // strings (with or without NO_BACKSLASH_ESCAPES).

@@ -1,5 +1,5 @@
 UPDATE
-ordenes
+ordenes_modificaciones ordenes
 SET
 ordenes.SI_PMI = 1,
 ordenes.OBSERVACIONES = CONCAT(ordenes.OBSERVACIONES,'///','PMI MARCADO POR FARMACIA')
