@@ -9,7 +9,6 @@
 #include "platform/RegionalFormat.h"
 
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QRegularExpressionValidator>
@@ -165,10 +164,7 @@ bool FormularioDispensa::eventFilter(QObject* watched, QEvent* event)
         }
         return false;
     }
-    if (event->type() != QEvent::KeyPress)
-        return false;
-    const int key = static_cast<QKeyEvent*>(event)->key();
-    if (key != Qt::Key_Return && key != Qt::Key_Enter)
+    if (!Page::isEnter(event))
         return false;
     for (int n = 1; n <= 4; ++n) {
         if (watched == barras(n)) {

@@ -30,15 +30,9 @@ const QString kNoventaDias = QStringLiteral("AND ordenes_deta_receta.FENTREGA >=
 // One statement through qAux, the signed-in pharmacy and the order bound; rows affected.
 quint64 ejecutar(TSeguridad& db, int cprestador, const QString& sql, const QString& cinterno)
 {
-    NamedQuery& q = db.qAux;
-    q.close();
-    q.clearParams();
-    q.setSql(sql);
-    q.setParam(QStringLiteral("cinterno"), cinterno);
-    q.setParam(QStringLiteral("cprestador"), cprestador);
-    q.execSql();
-    q.clearSql();
-    return q.rowsAffected();
+    AuxStatement q(db, sql, {{QStringLiteral("cinterno"), cinterno}, {QStringLiteral("cprestador"), cprestador}});
+    q->execSql();
+    return q->rowsAffected();
 }
 
 } // namespace
@@ -100,17 +94,12 @@ QList<Fila> cargar(TSeguridad& db, int cprestador, const QString& busqueda)
 
 bool esEntrega(TSeguridad& db, const QString& cinterno)
 {
-    NamedQuery& q = db.qAux;
-    q.close();
-    q.clearParams();
-    q.setSql(QStringLiteral(
-        "SELECT\tentregas_enca.* FROM\tentregas_enca WHERE\tentregas_enca.CINTERNO = :cinterno"));
-    q.setParam(QStringLiteral("cinterno"), cinterno);
-    q.open();
-    const bool entrega = !q.isEmpty();
-    q.close();
-    q.clearSql();
-    return entrega;
+    AuxStatement q(db,
+                   QStringLiteral(
+                       "SELECT\tentregas_enca.* FROM\tentregas_enca WHERE\tentregas_enca.CINTERNO = :cinterno"),
+                   {{QStringLiteral("cinterno"), cinterno}});
+    q->open();
+    return !q->isEmpty();
 }
 
 std::optional<Reimpresion> reimpresion(TSeguridad& db, int cprestador, const QString& cinterno)

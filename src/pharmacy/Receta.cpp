@@ -159,18 +159,12 @@ RecetasPorDni recetasPorDni(TSeguridad& db, const QString& dni)
 
 Identificacion identificarPorCodigoDeBarras(TSeguridad& db, const QString& cinterno)
 {
-    NamedQuery& q = db.qAux;
-    q.close();
-    q.clearParams();
-    q.setSql(
-        QStringLiteral("SELECT personas.NRO_DOC, ordenes.CVALIDACION FROM ordenes INNER JOIN personas ON "
-                       "ordenes.CPERSONA = personas.CPERSONA WHERE ordenes.CINTERNO=:cinterno"));
-    q.setParam(QStringLiteral("cinterno"), cinterno);
-    q.open();
-    Identificacion id{q.asString(QStringLiteral("NRO_DOC")), q.asString(QStringLiteral("CVALIDACION"))};
-    q.close();
-    q.clearSql();
-    return id;
+    AuxStatement q(db,
+                   QStringLiteral("SELECT personas.NRO_DOC, ordenes.CVALIDACION FROM ordenes INNER JOIN personas ON "
+                                  "ordenes.CPERSONA = personas.CPERSONA WHERE ordenes.CINTERNO=:cinterno"),
+                   {{QStringLiteral("cinterno"), cinterno}});
+    q->open();
+    return {q->asString(QStringLiteral("NRO_DOC")), q->asString(QStringLiteral("CVALIDACION"))};
 }
 
 namespace {

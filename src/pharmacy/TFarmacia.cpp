@@ -7,7 +7,6 @@
 
 #include <QCheckBox>
 #include <QFrame>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -73,10 +72,7 @@ bool TFarmacia::eventFilter(QObject* watched, QEvent* event)
         layAcciones->setVisible(event->type() == QEvent::Show);
         return false;
     }
-    if (event->type() != QEvent::KeyPress)
-        return false;
-    const int key = static_cast<QKeyEvent*>(event)->key();
-    if (key != Qt::Key_Return && key != Qt::Key_Enter)
+    if (!Page::isEnter(event))
         return false;
     if (watched == eDNIFarmacia) {
         eValidacionFarmacia->setFocus();

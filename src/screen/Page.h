@@ -33,6 +33,8 @@ public:
     // A field that opens something when clicked (a search over the screen) opens it from the
     // keyboard too: true for a mouse press, and for Enter or Space pressed on it.
     static bool opens(const QEvent* event);
+    // A key press of Enter (either key).
+    static bool isEnter(const QEvent* event);
     // Esc while this page is shown runs `back` (the way back to the screen it came from).
     void escapeGoesBack(std::function<void()> back);
 
