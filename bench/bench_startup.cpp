@@ -98,7 +98,7 @@ QString ratio(double v, double bare)
 
 // The bare window and the client, started in turn kRuns times each from an empty working
 // folder; the medians, and the client's against the bare window's.
-void compareStarts(const TestDatabase& tdb)
+void compareStarts(TestDatabase& tdb)
 {
     QTemporaryDir work;
     const QString previous = QDir::currentPath();
