@@ -38,7 +38,7 @@ public:
     // file; a provider in force that has no account yet gets one first).
     DbSettings settings();
     // The deployment settings file of the own-accounts mode: a machine that holds the accounts of
-    // `cuits` (all when empty), in that order.
+    // `cuits` (all when empty).
     QString deploymentFile(const QStringList& cuits = {});
     // The own-accounts mode: the scoped schema, and the account of the provider `cuit`.
     QString scopedName() const { return m_scoped; }
